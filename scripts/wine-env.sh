@@ -1,0 +1,94 @@
+# Sourced by the test and run scripts: a private Xvfb display and a Wine prefix
+# inside the build folder, with a persistent wineserver so that test programs
+# start quickly and Wine's services never hold the caller's pipes open.
+
+wine_env_start() {
+    local build=$1
+    export WINEPREFIX="$build/wineprefix"
+    export WINEARCH=${SUITE_WINE_ARCH:-win32}
+    if [ "$WINEARCH" = win64 ]; then
+        WINE=/usr/lib/wine/wine64; WINESERVER=/usr/lib/wine/wineserver64
+    else
+        WINE=/usr/lib/wine/wine; WINESERVER=/usr/lib/wine/wineserver32
+    fi
+    export WINE WINESERVER
+    export WINEDEBUG=${WINEDEBUG:--all}
+    # No Mono or Gecko install prompts: they are modal and would block a headless run.
+    export WINEDLLOVERRIDES="mscoree,mshtml="
+    export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+    unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY
+
+    # A free display: the lock file is taken atomically by Xvfb itself, so on a
+    # clash we simply try the next number.
+    local n
+    XVFB_PID=""
+    for n in $(seq 90 250); do
+        [ -e "/tmp/.X$n-lock" ] && continue
+        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+        XVFB_PID=$!
+        local i
+        for i in $(seq 50); do
+            [ -e "/tmp/.X11-unix/X$n" ] && break
+            kill -0 "$XVFB_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+        if kill -0 "$XVFB_PID" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
+            export DISPLAY=":$n"
+            break
+        fi
+        XVFB_PID=""
+    done
+    [ -n "$XVFB_PID" ] || { echo "no free X display"; return 1; }
+
+    local fresh=""
+    [ -f "$WINEPREFIX/system.reg" ] || fresh=yes
+    mkdir -p "$WINEPREFIX"
+    "$WINESERVER" -p -f </dev/null >/dev/null 2>&1 &
+    WINESERVER_PID=$!
+    "$WINE" wineboot -i </dev/null >/dev/null 2>&1
+    if [ -n "$fresh" ]; then
+        wine_prefix_settings "$build" || return 1
+    fi
+    return 0
+}
+
+wine_prefix_settings() {
+    local build=$1
+    local reg="$build/prefix-settings.reg"
+    local jp="Noto Sans CJK JP" jpmono="Noto Sans Mono CJK JP"
+    cat >"$reg" <<REG
+REGEDIT4
+
+[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]
+"ShowCrashDialog"=dword:00000000
+
+[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]
+"ＭＳ ゴシック"="$jpmono"
+"MS Gothic"="$jpmono"
+"ＭＳ Ｐゴシック"="$jp"
+"MS PGothic"="$jp"
+"MS UI Gothic"="$jp"
+"メイリオ"="$jp"
+"Meiryo"="$jp"
+REG
+    "$WINE" regedit /S 'Z:'"$(echo "$reg" | tr / '\\')" </dev/null >/dev/null 2>&1
+    # The prefix's user folders point into the Linux home folder: make them real
+    # folders so that no test can reach files outside the prefix.
+    local d
+    for d in "$WINEPREFIX"/drive_c/users/*/*; do
+        if [ -L "$d" ]; then
+            rm -f "$d" && mkdir -p "$d"
+        fi
+    done
+    return 0
+}
+
+wine_env_stop() {
+    if [ -n "${WINEPREFIX:-}" ]; then
+        "$WINESERVER" -k </dev/null >/dev/null 2>&1
+    fi
+    [ -n "${WINESERVER_PID:-}" ] && kill "$WINESERVER_PID" 2>/dev/null
+    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
+    wait 2>/dev/null
+    return 0
+}
