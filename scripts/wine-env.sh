@@ -40,24 +40,20 @@ wine_env_start() {
     done
     [ -n "$XVFB_PID" ] || { echo "no free X display"; return 1; }
 
-    local fresh=""
-    [ -f "$WINEPREFIX/system.reg" ] || fresh=yes
     mkdir -p "$WINEPREFIX"
     "$WINESERVER" -p -f </dev/null >/dev/null 2>&1 &
     WINESERVER_PID=$!
     "$WINE" wineboot -i </dev/null >/dev/null 2>&1
-    if [ -n "$fresh" ]; then
-        wine_prefix_settings "$build" || return 1
-    fi
-    return 0
+    wine_prefix_settings "$build"
 }
 
 wine_prefix_settings() {
     local build=$1
     local reg="$build/prefix-settings.reg"
     local jp="Noto Sans CJK JP" jpmono="Noto Sans Mono CJK JP"
-    cat >"$reg" <<REG
-REGEDIT4
+    # regedit reads a version 5 file as UTF-16LE, which keeps the Japanese names intact.
+    { printf '\377\376'; iconv -f UTF-8 -t UTF-16LE <<REG
+Windows Registry Editor Version 5.00
 
 [HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]
 "ShowCrashDialog"=dword:00000000
@@ -71,6 +67,7 @@ REGEDIT4
 "メイリオ"="$jp"
 "Meiryo"="$jp"
 REG
+    } >"$reg"
     "$WINE" regedit /S 'Z:'"$(echo "$reg" | tr / '\\')" </dev/null >/dev/null 2>&1
     # The prefix's user folders point into the Linux home folder: make them real
     # folders so that no test can reach files outside the prefix.
