@@ -1,0 +1,20 @@
+#pragma once
+// Splitting paths, the program's own path, temporary file names and whole-file reads.
+#include <string>
+
+// Full path of the running program.
+std::wstring GetModulePath();
+std::wstring GetModuleFolder();
+// Text before the last '\'; empty when there is none.
+std::wstring GetFolderOfPath(const std::wstring& path);
+// Text after the last '\'; the whole path when there is none.
+std::wstring GetFileNameOfPath(const std::wstring& path);
+// name followed by number in decimal: names of per-instance system objects.
+std::wstring NameWithNumber(const std::wstring& name, int number);
+// The system's temporary folder, ending in '\'.
+std::wstring GetTempFolder();
+// Path of a file that does not exist yet in folder (the temporary folder when empty),
+// named from the first three characters of prefix; empty when none was found.
+std::wstring MakeUnusedTempFileName(const std::wstring& prefix, const std::wstring& folder);
+// The whole file with CR LF read as LF; empty when it cannot be opened.
+std::string ReadFileToString(const std::wstring& path);

@@ -1,0 +1,29 @@
+#pragma once
+// Conversions between the user interface's wide strings and the byte strings of
+// files and encoders, number parsing for typed and stored text, and text replacement.
+// Each conversion stops at the input's first zero; a failed conversion gives an empty result.
+#include <cstdint>
+#include <string>
+
+std::wstring Utf8ToWide(const std::string& utf8);
+std::string WideToUtf8(const std::wstring& text);
+// OEM code page, not ANSI; characters it lacks become the system's default character.
+std::string WideToOem(const std::wstring& text);
+std::wstring AnsiToWide(const std::string& ansi);
+// UTF-16BE in memory: every unit byte-swapped, followed by one extra zero unit
+// (the converted terminator), so the length is one more than AnsiToWide's.
+std::wstring AnsiToWideByteSwapped(const std::string& ansi);
+// Shift_JIS bytes to ISO-2022-JP: ESC $ B before and ESC ( B after each double-byte
+// run, CR LF written as LF.
+std::string ShiftJisToJis(const std::string& shiftJis);
+std::wstring IntToWide(int value);
+
+// Decimal text with an optional leading '-'. Every other character counts as a digit
+// by its distance from '0' (no validation, no stop); 64-bit arithmetic wraps.
+int64_t ParseDecimal(const std::wstring& text);
+// Hexadecimal text with an optional leading '-'; stops at the first non-digit
+// ("0x10" gives 0); more than 16 digits wrap.
+int64_t ParseHex(const std::wstring& text);
+
+// Every occurrence of search (non-empty) replaced; replacements are not searched again.
+std::wstring ReplaceAll(const std::wstring& source, const std::wstring& search, const std::wstring& replacement);
