@@ -1,0 +1,60 @@
+#include "library/UnSerialize.h"
+
+#include <new>
+
+HRESULT UnSerialize_CL::CallUnSerialize()
+{
+    try
+    {
+        UnSerialize();
+        return S_OK;
+    }
+    catch (HRESULT thrown)
+    {
+        return thrown;
+    }
+    catch (int thrown)
+    {
+        return static_cast<HRESULT>(thrown);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return E_OUTOFMEMORY;
+    }
+    catch (...)
+    {
+        return E_UNEXPECTED;
+    }
+}
+
+void UnSerialize_CL::ReadBytes(void* data, ULONG size)
+{
+    if (!m_ppStream || !*m_ppStream)
+        throw static_cast<HRESULT>(E_POINTER);
+    ULONG got = 0;
+    HRESULT hr = (*m_ppStream)->Read(data, size, &got);
+    if (FAILED(hr))
+        throw hr;
+    // File streams answer a read past the end with success and fewer bytes.
+    if (got != size)
+        throw static_cast<HRESULT>(HRESULT_FROM_WIN32(ERROR_HANDLE_EOF));
+}
+
+uint64_t UnSerialize_CL::RemainingBytes()
+{
+    if (!m_ppStream || !*m_ppStream)
+        throw static_cast<HRESULT>(E_POINTER);
+    IStream* stream = *m_ppStream;
+    STATSTG stat = {};
+    HRESULT hr = stream->Stat(&stat, STATFLAG_NONAME);
+    if (FAILED(hr))
+        throw hr;
+    LARGE_INTEGER zero = {};
+    ULARGE_INTEGER position = {};
+    hr = stream->Seek(zero, STREAM_SEEK_CUR, &position);
+    if (FAILED(hr))
+        throw hr;
+    if (position.QuadPart >= stat.cbSize.QuadPart)
+        return 0;
+    return stat.cbSize.QuadPart - position.QuadPart;
+}
