@@ -1,0 +1,98 @@
+#pragma once
+// Layout of the editors' instance registry, a named mapping shared by every running
+// editor and the grep tool, and the record operations on it. The layout is a wire
+// format between processes: identical for 32- and 64-bit builds.
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+constexpr int INSTANCE_MAX = 100;
+constexpr uint32_t INSTANCE_FLAG_IN_USE = 1;
+constexpr uint32_t INSTANCE_FLAG_COMPARING = 2;
+// Written into every record when the mapping is created; nobody reads it.
+constexpr uint16_t INSTANCE_RECORD_MARKER = 256;
+// UTF-16 units of a record's path, terminator included.
+constexpr int INSTANCE_PATH_UNITS = 260;
+// Returned by the untitled-number allocation when 1-100 are all held.
+constexpr int UNTITLED_NUMBER_EXHAUSTED = INSTANCE_MAX + 1;
+constexpr int COMPARE_EXCHANGE_DATA_SIZE = 12800;
+
+constexpr const wchar_t* REGISTRY_MAPPING_NAME = L"Corvelnaut-Main";
+constexpr const wchar_t* REGISTRY_MUTEX_NAME = L"Corvelnaut-SharedMemory";
+
+static_assert(sizeof(wchar_t) == 2, "record paths are UTF-16");
+
+#pragma pack(push, 1)
+struct InstanceRecord_ST
+{
+    uint16_t marker;
+    uint16_t slot;
+    uint16_t untitledNumber; // 0 = none, else 1-100
+    uint16_t reserved1;
+    uint32_t mainWindow;     // HandleToULong of the owner's main window
+    uint32_t flags;          // INSTANCE_FLAG_*
+    int64_t selectionStart;
+    int64_t documentSize;
+    wchar_t path[INSTANCE_PATH_UNITS];
+    uint8_t reserved2[32];
+};
+
+struct CompareExchange_ST
+{
+    int64_t windowStart;
+    int64_t documentSize;
+    uint8_t data[COMPARE_EXCHANGE_DATA_SIZE];
+};
+
+struct InstanceRegistry_ST
+{
+    int32_t compareSelecting; // 1 while some editor shows its compare-target dialog
+    int32_t reserved1;
+    InstanceRecord_ST records[INSTANCE_MAX];
+    uint8_t reserved2[8];
+    CompareExchange_ST exchange[2];
+};
+#pragma pack(pop)
+
+static_assert(sizeof(InstanceRecord_ST) == 584, "record size");
+static_assert(offsetof(InstanceRecord_ST, mainWindow) == 8, "record layout");
+static_assert(offsetof(InstanceRecord_ST, flags) == 12, "record layout");
+static_assert(offsetof(InstanceRecord_ST, selectionStart) == 16, "record layout");
+static_assert(offsetof(InstanceRecord_ST, documentSize) == 24, "record layout");
+static_assert(offsetof(InstanceRecord_ST, path) == 32, "record layout");
+static_assert(offsetof(InstanceRecord_ST, reserved2) == 552, "record layout");
+static_assert(sizeof(CompareExchange_ST) == 12816 && sizeof(CompareExchange_ST) / 4 == 3204,
+              "exchange block size");
+static_assert(offsetof(CompareExchange_ST, data) == 16, "exchange block layout");
+static_assert(offsetof(InstanceRegistry_ST, records) == 8, "registry layout");
+static_assert(offsetof(InstanceRegistry_ST, reserved2) == 58408, "registry layout");
+static_assert(offsetof(InstanceRegistry_ST, exchange) == 58416, "registry layout");
+static_assert(offsetof(InstanceRegistry_ST, exchange) + sizeof(CompareExchange_ST) == 71232,
+              "registry layout");
+static_assert(sizeof(InstanceRegistry_ST) == 84048, "registry size");
+
+// Operations that change records expect the caller to hold the registry mutex.
+
+// A fresh registry: everything 0, every record marked and numbered with its slot.
+void InitialiseRegistry(InstanceRegistry_ST& registry);
+// Claims the first record not in use: zeroed, its slot written, flags = in use.
+// nullptr when all INSTANCE_MAX records are in use.
+InstanceRecord_ST* ClaimFreeRecord(InstanceRegistry_ST& registry);
+// Frees a record; its other fields stay until the next claim zeroes it.
+void ReleaseRecord(InstanceRecord_ST& record);
+// The lowest untitled number that no record holds, in use or not; UNTITLED_NUMBER_EXHAUSTED
+// when 1-100 are all held.
+int LowestFreeUntitledNumber(const InstanceRegistry_ST& registry);
+// Window handle and path into a record; a path longer than the field is cut to fit.
+void PublishWindowAndPath(InstanceRecord_ST& record, HWND window, const std::wstring& path);
+
+// Readers that take no lock. A record is meaningful only while it is in use.
+bool RecordInUse(const InstanceRecord_ST& record);
+HWND RecordWindow(const InstanceRecord_ST& record);
+// The record's path, never longer than the field even when another process left it
+// unterminated.
+std::wstring RecordPath(const InstanceRecord_ST& record);
+// The first record in use whose path equals the given one without regard to case.
+const InstanceRecord_ST* FindOpenRecord(const InstanceRegistry_ST& registry, const std::wstring& path);
