@@ -42,6 +42,19 @@ int HexDigitValue(wchar_t c)
     return -1;
 }
 
+// Index of the first digit: a leading '-' is skipped and makes the number negative.
+size_t SkipMinusSign(const std::wstring& text, bool& negative)
+{
+    negative = !text.empty() && text[0] == L'-';
+    return negative ? 1 : 0;
+}
+
+// The digits are summed unsigned so that overflow wraps instead of being undefined.
+int64_t WithSign(uint64_t value, bool negative)
+{
+    return static_cast<int64_t>(negative ? 0 - value : value);
+}
+
 // Shift_JIS is the input's encoding whatever the system's ANSI code page is.
 constexpr UINT CODE_PAGE_SHIFT_JIS = 932;
 const char JIS_TO_DOUBLE_BYTE[] = "\x1b$B";
@@ -136,38 +149,25 @@ std::wstring IntToWide(int value)
 
 int64_t ParseDecimal(const std::wstring& text)
 {
-    // Unsigned arithmetic so that overflow wraps instead of being undefined.
-    uint64_t value = 0;
-    size_t i = 0;
     bool negative = false;
-    if (!text.empty() && text[0] == L'-')
-    {
-        negative = true;
-        i = 1;
-    }
-    for (; i < text.size(); ++i)
+    uint64_t value = 0;
+    for (size_t i = SkipMinusSign(text, negative); i < text.size(); ++i)
         value = value * 10 + static_cast<uint64_t>(static_cast<int64_t>(text[i]) - L'0');
-    return static_cast<int64_t>(negative ? 0 - value : value);
+    return WithSign(value, negative);
 }
 
 int64_t ParseHex(const std::wstring& text)
 {
-    uint64_t value = 0;
-    size_t i = 0;
     bool negative = false;
-    if (!text.empty() && text[0] == L'-')
-    {
-        negative = true;
-        i = 1;
-    }
-    for (; i < text.size(); ++i)
+    uint64_t value = 0;
+    for (size_t i = SkipMinusSign(text, negative); i < text.size(); ++i)
     {
         const int digit = HexDigitValue(text[i]);
         if (digit < 0)
             break;
         value = value * 16 + static_cast<uint64_t>(digit);
     }
-    return static_cast<int64_t>(negative ? 0 - value : value);
+    return WithSign(value, negative);
 }
 
 std::wstring ReplaceAll(const std::wstring& source, const std::wstring& search, const std::wstring& replacement)
