@@ -1,0 +1,157 @@
+#pragma once
+// The set of twelve text encoders: turns document bytes into display cells for the text
+// column, printed pages and dump images, and turns typed or pasted text into bytes.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// Positions in the encoder list. The position is what settings store, so the order is fixed.
+enum : int32_t
+{
+    TEXT_ENCODING_ASCII = 0,
+    TEXT_ENCODING_EUC = 1,
+    TEXT_ENCODING_JIS = 2,
+    TEXT_ENCODING_SJIS = 3,
+    TEXT_ENCODING_UCS2 = 4,
+    TEXT_ENCODING_UCS4 = 5,
+    TEXT_ENCODING_UTF7 = 6,
+    TEXT_ENCODING_UTF8 = 7,
+    TEXT_ENCODING_UTF16LE = 8,
+    TEXT_ENCODING_UTF16BE = 9,
+    TEXT_ENCODING_UTF32LE = 10,
+    TEXT_ENCODING_UTF32BE = 11,
+    TEXT_ENCODING_COUNT = 12
+};
+
+// One decoded byte: the bytes of the character that begins here (0 for further bytes of a
+// character and for bytes that show nothing) and the zero-terminated text shown for it.
+struct DisplayCell_ST
+{
+    int32_t byteCount;
+    wchar_t text[12];
+};
+static_assert(sizeof(wchar_t) == 2, "cell texts are UTF-16");
+
+class HexToString_CL
+{
+public:
+    // Where the decoders read bytes from.
+    class DataRead_IF
+    {
+    public:
+        // The byte at the offset (0 to 255), or -1 before the start or at or after the end.
+        virtual int ReadByte(int64_t offset) = 0;
+
+    protected:
+        ~DataRead_IF() = default;
+    };
+
+    class MakeHexString_IF
+    {
+    public:
+        // Fills the owner's cells of [start, start + count); may read bytes on either side.
+        virtual void DecodeRange(int64_t start, uint32_t count) = 0;
+        // The text in this encoding; never fails (characters the encoding lacks become a
+        // default character).
+        virtual std::string EncodeText(std::wstring text) = 0;
+
+        const wchar_t* Name() const { return name_; }
+
+    protected:
+        MakeHexString_IF(HexToString_CL* owner, const wchar_t* name) : owner_(owner), name_(name) {}
+        // The set owns and destroys its encoders; nobody deletes them through this interface.
+        ~MakeHexString_IF() = default;
+
+        // The cells of one DecodeRange call. Characters that begin outside the range, or
+        // outside the owner's decoded range, are not written.
+        class CellSink
+        {
+        public:
+            CellSink(HexToString_CL* owner, int64_t start, uint32_t count);
+            int64_t End() const { return end_; }
+            void Put(int64_t offset, int32_t byteCount, wchar_t unit0, wchar_t unit1 = 0);
+            void PutText(int64_t offset, int32_t byteCount, const wchar_t* units, int unitCount);
+
+        private:
+            DisplayCell_ST* At(int64_t offset) const;
+
+            DisplayCell_ST* cells_ = nullptr;
+            int64_t cellsStart_ = 0;
+            int64_t start_ = 0;
+            int64_t end_ = 0;
+        };
+
+        int ReadByte(int64_t offset) const { return owner_->source_->ReadByte(offset); }
+
+        // A look-back class: the bytes first to last, or all other bytes when !inRange.
+        static constexpr std::array<bool, 256> ByteClass(unsigned first, unsigned last, bool inRange = true)
+        {
+            std::array<bool, 256> table{};
+            for (unsigned b = 0; b < 256; ++b)
+                table[b] = (b >= first && b <= last) == inRange;
+            return table;
+        }
+        // Steps back from `from`, examining at most `limit` bytes and none below `lowest`,
+        // over bytes whose inClass entry is set; returns the nearest examined byte that is
+        // not in the class, or -1 when none was found.
+        int64_t FindOutsideClass(int64_t from, int limit, int64_t lowest, const bool* inClass) const;
+        // Where the Japanese decoders begin: the nearest of the start and the 255 bytes before
+        // it that lies outside the class, or the start itself when there is none.
+        int64_t JapaneseDecodeStart(int64_t start, const bool* inClass) const;
+
+        // How a byte shows by itself: printable ASCII as itself, 0xA1-0xDF as half-width
+        // katakana, everything else as ".".
+        static wchar_t ByteDisplayChar(unsigned value);
+        // Code page 932 lead bytes (0x81-0x9F, 0xE0-0xFC).
+        static bool IsSjisLeadByte(unsigned value);
+        static const bool* SjisLeadOrTrailClass();
+        // A code page 932 byte pair as exactly one UTF-16 unit; 0 when the code page does
+        // not turn the pair into exactly one unit.
+        static wchar_t Cp932PairToUnit(uint8_t lead, uint8_t trail);
+        static std::string WideToCp932(const std::wstring& text);
+        static std::wstring Cp932ToWide(const std::string& bytes);
+        static std::string WideToUtf8(const std::wstring& text);
+
+        HexToString_CL* owner_;
+        const wchar_t* name_;
+    };
+
+    // A set without a source can only encode.
+    explicit HexToString_CL(DataRead_IF* source = nullptr);
+    ~HexToString_CL();
+    HexToString_CL(const HexToString_CL&) = delete;
+    HexToString_CL& operator=(const HexToString_CL&) = delete;
+
+    // Replaces the cells by `count` cells decoded from `start` with the current encoder.
+    // Throws std::bad_alloc when the cells cannot be had; the set then holds no cells.
+    void Decode(int64_t start, uint32_t count);
+
+    // Selects the encoder at `index`; an index outside the list leaves the selection as it is
+    // and returns false.
+    bool SelectEncoding(int32_t index);
+    int32_t CurrentIndex() const { return currentIndex_; }
+    MakeHexString_IF* CurrentEncoder() const { return current_; }
+
+    // Entry `index` of the list in stored order, or nullptr outside it.
+    MakeHexString_IF* Encoder(int32_t index) const;
+
+    DataRead_IF* Source() const { return source_; }
+    const DisplayCell_ST* Cells() const { return cells_.get(); }
+    uint32_t CellCount() const { return cellCount_; }
+    int64_t RangeStart() const { return rangeStart_; }
+    int64_t RangeEnd() const { return rangeEnd_; }
+
+private:
+    struct EncoderStore;
+
+    DataRead_IF* source_;
+    MakeHexString_IF* current_ = nullptr;
+    int64_t rangeStart_ = 0;
+    int64_t rangeEnd_ = 0;
+    uint32_t cellCount_ = 0;
+    int32_t currentIndex_ = TEXT_ENCODING_UTF8;
+    std::unique_ptr<DisplayCell_ST[]> cells_;
+    std::unique_ptr<EncoderStore> store_;
+    MakeHexString_IF* list_[TEXT_ENCODING_COUNT] = {};
+};

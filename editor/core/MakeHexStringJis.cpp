@@ -1,0 +1,91 @@
+#include "editor/core/MakeHexStringJis.h"
+
+namespace
+{
+constexpr uint8_t kEsc = 0x1B;
+
+// Shift_JIS bytes as ISO-2022-JP: ESC $ B before each run of double-byte characters,
+// ESC ( B after it, CR LF as LF.
+std::string ShiftJisToJis(const std::string& sjis, bool (*isLead)(unsigned))
+{
+    static const char kToDouble[] = "\x1B$B";
+    static const char kToSingle[] = "\x1B(B";
+    std::string jis;
+    jis.reserve(sjis.size() + 16);
+    bool doubleByte = false;
+    for (size_t i = 0; i < sjis.size(); ++i)
+    {
+        const uint8_t s1 = static_cast<uint8_t>(sjis[i]);
+        if (isLead(s1))
+        {
+            if (i + 1 >= sjis.size())
+                break;  // never read past the input for a missing trail byte
+            const uint8_t s2 = static_cast<uint8_t>(sjis[++i]);
+            if (!doubleByte)
+            {
+                jis += kToDouble;
+                doubleByte = true;
+            }
+            jis += static_cast<char>(2 * s1 - 96 - (s1 < 0xA0 ? 128 : 0) - (s2 < 0x9F ? 1 : 0));
+            jis += static_cast<char>(s2 <= 0x7E ? s2 - 31 : s2 < 0x9F ? s2 - 32 : s2 - 126);
+            continue;
+        }
+        if (doubleByte)
+        {
+            jis += kToSingle;
+            doubleByte = false;
+        }
+        if (s1 == 0x0D && i + 1 < sjis.size() && sjis[i + 1] == '\n')
+            continue;
+        jis += static_cast<char>(s1);
+    }
+    if (doubleByte)
+        jis += kToSingle;
+    return jis;
+}
+} // namespace
+
+void MakeHexStringJis_CL::DecodeRange(int64_t start, uint32_t count)
+{
+    CellSink cells(owner_, start, count);
+    // The look-back stops at the nearest byte that cannot belong to a run, which is the
+    // escape sequence's ESC when the run began close enough.
+    static constexpr std::array<bool, 256> kJisBytes = ByteClass(0x21, 0x7E);
+    int64_t at = JapaneseDecodeStart(start, kJisBytes.data());
+    bool doubleByte = false;
+    while (at < cells.End())
+    {
+        const int c = ReadByte(at);
+        if (c < 0)
+            break;
+        if (c == kEsc)
+        {
+            const int designation = ReadByte(at + 1);
+            if (designation == '$')
+                doubleByte = true;
+            else if (designation == '(')
+                doubleByte = false;
+            at += 3;
+            continue;
+        }
+        if (!doubleByte)
+        {
+            cells.Put(at, 1, ByteDisplayChar(c));
+            ++at;
+            continue;
+        }
+        // Control bytes are paired too: in this mode every byte is half a character.
+        int t = ReadByte(at + 1);
+        if (t < 0)
+            t = 0xFF;
+        const uint8_t s1 = static_cast<uint8_t>(((c + 1) >> 1) + (c < 0x5F ? 0x70 : 0xB0));
+        const uint8_t s2 = static_cast<uint8_t>((c & 1) ? (t > 0x5F ? t + 0x20 : t + 0x1F) : t + 0x7E);
+        cells.Put(at, 2, Cp932PairToUnit(s1, s2));
+        at += 2;
+    }
+}
+
+std::string MakeHexStringJis_CL::EncodeText(std::wstring text)
+{
+    return ShiftJisToJis(WideToCp932(text), IsSjisLeadByte);
+}

@@ -1,0 +1,53 @@
+#include "editor/core/MakeHexStringUCS4.h"
+
+void MakeHexStringUCS4_CL::DecodeRange(int64_t start, uint32_t count)
+{
+    CellSink cells(owner_, start, count);
+    for (int64_t at = start; at < cells.End(); at += 4)
+    {
+        int b[4];
+        for (int i = 0; i < 4; ++i)
+            b[i] = ReadByte(at + i);
+        if (b[0] < 0 || b[1] < 0 || b[2] < 0 || b[3] < 0)
+            break;
+        const uint32_t v = bigEndian_
+            ? (uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | uint32_t(b[3]))
+            : (uint32_t(b[3]) << 24 | uint32_t(b[2]) << 16 | uint32_t(b[1]) << 8 | uint32_t(b[0]));
+        if (v >= 0x10000)
+        {
+            // Values past U+10FFFF are not refused: their high unit simply wraps.
+            const wchar_t high = static_cast<wchar_t>((0xD800 + ((v - 0x10000) >> 10)) & 0xFFFF);
+            const wchar_t low = static_cast<wchar_t>(0xDC00 + (v & 0x3FF));
+            cells.Put(at, 4, high, low);
+        }
+        else
+        {
+            // Control values go into the text as they are; 0 leaves it empty.
+            cells.Put(at, 4, static_cast<wchar_t>(v));
+        }
+    }
+}
+
+std::string MakeHexStringUCS4_CL::EncodeText(std::wstring text)
+{
+    // Typed text is narrowed to what code page 932 holds; surrogates are written unit by unit.
+    const std::wstring units = Cp932ToWide(WideToCp932(text));
+    std::string bytes(units.size() * 4, '\0');
+    for (size_t i = 0; i < units.size(); ++i)
+    {
+        const char low = static_cast<char>(units[i] & 0xFF);
+        const char high = static_cast<char>(units[i] >> 8);
+        char* out = &bytes[4 * i];
+        if (bigEndian_)
+        {
+            out[2] = high;
+            out[3] = low;
+        }
+        else
+        {
+            out[0] = low;
+            out[1] = high;
+        }
+    }
+    return bytes;
+}
