@@ -74,6 +74,13 @@ void Inifile_CL::WriteStruct(const wchar_t* section, const wchar_t* key, const v
 
 bool Inifile_CL::GetStruct(const wchar_t* section, const wchar_t* key, void* destination, UINT size) const
 {
+    // Wine reads only as many digits as the requested size needs, so a longer stored
+    // structure can pass when its next byte happens to equal the checksum: the stored
+    // text must be exactly two digits per byte plus the two checksum digits.
+    const DWORD storedChars = 2 * size + 2;
+    std::vector<wchar_t> text(storedChars + 2, L'\0');
+    if (GetPrivateProfileStringW(section, key, L"", text.data(), storedChars + 2, m_path.c_str()) != storedChars)
+        return false;
     // The system may fill part of the buffer before it notices a wrong size or
     // checksum: read into a scratch copy so a failed read leaves the caller's data alone.
     std::vector<unsigned char> scratch(size ? size : 1);

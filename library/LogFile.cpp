@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cwchar>
+#include <mutex>
 
 LogFile_ST g_LogFile;
 
@@ -29,8 +30,13 @@ private:
     HANDLE m_handle;
 };
 
+// Threads of one process take turns: Wine's append-only handles are not atomic
+// (a line written by two threads at once can overwrite the other), and two threads
+// that both find an empty file would each write a byte-order mark.
+std::mutex g_writeLock;
+
 // Append-only access: every write lands at the current end even when another
-// thread or process appended in between, so concurrent lines never overwrite each other.
+// process (a second editor on the same data folder) appended in between.
 HANDLE OpenForAppend(const std::wstring& path)
 {
     return CreateFileW(path.c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES,
@@ -74,6 +80,7 @@ void WriteLog(const LogFile_ST& target, const wchar_t* format, ...)
     text[length++] = L'\r';
     text[length++] = L'\n';
 
+    std::lock_guard<std::mutex> hold(g_writeLock);
     HandleHolder file(OpenForAppend(target.path));
     if (!file.IsValid())
         return;
