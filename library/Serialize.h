@@ -5,6 +5,43 @@
 #include <windows.h>
 #include <objidl.h>
 
+#include <new>
+
+// Runs the derived code and turns what it throws into a result code: a thrown
+// code as it is, running out of memory as E_OUTOFMEMORY; nothing escapes.
+template <typename Function> HRESULT RunCatchingResult(Function&& function)
+{
+    try
+    {
+        function();
+        return S_OK;
+    }
+    catch (HRESULT thrown)
+    {
+        return thrown;
+    }
+    catch (int thrown)
+    {
+        return static_cast<HRESULT>(thrown);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return E_OUTOFMEMORY;
+    }
+    catch (...)
+    {
+        return E_UNEXPECTED;
+    }
+}
+
+// The stream behind a serialisation side, or E_POINTER thrown when none is open.
+inline IStream* RequireStream(IStream** stream)
+{
+    if (!stream || !*stream)
+        throw static_cast<HRESULT>(E_POINTER);
+    return *stream;
+}
+
 class Serialize_CL
 {
 public:

@@ -1,38 +1,16 @@
 #include "library/UnSerialize.h"
 
-#include <new>
+#include "library/Serialize.h"
 
 HRESULT UnSerialize_CL::CallUnSerialize()
 {
-    try
-    {
-        UnSerialize();
-        return S_OK;
-    }
-    catch (HRESULT thrown)
-    {
-        return thrown;
-    }
-    catch (int thrown)
-    {
-        return static_cast<HRESULT>(thrown);
-    }
-    catch (const std::bad_alloc&)
-    {
-        return E_OUTOFMEMORY;
-    }
-    catch (...)
-    {
-        return E_UNEXPECTED;
-    }
+    return RunCatchingResult([this] { UnSerialize(); });
 }
 
 void UnSerialize_CL::ReadBytes(void* data, ULONG size)
 {
-    if (!m_ppStream || !*m_ppStream)
-        throw static_cast<HRESULT>(E_POINTER);
     ULONG got = 0;
-    HRESULT hr = (*m_ppStream)->Read(data, size, &got);
+    HRESULT hr = RequireStream(m_ppStream)->Read(data, size, &got);
     if (FAILED(hr))
         throw hr;
     // File streams answer a read past the end with success and fewer bytes.
@@ -42,9 +20,7 @@ void UnSerialize_CL::ReadBytes(void* data, ULONG size)
 
 uint64_t UnSerialize_CL::RemainingBytes()
 {
-    if (!m_ppStream || !*m_ppStream)
-        throw static_cast<HRESULT>(E_POINTER);
-    IStream* stream = *m_ppStream;
+    IStream* stream = RequireStream(m_ppStream);
     STATSTG stat = {};
     HRESULT hr = stream->Stat(&stat, STATFLAG_NONAME);
     if (FAILED(hr))

@@ -58,6 +58,11 @@ Windows Registry Editor Version 5.00
 [HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]
 "ShowCrashDialog"=dword:00000000
 
+; Without a window manager, hiding or destroying a visible managed window waits 2 s
+; for a state change that never comes: let Wine manage every window itself.
+[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]
+"Managed"="N"
+
 [HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]
 "ＭＳ ゴシック"="$jpmono"
 "MS Gothic"="$jpmono"
@@ -66,6 +71,7 @@ Windows Registry Editor Version 5.00
 "MS UI Gothic"="$jp"
 "メイリオ"="$jp"
 "Meiryo"="$jp"
+"Microsoft Sans Serif"="$jp"
 REG
     } >"$reg"
     "$WINE" regedit /S 'Z:'"$(echo "$reg" | tr / '\\')" </dev/null >/dev/null 2>&1

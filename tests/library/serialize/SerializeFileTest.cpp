@@ -7,53 +7,12 @@
 #include <cstdint>
 #include <new>
 #include <string>
-#include <vector>
 
 #include "library/SerializeFile.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace
 {
-std::wstring TestFolder()
-{
-    wchar_t dir[MAX_PATH];
-    GetCurrentDirectoryW(MAX_PATH, dir);
-    std::wstring folder = std::wstring(dir) + L"\\serialize";
-    CreateDirectoryW(folder.c_str(), nullptr);
-    return folder;
-}
-
-std::wstring FreshPath(const wchar_t* name)
-{
-    std::wstring path = TestFolder() + L"\\" + name;
-    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    DeleteFileW(path.c_str());
-    return path;
-}
-
-void WriteFileBytes(const std::wstring& path, const std::vector<uint8_t>& bytes)
-{
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    if (!bytes.empty())
-        WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(h);
-}
-
-std::vector<uint8_t> ReadFileBytes(const std::wstring& path)
-{
-    std::vector<uint8_t> bytes;
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return bytes;
-    bytes.resize(GetFileSize(h, nullptr));
-    DWORD got = 0;
-    if (!bytes.empty())
-        ReadFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
-    CloseHandle(h);
-    return bytes;
-}
-
 // What the derived code does inside Serialize/UnSerialize, chosen per case.
 enum class Action { WriteAndReadPair, ThrowFail, ThrowZeroInt, ThrowBadAlloc, ReadMore };
 
@@ -95,7 +54,8 @@ public:
 
 TEST(SerializeFile, WriteModeCreatesMissingFileAndRoundTrips)
 {
-    std::wstring path = FreshPath(L"pair.bin");
+    ScratchFolder folder;
+    std::wstring path = folder.File(L"pair.bin");
     {
         PairFile out;
         ASSERT_EQ(out.Open(path.c_str(), SerializeFile_CL::OPEN_WRITE, STGM_READWRITE), S_OK);
@@ -116,8 +76,9 @@ TEST(SerializeFile, WriteModeCreatesMissingFileAndRoundTrips)
 
 TEST(SerializeFile, WriteModeKeepsExistingFileAndEmptiesIt)
 {
-    std::wstring path = FreshPath(L"existing.bin");
-    WriteFileBytes(path, std::vector<uint8_t>(100, 0xAA));
+    ScratchFolder folder;
+    std::wstring path = folder.File(L"existing.bin");
+    ASSERT_TRUE(WriteFileBytes(path, std::string(100, '\xAA')));
     {
         PairFile out;
         ASSERT_EQ(out.Open(path.c_str(), SerializeFile_CL::OPEN_WRITE, STGM_READWRITE), S_OK);
@@ -129,7 +90,8 @@ TEST(SerializeFile, WriteModeKeepsExistingFileAndEmptiesIt)
 
 TEST(SerializeFile, ReadModeOnMissingFileFailsAndLeavesNoStream)
 {
-    std::wstring path = FreshPath(L"missing.bin");
+    ScratchFolder folder;
+    std::wstring path = folder.File(L"missing.bin");
     PairFile in;
     EXPECT_TRUE(FAILED(in.Open(path.c_str(), SerializeFile_CL::OPEN_READ, STGM_READWRITE)));
     EXPECT_FALSE(in.IsStreamOpen());
@@ -138,8 +100,9 @@ TEST(SerializeFile, ReadModeOnMissingFileFailsAndLeavesNoStream)
 
 TEST(SerializeFile, WrapperTurnsWhatTheReaderThrowsIntoResults)
 {
-    std::wstring path = FreshPath(L"reader.bin");
-    WriteFileBytes(path, std::vector<uint8_t>(12, 0));
+    ScratchFolder folder;
+    std::wstring path = folder.File(L"reader.bin");
+    ASSERT_TRUE(WriteFileBytes(path, std::string(12, '\0')));
     struct Case { Action action; HRESULT expected; } cases[] = {
         {Action::ThrowFail, E_FAIL},
         {Action::ThrowZeroInt, S_OK},
@@ -158,8 +121,9 @@ TEST(SerializeFile, WrapperTurnsWhatTheReaderThrowsIntoResults)
 
 TEST(SerializeFile, WriterFailureOnReadOnlyStreamIsReturned)
 {
-    std::wstring path = FreshPath(L"writer.bin");
-    WriteFileBytes(path, std::vector<uint8_t>(4, 0));
+    ScratchFolder folder;
+    std::wstring path = folder.File(L"writer.bin");
+    ASSERT_TRUE(WriteFileBytes(path, std::string(4, '\0')));
     PairFile out;
     ASSERT_EQ(out.Open(path.c_str(), SerializeFile_CL::OPEN_READ, STGM_READ), S_OK);
     EXPECT_TRUE(FAILED(out.CallSerialize()));
