@@ -29,16 +29,28 @@ int ComboBox_CL::AddItem(const wchar_t* text, int image)
 
 std::wstring ComboBox_CL::GetText() const
 {
-    // The extended box's own window text is not the edit text: ask the inner combo box.
-    HWND combo = m_window ? reinterpret_cast<HWND>(SendMessageW(m_window, CBEM_GETCOMBOCONTROL, 0, 0)) : nullptr;
-    if (!combo)
+    if (!m_window)
         return std::wstring();
+    // The extended box's own window text is not what it shows, and its inner combo box is
+    // owner-drawn without strings: read the edit box, or without one the selected item.
     try
     {
-        int length = GetWindowTextLengthW(combo);
-        std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1, L'\0');
-        int copied = GetWindowTextW(combo, buffer.data(), length + 1);
-        return std::wstring(buffer.data(), copied > 0 ? static_cast<size_t>(copied) : 0);
+        HWND edit = reinterpret_cast<HWND>(SendMessageW(m_window, CBEM_GETEDITCONTROL, 0, 0));
+        if (edit)
+            return TextOf(edit);
+        LRESULT selected = SendMessageW(m_window, CB_GETCURSEL, 0, 0);
+        if (selected == CB_ERR)
+            return std::wstring();
+        std::vector<wchar_t> buffer(1024, L'\0');
+        COMBOBOXEXITEMW item = {};
+        item.mask = CBEIF_TEXT;
+        item.iItem = selected;
+        item.pszText = buffer.data();
+        item.cchTextMax = static_cast<int>(buffer.size());
+        if (!SendMessageW(m_window, CBEM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)))
+            return std::wstring();
+        buffer.back() = L'\0';
+        return std::wstring(item.pszText);
     }
     catch (const std::bad_alloc&)
     {

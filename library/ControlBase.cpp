@@ -91,14 +91,19 @@ void ControlBase_CL::SetId(UINT id)
         SetWindowLongPtrW(m_window, GWLP_ID, static_cast<LONG_PTR>(id));
 }
 
+std::wstring ControlBase_CL::TextOf(HWND window)
+{
+    if (!window)
+        return std::wstring();
+    int length = GetWindowTextLengthW(window);
+    std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1, L'\0');
+    int copied = GetWindowTextW(window, buffer.data(), length + 1);
+    return std::wstring(buffer.data(), copied > 0 ? static_cast<size_t>(copied) : 0);
+}
+
 std::wstring ControlBase_CL::GetText() const
 {
-    if (!m_window)
-        return std::wstring();
-    int length = GetWindowTextLengthW(m_window);
-    std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1, L'\0');
-    int copied = GetWindowTextW(m_window, buffer.data(), length + 1);
-    return std::wstring(buffer.data(), copied > 0 ? static_cast<size_t>(copied) : 0);
+    return TextOf(m_window);
 }
 
 void ControlBase_CL::SetText(const wchar_t* text)

@@ -85,6 +85,7 @@ public:
 protected:
     // Window rectangle in the parent's client coordinates (screen coordinates for a top-level window).
     RECT RectInParent() const;
+    static std::wstring TextOf(HWND window);
 
     ControlKind m_kind;
     UINT m_id;

@@ -122,12 +122,14 @@ void SubClassDialogBase_CL::GetPageClientLayout(ClientLayout_ST* layout) const
 
 void SubClassDialogBase_CL::Bind(HWND dialog, HWND published)
 {
-    SetWindowLongPtrW(dialog, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    // The font goes in while the dialog is still unbound, so that WM_INITDIALOG stays the
+    // first message the object sees.
+    SendMessageW(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), TRUE);
+    m_dc = GetDC(dialog);
     m_dialog = dialog;
     if (m_publishSlot)
         *m_publishSlot = published;
-    m_dc = GetDC(dialog);
-    SendMessageW(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), TRUE);
+    SetWindowLongPtrW(dialog, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
 void SubClassDialogBase_CL::Unbind(HWND dialog)

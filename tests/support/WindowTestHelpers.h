@@ -1,0 +1,48 @@
+#pragma once
+// Small helpers for tests of windows and dialogs under Xvfb: pumping messages, reading
+// window state, a plain parent window, and a fixture that leaves no window behind.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+// Dispatches the thread's messages for at least waitMs milliseconds (0: what is queued).
+// Returns whether WM_QUIT was among them (it is taken off the queue).
+bool PumpMessages(DWORD waitMs = 0);
+// Pumps until done() is true or timeoutMs passes; returns done().
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 2000);
+
+// UTF-8 form of a wide text, for test messages.
+std::string Utf8(const std::wstring& text);
+
+std::wstring ClassNameOf(HWND window);
+std::wstring WindowText(HWND window);
+// Window rectangle in the parent's client coordinates (screen for a top-level window).
+RECT RectInParent(HWND window);
+LONG_PTR StyleOf(HWND window);
+
+// A plain visible top-level window with the given client size, destroyed with the object;
+// a parent for controls under test.
+class TestParentWindow
+{
+public:
+    TestParentWindow(int clientWidth = 600, int clientHeight = 400);
+    TestParentWindow(const TestParentWindow&) = delete;
+    TestParentWindow& operator=(const TestParentWindow&) = delete;
+    ~TestParentWindow();
+    HWND Window() const { return m_window; }
+
+private:
+    HWND m_window;
+};
+
+// Fixture of window tests: at the end of each test destroys the top-level windows the test
+// left on its thread and empties the message queue (a WM_QUIT left there would end the
+// next test's modal loop at once).
+class WindowTest : public testing::Test
+{
+protected:
+    void TearDown() override;
+};
