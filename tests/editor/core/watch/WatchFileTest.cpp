@@ -152,32 +152,39 @@ TEST(WatchFile, EmptyListIsAValidFile)
 TEST(WatchFile, DamagedAndForeignFilesFailAndKeepTheCurrentWatchPoints)
 {
     const std::string good = FileBytes().Header(V2, 1).Entry(1, 2, 4, 100, L"name").bytes;
+    // Damaged files are refused by the checks, before anything is allocated for them;
+    // files cut short fail on the read; foreign ones by their load state.
+    const HRESULT DAMAGED = HRESULT_FROM_WIN32(ERROR_INVALID_DATA);
+    const HRESULT SHORT = HRESULT_FROM_WIN32(ERROR_HANDLE_EOF);
+    const int32_t OK = BinDumpMark_CL::LOAD_OK;
     struct Case
     {
         const char* name;
         std::string bytes;
+        HRESULT result;
         int32_t loadState;
     } cases[] = {
-        {"empty file", "", BinDumpMark_CL::LOAD_OK},
-        {"magic cut short", FileBytes().Magic().Cut(20).bytes, BinDumpMark_CL::LOAD_OK},
-        {"wrong magic", FileBytes().Magic(L"Corvelnaux      ").U32(V2).U32(0).bytes, BinDumpMark_CL::LOAD_NOT_WATCH_DATA},
-        {"newer version", FileBytes().Header(V2 + 1, 0).bytes, BinDumpMark_CL::LOAD_NEWER_VERSION},
-        {"no count", FileBytes().Magic().U32(V2).bytes, BinDumpMark_CL::LOAD_OK},
-        {"count without entries", FileBytes().Header(V2, 1).bytes, BinDumpMark_CL::LOAD_OK},
-        {"huge count", FileBytes().Header(V2, 0xFFFFFFFF).Entry(0, 0, 1, 0, L"").bytes, BinDumpMark_CL::LOAD_OK},
-        {"count one more than present", FileBytes().Header(V2, 2).Entry(0, 0, 1, 0, L"ab").bytes, BinDumpMark_CL::LOAD_OK},
-        {"entry cut in its address", FileBytes(good).Cut(40 + 12).bytes, BinDumpMark_CL::LOAD_OK},
-        {"entry cut in its name", FileBytes(good).Cut(good.size() - 1).bytes, BinDumpMark_CL::LOAD_OK},
-        {"name length 0x7FFFFFFF", FileBytes().Header(V2, 1).U8(0).U8(0).I64(1).I64(0).U32(0x7FFFFFFF).U16('a').bytes, BinDumpMark_CL::LOAD_OK},
-        {"name length 0x80000000", FileBytes().Header(V2, 1).U8(0).U8(0).I64(1).I64(0).U32(0x80000000).U16('a').bytes, BinDumpMark_CL::LOAD_OK},
-        {"name length 0xFFFFFFFF", FileBytes().Header(V2, 1).U8(0).U8(0).I64(1).I64(0).U32(0xFFFFFFFF).U16('a').bytes, BinDumpMark_CL::LOAD_OK},
-        {"negative size", FileBytes().Header(V2, 1).Entry(0, 0, -1, 0, L"").bytes, BinDumpMark_CL::LOAD_OK},
-        {"negative address", FileBytes().Header(V2, 1).Entry(0, 0, 1, -8, L"").bytes, BinDumpMark_CL::LOAD_OK},
-        {"end past the largest offset", FileBytes().Header(V2, 1).Entry(0, 0, INT64_MAX, 2, L"").bytes, BinDumpMark_CL::LOAD_OK},
-        {"colour 16", FileBytes().Header(V2, 1).Entry(0, 16, 1, 0, L"").bytes, BinDumpMark_CL::LOAD_OK},
+        {"empty file", "", SHORT, OK},
+        {"magic cut short", FileBytes().Magic().Cut(20).bytes, SHORT, OK},
+        {"wrong magic", FileBytes().Magic(L"Corvelnaux      ").U32(V2).U32(0).bytes, E_FAIL, BinDumpMark_CL::LOAD_NOT_WATCH_DATA},
+        {"newer version", FileBytes().Header(V2 + 1, 0).bytes, E_FAIL, BinDumpMark_CL::LOAD_NEWER_VERSION},
+        {"no count", FileBytes().Magic().U32(V2).bytes, SHORT, OK},
+        {"count without entries", FileBytes().Header(V2, 1).bytes, DAMAGED, OK},
+        {"huge count", FileBytes().Header(V2, 0xFFFFFFFF).Entry(0, 0, 1, 0, L"").bytes, DAMAGED, OK},
+        {"count one more than present", FileBytes().Header(V2, 2).Entry(0, 0, 1, 0, L"ab").bytes, DAMAGED, OK},
+        {"entry cut in its address", FileBytes(good).Cut(40 + 12).bytes, DAMAGED, OK},
+        {"entry cut in its name", FileBytes(good).Cut(good.size() - 1).bytes, DAMAGED, OK},
+        {"name length 0x7FFFFFFF", FileBytes().Header(V2, 1).U8(0).U8(0).I64(1).I64(0).U32(0x7FFFFFFF).U16('a').bytes, DAMAGED, OK},
+        {"name length 0x80000000", FileBytes().Header(V2, 1).U8(0).U8(0).I64(1).I64(0).U32(0x80000000).U16('a').bytes, DAMAGED, OK},
+        {"name length 0xFFFFFFFF", FileBytes().Header(V2, 1).U8(0).U8(0).I64(1).I64(0).U32(0xFFFFFFFF).U16('a').bytes, DAMAGED, OK},
+        {"negative size", FileBytes().Header(V2, 1).Entry(0, 0, -1, 0, L"").bytes, DAMAGED, OK},
+        {"negative address", FileBytes().Header(V2, 1).Entry(0, 0, 1, -8, L"").bytes, DAMAGED, OK},
+        {"end past the largest offset", FileBytes().Header(V2, 1).Entry(0, 0, INT64_MAX, 2, L"").bytes, DAMAGED, OK},
+        {"colour 16", FileBytes().Header(V2, 1).Entry(0, 16, 1, 0, L"").bytes, DAMAGED, OK},
         {"good entries then a bad one",
          FileBytes().Header(V2, 3).Entry(1, 1, 1, 10, L"a").Entry(1, 1, 1, 20, L"b").Entry(0, 0, -5, 0, L"").bytes,
-         BinDumpMark_CL::LOAD_OK},
+         DAMAGED, OK},
+        {"old version, huge count", FileBytes().Header(0x10000, 0x7FFFFFFF).OldEntry(0, 0, 1, 0, L"").bytes, DAMAGED, OK},
     };
     for (const Case& c : cases)
     {
@@ -189,7 +196,7 @@ TEST(WatchFile, DamagedAndForeignFilesFailAndKeepTheCurrentWatchPoints)
         bool opened = false;
         HRESULT hr = marks.LoadFile(path, &opened);
         EXPECT_TRUE(opened) << c.name;
-        EXPECT_TRUE(FAILED(hr)) << c.name << " gave " << std::hex << hr;
+        EXPECT_EQ(hr, c.result) << c.name;
         EXPECT_EQ(marks.GetLoadState(), c.loadState) << c.name;
         ASSERT_EQ(marks.GetEntries().size(), 1u) << c.name;
         ExpectSame(marks.GetEntries()[0], Watch(7, 2, WATCH_FOLLOW_EDITS, 4, L"kept"));
