@@ -16,8 +16,8 @@ class GuardListener : public testing::EmptyTestEventListener
         StartTestWatchdog(std::string(test.test_suite_name()) + "." + test.name());
     }
 
-    // Runs before the result printer (see InstallTestGuard), so these failures are printed
-    // with the test they belong to.
+    // gtest calls OnTestEnd in reverse order of the listeners, so this runs before the
+    // result printer and the failures are printed with the test they belong to.
     void OnTestEnd(const testing::TestInfo&) override
     {
         if (StopTestWatchdog())
@@ -31,9 +31,5 @@ class GuardListener : public testing::EmptyTestEventListener
 void InstallTestGuard()
 {
     InstallUnexpectedMessageBoxHandler();
-    testing::TestEventListeners& listeners = testing::UnitTest::GetInstance()->listeners();
-    testing::TestEventListener* printer = listeners.Release(listeners.default_result_printer());
-    listeners.Append(new GuardListener);
-    if (printer)
-        listeners.Append(printer);
+    testing::UnitTest::GetInstance()->listeners().Append(new GuardListener);
 }
