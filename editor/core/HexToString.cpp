@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "editor/core/MakeHexStringAscii.h"
 #include "editor/core/MakeHexStringEUC.h"
@@ -68,6 +70,7 @@ struct Cp932PairTable
     }
 };
 
+// Measured first, so that no more memory is touched than the result takes.
 std::string WideToBytes(UINT codePage, const std::wstring& text)
 {
     if (text.empty())
@@ -80,6 +83,9 @@ std::string WideToBytes(UINT codePage, const std::wstring& text)
     WideCharToMultiByte(codePage, 0, text.data(), length, &bytes[0], n, nullptr, nullptr);
     return bytes;
 }
+
+// UTF-16 units per piece of a piecewise conversion.
+constexpr size_t kPieceUnits = 4096;
 
 const Cp932PairTable& PairTable()
 {
@@ -130,13 +136,21 @@ HexToString_CL::~HexToString_CL() = default;
 
 void HexToString_CL::Decode(int64_t start, uint32_t count)
 {
-    cells_.reset();
     cellCount_ = 0;
     rangeStart_ = start;
     rangeEnd_ = start + count;
-    if (count == 0)
-        return;
-    cells_.reset(new DisplayCell_ST[count]());
+    // The text column is decoded on every refresh. Fresh memory for each decode cost far more
+    // than the decoding itself, so the cells are reused while the size stays alike.
+    if (count == 0 || count > cellCapacity_ || count < cellCapacity_ / 4)
+    {
+        cells_.reset();
+        cellCapacity_ = 0;
+        if (count == 0)
+            return;
+        cells_.reset(new DisplayCell_ST[count]);
+        cellCapacity_ = count;
+    }
+    memset(cells_.get(), 0, sizeof(DisplayCell_ST) * count);
     cellCount_ = count;
     // Without a source there is nothing to read: the cells stay empty.
     if (source_)
@@ -259,20 +273,38 @@ std::string HexToString_CL::MakeHexString_IF::WideToCp932(const std::wstring& te
     return WideToBytes(kShiftJisCodePage, text);
 }
 
-std::wstring HexToString_CL::MakeHexString_IF::Cp932ToWide(const std::string& bytes)
-{
-    if (bytes.empty())
-        return std::wstring();
-    const int length = static_cast<int>(bytes.size());
-    const int n = MultiByteToWideChar(kShiftJisCodePage, 0, bytes.data(), length, nullptr, 0);
-    if (n <= 0)
-        return std::wstring();
-    std::wstring text(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(kShiftJisCodePage, 0, bytes.data(), length, &text[0], n);
-    return text;
-}
-
 std::string HexToString_CL::MakeHexString_IF::WideToUtf8(const std::wstring& text)
 {
     return WideToBytes(CP_UTF8, text);
+}
+
+void HexToString_CL::MakeHexString_IF::WideToCp932Pieces(const std::wstring& text,
+                                                          const std::function<void(const char*, int)>& piece)
+{
+    char bytes[2 * kPieceUnits];  // no unit gives more than two bytes
+    for (size_t at = 0; at < text.size();)
+    {
+        size_t n = std::min(text.size() - at, kPieceUnits);
+        // A surrogate pair stays in one piece: the code page sees it as one character.
+        const wchar_t last = text[at + n - 1];
+        if (at + n < text.size() && n > 1 && last >= 0xD800 && last <= 0xDBFF)
+            --n;
+        const int converted = WideCharToMultiByte(kShiftJisCodePage, 0, text.data() + at, static_cast<int>(n), bytes,
+                                                  static_cast<int>(sizeof bytes), nullptr, nullptr);
+        if (converted > 0)
+            piece(bytes, converted);
+        at += n;
+    }
+}
+
+void HexToString_CL::MakeHexString_IF::NarrowedByCp932Pieces(const std::wstring& text,
+                                                              const std::function<void(const wchar_t*, int)>& piece)
+{
+    wchar_t units[2 * kPieceUnits];  // each byte or pair gives one unit at most
+    WideToCp932Pieces(text, [&](const char* bytes, int length) {
+        const int converted = MultiByteToWideChar(kShiftJisCodePage, 0, bytes, length, units,
+                                                  static_cast<int>(sizeof units / sizeof units[0]));
+        if (converted > 0)
+            piece(units, converted);
+    });
 }

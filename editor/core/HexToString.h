@@ -3,6 +3,7 @@
 // column, printed pages and dump images, and turns typed or pasted text into bytes.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -110,8 +111,13 @@ public:
         // not turn the pair into exactly one unit.
         static wchar_t Cp932PairToUnit(uint8_t lead, uint8_t trail);
         static std::string WideToCp932(const std::wstring& text);
-        static std::wstring Cp932ToWide(const std::string& bytes);
         static std::string WideToUtf8(const std::wstring& text);
+        // The text in code page 932, handed over a piece at a time (whole characters), so
+        // that a long text needs no second buffer of its size.
+        static void WideToCp932Pieces(const std::wstring& text, const std::function<void(const char*, int)>& piece);
+        // The same pieces turned back into UTF-16: the text as code page 932 can hold it.
+        static void NarrowedByCp932Pieces(const std::wstring& text,
+                                          const std::function<void(const wchar_t*, int)>& piece);
 
         HexToString_CL* owner_;
         const wchar_t* name_;
@@ -125,6 +131,7 @@ public:
 
     // Replaces the cells by `count` cells decoded from `start` with the current encoder.
     // Throws std::bad_alloc when the cells cannot be had; the set then holds no cells.
+    // The cell memory is kept for the next decode of a similar size.
     void Decode(int64_t start, uint32_t count);
 
     // Selects the encoder at `index`; an index outside the list leaves the selection as it is
@@ -137,7 +144,7 @@ public:
     MakeHexString_IF* Encoder(int32_t index) const;
 
     DataRead_IF* Source() const { return source_; }
-    const DisplayCell_ST* Cells() const { return cells_.get(); }
+    const DisplayCell_ST* Cells() const { return cellCount_ ? cells_.get() : nullptr; }
     uint32_t CellCount() const { return cellCount_; }
     int64_t RangeStart() const { return rangeStart_; }
     int64_t RangeEnd() const { return rangeEnd_; }
@@ -152,6 +159,7 @@ private:
     uint32_t cellCount_ = 0;
     int32_t currentIndex_ = TEXT_ENCODING_UTF8;
     std::unique_ptr<DisplayCell_ST[]> cells_;
+    uint32_t cellCapacity_ = 0;
     std::unique_ptr<EncoderStore> store_;
     MakeHexString_IF* list_[TEXT_ENCODING_COUNT] = {};
 };

@@ -44,37 +44,38 @@ void MakeHexStringEUC_CL::DecodeRange(int64_t start, uint32_t count)
 
 std::string MakeHexStringEUC_CL::EncodeText(std::wstring text)
 {
-    const std::string sjis = WideToCp932(text);
     std::string bytes;
-    bytes.reserve(sjis.size() + sjis.size() / 2);
-    for (size_t i = 0; i < sjis.size(); ++i)
-    {
-        const uint8_t s = static_cast<uint8_t>(sjis[i]);
-        if (s < 0x80)
+    bytes.reserve(text.size() * 2);  // no character gives more than two EUC bytes
+    WideToCp932Pieces(text, [&bytes](const char* sjis, int length) {
+        for (int i = 0; i < length; ++i)
         {
-            bytes += static_cast<char>(s);
-            continue;
+            const uint8_t s = static_cast<uint8_t>(sjis[i]);
+            if (s < 0x80)
+            {
+                bytes += static_cast<char>(s);
+                continue;
+            }
+            if (s >= 0xA1 && s <= 0xDF)
+            {
+                bytes += '\x8E';
+                bytes += static_cast<char>(s);
+                continue;
+            }
+            if (i + 1 >= length)
+                break;  // a lead byte without its trail byte is dropped
+            const uint8_t s2 = static_cast<uint8_t>(sjis[++i]);
+            const uint8_t d = static_cast<uint8_t>(2 * s);
+            if (s2 < 0x9F)
+            {
+                bytes += static_cast<char>(d >= 0x40 ? d + 0x1F : d - 0x61);
+                bytes += static_cast<char>(s2 > 0x7E ? s2 + 0x60 : s2 + 0x61);
+            }
+            else
+            {
+                bytes += static_cast<char>(d >= 0x40 ? d + 0x20 : d - 0x60);
+                bytes += static_cast<char>(s2 + 2);
+            }
         }
-        if (s >= 0xA1 && s <= 0xDF)
-        {
-            bytes += '\x8E';
-            bytes += static_cast<char>(s);
-            continue;
-        }
-        if (i + 1 >= sjis.size())
-            break;  // a lead byte without its trail byte is dropped
-        const uint8_t s2 = static_cast<uint8_t>(sjis[++i]);
-        const uint8_t d = static_cast<uint8_t>(2 * s);
-        if (s2 < 0x9F)
-        {
-            bytes += static_cast<char>(d >= 0x40 ? d + 0x1F : d - 0x61);
-            bytes += static_cast<char>(s2 > 0x7E ? s2 + 0x60 : s2 + 0x61);
-        }
-        else
-        {
-            bytes += static_cast<char>(d >= 0x40 ? d + 0x20 : d - 0x60);
-            bytes += static_cast<char>(s2 + 2);
-        }
-    }
+    });
     return bytes;
 }

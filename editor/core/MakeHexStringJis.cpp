@@ -4,45 +4,65 @@ namespace
 {
 constexpr uint8_t kEsc = 0x1B;
 
-// Shift_JIS bytes as ISO-2022-JP: ESC $ B before each run of double-byte characters,
-// ESC ( B after it, CR LF as LF.
-std::string ShiftJisToJis(const std::string& sjis, bool (*isLead)(unsigned))
+// Shift_JIS bytes to ISO-2022-JP, fed a piece at a time: ESC $ B before each run of
+// double-byte characters, ESC ( B after it and at the end, CR LF as LF.
+class ShiftJisToJis
 {
-    static const char kToDouble[] = "\x1B$B";
-    static const char kToSingle[] = "\x1B(B";
-    std::string jis;
-    jis.reserve(sjis.size() + 16);
-    bool doubleByte = false;
-    for (size_t i = 0; i < sjis.size(); ++i)
+public:
+    ShiftJisToJis(std::string& out, bool (*isLead)(unsigned)) : out_(out), isLead_(isLead) {}
+
+    void Feed(const char* sjis, int length)
     {
-        const uint8_t s1 = static_cast<uint8_t>(sjis[i]);
-        if (isLead(s1))
+        for (int i = 0; i < length; ++i)
         {
-            if (i + 1 >= sjis.size())
-                break;  // never read past the input for a missing trail byte
-            const uint8_t s2 = static_cast<uint8_t>(sjis[++i]);
-            if (!doubleByte)
+            const uint8_t s1 = static_cast<uint8_t>(sjis[i]);
+            if (pendingCr_)
             {
-                jis += kToDouble;
-                doubleByte = true;
+                pendingCr_ = false;
+                if (s1 != '\n')
+                    out_ += '\r';
             }
-            jis += static_cast<char>(2 * s1 - 96 - (s1 < 0xA0 ? 128 : 0) - (s2 < 0x9F ? 1 : 0));
-            jis += static_cast<char>(s2 <= 0x7E ? s2 - 31 : s2 < 0x9F ? s2 - 32 : s2 - 126);
-            continue;
+            if (isLead_(s1))
+            {
+                if (i + 1 >= length)
+                    break;  // never read past the input for a missing trail byte
+                const uint8_t s2 = static_cast<uint8_t>(sjis[++i]);
+                SetDoubleByte(true);
+                out_ += static_cast<char>(2 * s1 - 96 - (s1 < 0xA0 ? 128 : 0) - (s2 < 0x9F ? 1 : 0));
+                out_ += static_cast<char>(s2 <= 0x7E ? s2 - 31 : s2 < 0x9F ? s2 - 32 : s2 - 126);
+                continue;
+            }
+            SetDoubleByte(false);
+            // A CR is held back until the next byte shows whether it pairs with an LF.
+            if (s1 == '\r')
+                pendingCr_ = true;
+            else
+                out_ += static_cast<char>(s1);
         }
-        if (doubleByte)
-        {
-            jis += kToSingle;
-            doubleByte = false;
-        }
-        if (s1 == 0x0D && i + 1 < sjis.size() && sjis[i + 1] == '\n')
-            continue;
-        jis += static_cast<char>(s1);
     }
-    if (doubleByte)
-        jis += kToSingle;
-    return jis;
-}
+
+    void Finish()
+    {
+        if (pendingCr_)
+            out_ += '\r';
+        pendingCr_ = false;
+        SetDoubleByte(false);
+    }
+
+private:
+    void SetDoubleByte(bool on)
+    {
+        if (on == doubleByte_)
+            return;
+        out_ += on ? "\x1B$B" : "\x1B(B";
+        doubleByte_ = on;
+    }
+
+    std::string& out_;
+    bool (*isLead_)(unsigned);
+    bool doubleByte_ = false;
+    bool pendingCr_ = false;
+};
 } // namespace
 
 void MakeHexStringJis_CL::DecodeRange(int64_t start, uint32_t count)
@@ -87,5 +107,10 @@ void MakeHexStringJis_CL::DecodeRange(int64_t start, uint32_t count)
 
 std::string MakeHexStringJis_CL::EncodeText(std::wstring text)
 {
-    return ShiftJisToJis(WideToCp932(text), IsSjisLeadByte);
+    std::string bytes;
+    bytes.reserve(text.size() * 2 + 6);
+    ShiftJisToJis jis(bytes, IsSjisLeadByte);
+    WideToCp932Pieces(text, [&jis](const char* sjis, int length) { jis.Feed(sjis, length); });
+    jis.Finish();
+    return bytes;
 }

@@ -31,23 +31,24 @@ void MakeHexStringUCS4_CL::DecodeRange(int64_t start, uint32_t count)
 std::string MakeHexStringUCS4_CL::EncodeText(std::wstring text)
 {
     // Typed text is narrowed to what code page 932 holds; surrogates are written unit by unit.
-    const std::wstring units = Cp932ToWide(WideToCp932(text));
-    std::string bytes(units.size() * 4, '\0');
-    for (size_t i = 0; i < units.size(); ++i)
-    {
-        const char low = static_cast<char>(units[i] & 0xFF);
-        const char high = static_cast<char>(units[i] >> 8);
-        char* out = &bytes[4 * i];
-        if (bigEndian_)
+    std::string bytes;
+    bytes.reserve(text.size() * 4);
+    NarrowedByCp932Pieces(text, [this, &bytes](const wchar_t* units, int count) {
+        for (int i = 0; i < count; ++i)
         {
-            out[2] = high;
-            out[3] = low;
+            const char low = static_cast<char>(units[i] & 0xFF);
+            const char high = static_cast<char>(units[i] >> 8);
+            if (bigEndian_)
+            {
+                const char unit[4] = {0, 0, high, low};
+                bytes.append(unit, 4);
+            }
+            else
+            {
+                const char unit[4] = {low, high, 0, 0};
+                bytes.append(unit, 4);
+            }
         }
-        else
-        {
-            out[0] = low;
-            out[1] = high;
-        }
-    }
+    });
     return bytes;
 }

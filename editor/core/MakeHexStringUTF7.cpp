@@ -10,43 +10,18 @@ namespace
 constexpr int kLookBackLimit = 1024;
 constexpr int kRunLimit = 1024;
 
-constexpr int8_t Base64Value(unsigned c)
+// The value of each base64 character; -1 for every other byte.
+constexpr std::array<int8_t, 256> MakeBase64Values()
 {
-    return (c >= 'A' && c <= 'Z')   ? int8_t(c - 'A')
-           : (c >= 'a' && c <= 'z') ? int8_t(c - 'a' + 26)
-           : (c >= '0' && c <= '9') ? int8_t(c - '0' + 52)
-           : c == '+'               ? int8_t(62)
-           : c == '/'               ? int8_t(63)
-                                    : int8_t(-1);
+    std::array<int8_t, 256> values{};
+    for (unsigned c = 0; c < 256; ++c)
+        values[c] = -1;
+    const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (int i = 0; i < 64; ++i)
+        values[static_cast<uint8_t>(alphabet[i])] = static_cast<int8_t>(i);
+    return values;
 }
-
-// The UTF-16 units of one run ("+", its characters and, when closed, its "-"). Runs of base64
-// characters are decoded here; anything else goes to the system's UTF-7 conversion.
-int RunToUnits(const char* run, int length, int characters, wchar_t* units, int room)
-{
-    bool plainBase64 = true;
-    for (int i = 1; i <= characters && plainBase64; ++i)
-        plainBase64 = Base64Value(static_cast<uint8_t>(run[i])) >= 0;
-    if (!plainBase64)
-    {
-        const int n = MultiByteToWideChar(CP_UTF7, 0, run, length, units, room);
-        return n > 0 ? n : 0;
-    }
-    int produced = 0;
-    uint32_t bits = 0;
-    int bitCount = 0;
-    for (int i = 1; i <= characters && produced < room; ++i)
-    {
-        bits = bits << 6 | static_cast<uint32_t>(Base64Value(static_cast<uint8_t>(run[i])));
-        bitCount += 6;
-        if (bitCount >= 16)
-        {
-            bitCount -= 16;
-            units[produced++] = static_cast<wchar_t>((bits >> bitCount) & 0xFFFF);
-        }
-    }
-    return produced;
-}
+constexpr std::array<int8_t, 256> kBase64 = MakeBase64Values();
 } // namespace
 
 void MakeHexStringUTF7_CL::DecodeRange(int64_t start, uint32_t count)
@@ -89,6 +64,7 @@ void MakeHexStringUTF7_CL::DecodeRange(int64_t start, uint32_t count)
         run[0] = '+';
         int characters = 0;
         bool closed = false;
+        bool plainBase64 = true;
         int64_t next = at + 1;
         while (characters < kRunLimit)
         {
@@ -102,31 +78,44 @@ void MakeHexStringUTF7_CL::DecodeRange(int64_t start, uint32_t count)
                 break;
             }
             run[1 + characters++] = static_cast<char>(c);
+            plainBase64 = plainBase64 && kBase64[static_cast<uint8_t>(c)] >= 0;
         }
-        int length = 1 + characters;
-        if (closed)
-            run[length++] = '-';
-        const int unitCount = RunToUnits(run, length, characters, units, kRunLimit + 2);
+        // A run of base64 characters only is decoded from its bits as the cells are filled;
+        // anything else goes to the system's UTF-7 conversion.
+        int unitCount = -1;
+        if (!plainBase64)
+        {
+            int length = 1 + characters;
+            if (closed)
+                run[length++] = '-';
+            // 0 when the conversion fails: the cells of the run then stay empty.
+            unitCount = MultiByteToWideChar(CP_UTF7, 0, run, length, units, kRunLimit + 2);
+        }
 
         // Every 16 bits of base64 give one unit, shown in the cell where its bits began; a
         // cell takes no unit the conversion did not produce.
+        uint32_t bits = 0;
         int bitCount = 0;
         int32_t byteCount = 1;
         int64_t cell = at;
         int used = 0;
-        for (int i = 0; i < characters && used < unitCount && cell < cells.End(); ++i)
+        for (int i = 0; i < characters && cell < cells.End(); ++i)
         {
+            bits = bits << 6 | static_cast<uint32_t>(kBase64[static_cast<uint8_t>(run[1 + i])] & 63);
             bitCount += 6;
             ++byteCount;
             if (closed && i == characters - 1)
                 ++byteCount;
-            if (bitCount >= 16)
-            {
-                bitCount -= 16;
-                cells.Put(cell, byteCount, units[used++]);
-                cell += byteCount;
-                byteCount = 0;
-            }
+            if (bitCount < 16)
+                continue;
+            bitCount -= 16;
+            if (unitCount >= 0 && used >= unitCount)
+                break;
+            const wchar_t unit = unitCount < 0 ? static_cast<wchar_t>(bits >> bitCount) : units[used];
+            ++used;
+            cells.Put(cell, byteCount, unit);
+            cell += byteCount;
+            byteCount = 0;
         }
         at = next;
     }

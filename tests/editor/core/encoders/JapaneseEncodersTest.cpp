@@ -225,3 +225,24 @@ TEST(JapaneseRoundTrip, EveryDoubleByteCharacterOfCodePage932)
     checkDecoded(TEXT_ENCODING_JIS, jisAll, 8, 3, inJisX0208);
 }
 } // namespace
+
+// Long texts are converted a piece at a time; nothing may show where one piece meets the next.
+TEST(Encode, LongTextsAreSeamless)
+{
+    const std::wstring kana(5000, L'あ');
+    std::string expected = "\x1B$B";
+    for (int i = 0; i < 5000; ++i)
+        expected += "\x24\x22";
+    expected += "\x1B(B";
+    EXPECT_EQ(EncodeWith(TEXT_ENCODING_JIS, kana), expected);
+
+    // A CR LF pair and a surrogate pair at every position around the piece size.
+    for (size_t before = 4090; before <= 4100; ++before)
+    {
+        const std::wstring letters(before, L'A');
+        EXPECT_EQ(EncodeWith(TEXT_ENCODING_JIS, letters + L"\r\nB"), std::string(before, 'A') + "\nB") << before;
+        for (int32_t e : {TEXT_ENCODING_SJIS, TEXT_ENCODING_EUC, TEXT_ENCODING_UTF16BE, TEXT_ENCODING_UCS4})
+            EXPECT_EQ(EncodeWith(e, letters + L"\U0001F600あ"), EncodeWith(e, letters) + EncodeWith(e, L"\U0001F600あ"))
+                << e << " " << before;
+    }
+}
