@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Receives what the scan finds. Called on the scanning thread.
@@ -50,6 +51,8 @@ public:
     void ScanFile(const std::wstring& path);
     // The bytes of a source, reported under the path.
     void ScanSource(ScanSource_IF& source, const std::wstring& path);
+
+    void SetPattern(std::vector<uint8_t> pattern) { m_pattern = std::move(pattern); }
 
     // True once the sink refused more hits.
     bool IsStopped() const { return m_stopped; }

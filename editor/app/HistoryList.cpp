@@ -14,22 +14,22 @@ void AddHistoryFront(std::vector<std::wstring>* history, const std::wstring& ent
     history->insert(history->begin(), entry);
 }
 
-std::vector<std::wstring> LoadHistoryList(const std::wstring& section)
+std::vector<std::wstring> LoadHistoryList(const Inifile_CL& settings, const std::wstring& section)
 {
     std::vector<std::wstring> history;
-    int count = g_Inifile.GetInt(section.c_str(), L"count", 0);
+    int count = settings.GetInt(section.c_str(), L"count", 0);
     for (int i = 0; i < count; ++i)
     {
-        std::wstring entry = g_Inifile.GetString(section.c_str(), IniIndexedKey(L"item", i).c_str(), L"");
+        std::wstring entry = settings.GetString(section.c_str(), IniIndexedKey(L"item", i).c_str(), L"");
         if (!entry.empty())
             history.push_back(entry);
     }
     return history;
 }
 
-void SaveHistoryList(const std::wstring& section, const std::vector<std::wstring>& history)
+void SaveHistoryList(const Inifile_CL& settings, const std::wstring& section, const std::vector<std::wstring>& history)
 {
-    g_Inifile.WriteInt(static_cast<int>(history.size()), section.c_str(), L"count");
+    settings.WriteInt(static_cast<int>(history.size()), section.c_str(), L"count");
     for (size_t i = 0; i < history.size(); ++i)
-        g_Inifile.WriteString(section.c_str(), IniIndexedKey(L"item", static_cast<int>(i)).c_str(), history[i].c_str());
+        settings.WriteString(section.c_str(), IniIndexedKey(L"item", static_cast<int>(i)).c_str(), history[i].c_str());
 }

@@ -165,13 +165,13 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(root.Path().empty());
-        ASSERT_TRUE(MakeFolder(root / L"sub"));
-        ASSERT_TRUE(MakeFolder(root / L"docs"));
-        ASSERT_TRUE(MakeFolder(root / L"old.txt"));
-        ASSERT_TRUE(MakeFolder(root / L"sub\\deeper"));
+        ASSERT_TRUE(MakeFolder(root.File(L"sub")));
+        ASSERT_TRUE(MakeFolder(root.File(L"docs")));
+        ASSERT_TRUE(MakeFolder(root.File(L"old.txt")));
+        ASSERT_TRUE(MakeFolder(root.File(L"sub\\deeper")));
         for (const wchar_t* name : {L"a.bin", L"e.txt", L"sub\\b.bin", L"sub\\deeper\\f.txt", L"docs\\c.txt",
                                     L"old.txt\\d.txt", L"old.txt\\g.bin"})
-            ASSERT_TRUE(WriteBytes(root / name, Bytes("..NEEDLE..NEEDLE")));
+            ASSERT_TRUE(WriteBytes(root.File(name), Bytes("..NEEDLE..NEEDLE")));
     }
 
     // Each reported hit as a path relative to the root, sorted (the walk's order is the system's).
@@ -193,7 +193,7 @@ protected:
         return found;
     }
 
-    TempFolder root;
+    ScratchFolder root;
 };
 
 TEST_F(FolderScan, FilterAppliesToFolderNamesToo)
@@ -243,7 +243,7 @@ TEST_F(FolderScan, MissingFolderAndEmptyFilterGiveNothing)
     std::atomic<int> cancel{0};
     RecordingSink sink;
     FileScanner_CL scanner(Bytes("NEEDLE"), cancel, sink);
-    scanner.ScanFolder(root / L"nowhere", L"*.*", true);
+    scanner.ScanFolder(root.File(L"nowhere"), L"*.*", true);
     scanner.ScanFolder(root.Path(), L"", true);
     EXPECT_TRUE(sink.files.empty());
     EXPECT_TRUE(sink.hits.empty());
@@ -251,7 +251,7 @@ TEST_F(FolderScan, MissingFolderAndEmptyFilterGiveNothing)
 
 TEST_F(FolderScan, FileThatCannotBeOpenedIsSkipped)
 {
-    HANDLE locked = CreateFileW((root / L"e.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE locked = CreateFileW(root.File(L"e.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, locked);
     std::vector<std::wstring> found = Scan(L"*.txt", true);
     CloseHandle(locked);

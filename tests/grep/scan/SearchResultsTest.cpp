@@ -73,9 +73,9 @@ struct StoreSink : ScanSink_IF
 
 TEST(SearchResults, OneBytePatternOverALargeZeroFileStopsAtTheBound)
 {
-    greptest::TempFolder folder;
-    ASSERT_TRUE(greptest::WriteBytes(folder / L"zero.bin", std::vector<uint8_t>(32 * 1024 * 1024, 0)));
-    ASSERT_TRUE(greptest::WriteBytes(folder / L"zero2.bin", std::vector<uint8_t>(1024, 0)));
+    ScratchFolder folder;
+    ASSERT_TRUE(greptest::WriteBytes(folder.File(L"zero.bin"), std::vector<uint8_t>(32 * 1024 * 1024, 0)));
+    ASSERT_TRUE(greptest::WriteBytes(folder.File(L"zero2.bin"), std::vector<uint8_t>(1024, 0)));
     SearchResults_CL store(1000000);
     StoreSink sink(store);
     std::atomic<int> cancel{0};
