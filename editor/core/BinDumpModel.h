@@ -91,6 +91,9 @@ public:
     // Computes bytes per row and the geometry from the client size and the style.
     void Layout();
     void ApplyLayout(const LayoutMetrics_ST& metrics);
+    // Paints the view from the model (the window side); also called by the compare logic
+    // after it has set the top row.
+    virtual void Redraw() = 0;
 
     // The full row width: the horizontal scroll range.
     int32_t GetRowWidth() const { return m_AddressColumnWidth + TEXT_COLUMN_GAP + m_HexAreaWidth + m_TextAreaWidth; }
@@ -150,7 +153,6 @@ protected:
     // The window side.
     virtual RECT GetClientRectangle() = 0;
     virtual POINT GetCursorClientPosition() = 0;
-    virtual void Redraw() = 0;
     // Fits the back buffer or the painter to the client size before a layout.
     virtual void OnLayoutResize(const RECT& client) {}
     // Forgets what the last paint drew, so the next one draws everything.

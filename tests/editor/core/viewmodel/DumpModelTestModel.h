@@ -40,10 +40,11 @@ public:
     int redraws = 0;
     int paintCacheClears = 0;
 
+    void Redraw() override { ++redraws; }
+
 protected:
     RECT GetClientRectangle() override { return client; }
     POINT GetCursorClientPosition() override { return cursor; }
-    void Redraw() override { ++redraws; }
     void ClearPaintCache() override { ++paintCacheClears; }
     bool IsShiftDown() override { return shift; }
 };
