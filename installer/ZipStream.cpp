@@ -41,6 +41,7 @@ void ZipStream_CL::Close()
     m_file = INVALID_HANDLE_VALUE;
     m_size = 0;
     m_position = 0;
+    m_filePointer = 0;
     m_bufferStart = 0;
     m_bufferLength = 0;
     m_failed = false;
@@ -78,23 +79,31 @@ size_t ZipStream_CL::Read(void* destination, size_t n)
 
 size_t ZipStream_CL::ReadAt(int64_t position, void* destination, size_t n)
 {
+    // Positioned reads (OVERLAPPED offsets) cost a round trip to the server under Wine;
+    // moving the file pointer only when it is elsewhere is several times faster there.
+    if (position != m_filePointer) {
+        LARGE_INTEGER to;
+        to.QuadPart = position;
+        if (!SetFilePointerEx(m_file, to, nullptr, FILE_BEGIN)) {
+            m_failed = true;
+            return 0;
+        }
+        m_filePointer = position;
+    }
     unsigned char* out = static_cast<unsigned char*>(destination);
     size_t done = 0;
     while (done < n) {
-        OVERLAPPED at = {};
-        const int64_t where = position + static_cast<int64_t>(done);
-        at.Offset = static_cast<DWORD>(where & 0xFFFFFFFF);
-        at.OffsetHigh = static_cast<DWORD>(where >> 32);
         const DWORD ask = static_cast<DWORD>(std::min(n - done, MAX_SYSTEM_READ));
         DWORD got = 0;
-        if (!ReadFile(m_file, out + done, ask, &got, &at)) {
-            if (GetLastError() != ERROR_HANDLE_EOF)
-                m_failed = true;
+        if (!ReadFile(m_file, out + done, ask, &got, nullptr)) {
+            m_failed = true;
+            m_filePointer = -1;
             break;
         }
         if (got == 0)
             break;
         done += got;
+        m_filePointer += got;
     }
     return done;
 }

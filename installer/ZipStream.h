@@ -40,6 +40,8 @@ private:
     HANDLE m_file = INVALID_HANDLE_VALUE;
     int64_t m_size = 0;
     int64_t m_position = 0;
+    // Where the system's file pointer stands; -1 when unknown.
+    int64_t m_filePointer = 0;
     std::vector<unsigned char> m_buffer;
     int64_t m_bufferStart = 0;
     size_t m_bufferLength = 0;

@@ -1,0 +1,188 @@
+// Damaged, unusual and unwritable archives fail entry by entry, cleanly: no crash,
+// no partial file, nothing written outside the target folder.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <functional>
+
+#include "TestFiles.h"
+#include "TestZipWriter.h"
+#include "installer/Zip.h"
+
+namespace
+{
+TestZipEntry Entry(const std::string& name, const std::string& data, uint16_t method = 8)
+{
+    TestZipEntry e;
+    e.name = name;
+    e.data = data;
+    e.method = method;
+    return e;
+}
+
+const std::vector<TestZipEntry>& ThreeEntries()
+{
+    static const std::vector<TestZipEntry> entries = {Entry("a.txt", TestBytes(400, 21, true)),
+                                                      Entry("b.bin", TestBytes(60, 22, false), 0),
+                                                      Entry("c.txt", TestBytes(300, 23, true))};
+    return entries;
+}
+
+// Unpacks bytes into the target folder work\\box\\out, emptied before, and checks that
+// every file written holds its entry's original bytes and that nothing was written
+// beside the target.
+TestUnpack UnpackBytes(const ScratchFolder& work, const std::string& bytes,
+                       const std::vector<TestZipEntry>& entries = ThreeEntries())
+{
+    const std::wstring archive = NewFile(work, L".zip");
+    const std::wstring box = work.File(L"box");
+    const std::wstring target = box + L"\\out";
+    if (!ListTree(target).empty())
+        RemoveTree(target);
+    CreateDirectoryW(box.c_str(), nullptr);
+    CreateDirectoryW(target.c_str(), nullptr);
+    EXPECT_TRUE(WriteFileBytes(archive, bytes));
+    TestUnpack run = UnpackTestZip(archive, target);
+    for (const std::wstring& name : run.tree) {
+        for (const TestZipEntry& e : entries) {
+            if (name == std::wstring(e.name.begin(), e.name.end())) {
+                EXPECT_TRUE(ReadFileBytes(target + L"\\" + name) == e.data) << "damaged contents written";
+            }
+        }
+    }
+    std::vector<std::wstring> expected = {L"out\\"};
+    for (const std::wstring& name : run.tree)
+        expected.push_back(L"out\\" + name);
+    EXPECT_EQ(expected, ListTree(box));
+    return run;
+}
+}
+
+TEST(ZipDamage, HeaderFieldsThatDisagreeWithTheFile)
+{
+    const TestZipLayout good = BuildTestZip(ThreeEntries());
+    const size_t fileSize = good.bytes.size();
+    const uint32_t aCompressed = GetU32(good.bytes, good.central[0] + CENTRAL_COMPRESSED);
+    struct Case
+    {
+        const char* label;
+        std::function<void(std::string&)> damage;
+        int result;
+        std::vector<std::wstring> tree;
+    };
+    const std::vector<std::wstring> bAndC = {L"b.bin", L"c.txt"};
+    const std::vector<std::wstring> all = {L"a.txt", L"b.bin", L"c.txt"};
+    const Case cases[] = {
+        {"unchanged", [](std::string&) {}, 0, all},
+        {"compressed size far past the end",
+         [&](std::string& z) { PutU32(z, good.central[0] + CENTRAL_COMPRESSED, 0xFFFFFFF0); }, ZIP_ERR_BAD_ENTRY, bAndC},
+        {"compressed size one past the end",
+         [&](std::string& z) {
+             PutU32(z, good.central[0] + CENTRAL_COMPRESSED, static_cast<uint32_t>(fileSize - good.data[0] + 1));
+         },
+         ZIP_ERR_BAD_ENTRY, bAndC},
+        {"compressed size short of the deflate stream",
+         [&](std::string& z) { PutU32(z, good.central[0] + CENTRAL_COMPRESSED, aCompressed - 10); }, ZIP_ERR_INFLATE,
+         bAndC},
+        {"local offset past the end",
+         [&](std::string& z) { PutU32(z, good.central[0] + CENTRAL_LOCAL_OFFSET, 0xFFFFFF00); }, ZIP_ERR_BAD_ENTRY,
+         bAndC},
+        {"local offset inside the data",
+         [&](std::string& z) {
+             PutU32(z, good.central[0] + CENTRAL_LOCAL_OFFSET, static_cast<uint32_t>(good.data[0]));
+         },
+         ZIP_ERR_BAD_ENTRY, bAndC},
+        {"inflates to more than declared",
+         [&](std::string& z) { PutU32(z, good.central[0] + CENTRAL_UNCOMPRESSED, 400 - 1); }, ZIP_ERR_BAD_ENTRY,
+         bAndC},
+        {"inflates to more than a declared 0",
+         [&](std::string& z) { PutU32(z, good.central[0] + CENTRAL_UNCOMPRESSED, 0); }, ZIP_ERR_BAD_ENTRY, bAndC},
+        {"stored sizes disagree",
+         [&](std::string& z) { PutU32(z, good.central[1] + CENTRAL_UNCOMPRESSED, 59); }, ZIP_ERR_BAD_ENTRY,
+         {L"a.txt", L"c.txt"}},
+        {"deflate data damaged",
+         [&](std::string& z) {
+             for (size_t i = 0; i < 8; ++i)
+                 z[good.data[0] + i] = '\xFF';
+         },
+         ZIP_ERR_INFLATE, bAndC},
+        {"local name length past the end of the file",
+         [&](std::string& z) { PutU16(z, good.local[0] + LOCAL_NAME_LENGTH, 0xFFFF); }, 0, {}},
+        {"local compressed size past the end of the file",
+         [&](std::string& z) { PutU32(z, good.local[0] + LOCAL_COMPRESSED, 0xFFFFFFFF); }, 0, {}},
+        {"central name length past the end of the file",
+         [&](std::string& z) { PutU16(z, good.central[2] + CENTRAL_NAME_LENGTH, 0xFFFF); }, 0,
+         {L"a.txt", L"b.bin"}},
+        {"central comment length past the end of the file",
+         [&](std::string& z) { PutU16(z, good.central[2] + CENTRAL_COMMENT_LENGTH, 0x8000); }, 0,
+         {L"a.txt", L"b.bin"}},
+        {"no end record",
+         [&](std::string& z) { z.resize(good.end); }, 0, all},
+    };
+    ScratchFolder work;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string bytes = good.bytes;
+        c.damage(bytes);
+        const TestUnpack run = UnpackBytes(work, bytes);
+        EXPECT_EQ(S_OK, run.read);
+        EXPECT_EQ(c.result, run.extracted);
+        EXPECT_EQ(c.tree, run.tree);
+    }
+}
+
+TEST(ZipDamage, EveryTruncationEndsCleanly)
+{
+    const TestZipLayout good = BuildTestZip(ThreeEntries());
+    ScratchFolder work;
+    for (size_t length = 0; length < good.bytes.size(); ++length) {
+        SCOPED_TRACE(length);
+        const TestUnpack run = UnpackBytes(work, good.bytes.substr(0, length));
+        // Only the central directory names files, and it lies behind all the data.
+        if (length < good.central[0]) {
+            EXPECT_TRUE(run.tree.empty());
+        }
+        if (HasFailure())
+            break;
+    }
+}
+
+TEST(ZipDamage, UnsupportedMethodsAndEncryptionFailTheirEntry)
+{
+    struct Case
+    {
+        const char* label;
+        uint16_t method;
+        uint16_t flags;
+    };
+    const Case cases[] = {{"shrunk", 1, 0},  {"bzip2", 12, 0}, {"lzma", 14, 0},
+                          {"aes", 99, 0},    {"encrypted deflate", 8, 1}, {"encrypted stored", 0, 1}};
+    ScratchFolder work;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TestZipEntry odd = Entry("odd.dat", "not what it seems", c.method);
+        odd.flags = c.flags;
+        const std::vector<TestZipEntry> entries = {odd, Entry("a.txt", "plain")};
+        const TestUnpack run = UnpackBytes(work, BuildTestZip(entries).bytes, entries);
+        EXPECT_EQ(ZIP_ERR_METHOD, run.extracted);
+        EXPECT_EQ(std::vector<std::wstring>({L"a.txt"}), run.tree);
+    }
+}
+
+TEST(ZipDamage, AFileThatCannotBeCreatedIsAFailure)
+{
+    ScratchFolder work;
+    // A folder entry and a file entry of the same name: the file cannot be created.
+    TestZipEntry folder = Entry("clash/", "", 0);
+    folder.attributes = ZIP_ATTRIBUTE_DIRECTORY;
+    const std::vector<TestZipEntry> entries = {folder, Entry("clash", "file"), Entry("a.txt", "plain")};
+    const TestUnpack run = UnpackBytes(work, BuildTestZip(entries).bytes, entries);
+    EXPECT_EQ(ZIP_ERR_IO, run.extracted);
+    EXPECT_EQ(std::vector<std::wstring>({L"a.txt", L"clash\\"}), run.tree);
+
+    Zip_CL zip(run.archive);
+    ASSERT_EQ(S_OK, zip.ReadDirectory());
+    ASSERT_EQ(3u, zip.CentralRecords().size());
+    EXPECT_EQ(ZIP_ERR_IO, zip.ExtractEntry(*zip.CentralRecords()[2], work.File(L"no-such-folder\\a.txt")));
+}
