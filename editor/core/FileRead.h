@@ -42,6 +42,8 @@ public:
 
     // True when the main file is held open (the direct mode), also across Reopen.
     bool IsLocked() const;
+    // The main file as last opened or reopened; empty after CloseMain let go of a held one.
+    const std::wstring& GetMainPath() const { return m_mainPath; }
 
 private:
     HANDLE m_workCopy;
