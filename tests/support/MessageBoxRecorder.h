@@ -15,7 +15,8 @@ struct RecordedMessageBox
     UINT type;
 };
 
-// While it lives, boxes are answered in order with the expected answers and recorded.
+// While it lives (one at a time), boxes are answered in order with the expected answers
+// and recorded.
 // A box beyond the expected ones is unexpected: the test fails and it is answered IDCANCEL.
 class MessageBoxRecorder
 {
