@@ -173,6 +173,9 @@ void Zip_CL::CreateFolders(const std::wstring& base)
 int Zip_CL::ExtractAll(const std::wstring& base)
 {
     int first = 0;
+    // Archives list the files of one folder together: the folders on a path are made
+    // once, not again for each of its files.
+    std::wstring madeFolder;
     for (const auto& record : m_centralRecords) {
         if (!(record->externalAttributes & ZIP_ATTRIBUTE_ARCHIVE))
             continue;
@@ -180,7 +183,9 @@ int Zip_CL::ExtractAll(const std::wstring& base)
         int result = ZIP_ERR_UNSAFE_NAME;
         if (IsZipEntryPathInside(base, path)) {
             // A folder that cannot be made shows as the entry's own failure to open its file.
-            CreateFoldersForPath(path);
+            const std::wstring folder = path.substr(0, path.rfind(L'\\'));
+            if (folder != madeFolder)
+                madeFolder = SUCCEEDED(CreateFoldersForPath(path)) ? folder : std::wstring();
             result = ExtractEntry(*record, path);
         }
         if (first == 0)
@@ -237,13 +242,13 @@ bool Zip_CL::ReadEntryData(int64_t& position, uint32_t& remaining, unsigned char
 int Zip_CL::CopyStored(const ZipCentralHeader_ST& record, int64_t dataStart, OutputFile_CL& output)
 {
     const size_t capacity = std::max<uint32_t>(1, std::min(record.compressedSize, ZIP_CHUNK_SIZE));
-    std::unique_ptr<unsigned char[]> buffer(new unsigned char[capacity]);
+    unsigned char* buffer = Buffer(m_input, capacity);
     int64_t position = dataStart;
     uint32_t remaining = record.compressedSize;
     uint64_t written = 0;
     while (remaining != 0) {
         size_t got = 0;
-        if (!ReadEntryData(position, remaining, buffer.get(), capacity, got) || !output.Write(buffer.get(), got))
+        if (!ReadEntryData(position, remaining, buffer, capacity, got) || !output.Write(buffer, got))
             return ZIP_ERR_IO;
         written += got;
         if (remaining != 0) {
@@ -257,19 +262,18 @@ int Zip_CL::CopyStored(const ZipCentralHeader_ST& record, int64_t dataStart, Out
 
 int Zip_CL::Inflate(const ZipCentralHeader_ST& record, int64_t dataStart, OutputFile_CL& output)
 {
-    // Buffers fit the entry, so the many small files of a theme cost kilobytes, not
-    // whole chunks. The output holds one byte more than declared (up to its chunk),
-    // so that a stream that inflates to more than its declared size shows at once.
+    // The output holds one byte more than declared (up to its chunk), so that a stream
+    // that inflates to more than its declared size shows at once.
     const size_t inputCapacity = std::max<uint32_t>(1, std::min(record.compressedSize, ZIP_CHUNK_SIZE));
     const size_t outputCapacity =
         static_cast<size_t>(std::min<uint64_t>(uint64_t(record.uncompressedSize) + 1, ZIP_OUTPUT_CHUNK_SIZE));
-    std::unique_ptr<unsigned char[]> input(new unsigned char[inputCapacity]);
-    std::unique_ptr<unsigned char[]> out(new unsigned char[outputCapacity]);
+    unsigned char* input = Buffer(m_input, inputCapacity);
+    unsigned char* out = Buffer(m_output, outputCapacity);
 
     z_stream z = {};
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
         return ZIP_ERR_INFLATE_INIT;
-    z.next_out = out.get();
+    z.next_out = out;
     z.avail_out = static_cast<uInt>(outputCapacity);
     int64_t position = dataStart;
     uint32_t remaining = record.compressedSize;
@@ -283,11 +287,11 @@ int Zip_CL::Inflate(const ZipCentralHeader_ST& record, int64_t dataStart, Output
                 result = ZIP_ERR_INFLATE;
                 break;
             }
-            if (!ReadEntryData(position, remaining, input.get(), inputCapacity, got)) {
+            if (!ReadEntryData(position, remaining, input, inputCapacity, got)) {
                 result = ZIP_ERR_IO;
                 break;
             }
-            z.next_in = input.get();
+            z.next_in = input;
             z.avail_in = static_cast<uInt>(got);
         }
         const int answer = inflate(&z, Z_NO_FLUSH);
@@ -297,7 +301,7 @@ int Zip_CL::Inflate(const ZipCentralHeader_ST& record, int64_t dataStart, Output
             break;
         }
         if (answer == Z_STREAM_END) {
-            if (!output.Write(out.get(), filled))
+            if (!output.Write(out, filled))
                 result = ZIP_ERR_IO;
             break;
         }
@@ -306,12 +310,12 @@ int Zip_CL::Inflate(const ZipCentralHeader_ST& record, int64_t dataStart, Output
             break;
         }
         if (z.avail_out == 0) {
-            if (!output.Write(out.get(), filled)) {
+            if (!output.Write(out, filled)) {
                 result = ZIP_ERR_IO;
                 break;
             }
             written += filled;
-            z.next_out = out.get();
+            z.next_out = out;
             z.avail_out = static_cast<uInt>(outputCapacity);
             ReportProgress(written, record.uncompressedSize);
             if (Cancelled()) {
@@ -323,6 +327,16 @@ int Zip_CL::Inflate(const ZipCentralHeader_ST& record, int64_t dataStart, Output
     if (inflateEnd(&z) == Z_STREAM_ERROR && result == 0)
         result = ZIP_ERR_INFLATE_END;
     return result;
+}
+
+// The buffers grow to what the largest entry so far needed, at most one chunk each, and
+// serve every later entry: a theme's many small files cost no allocation each, and no
+// entry, whatever its headers declare, makes them larger than a chunk.
+unsigned char* Zip_CL::Buffer(std::vector<unsigned char>& buffer, size_t size)
+{
+    if (buffer.size() < size)
+        buffer.resize(size);
+    return buffer.data();
 }
 
 void Zip_CL::ReportProgress(uint64_t written, uint32_t total)

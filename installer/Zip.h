@@ -27,8 +27,10 @@ const int ZIP_ERR_BAD_ENTRY = -7;
 // The entry's name leads outside the base folder.
 const int ZIP_ERR_UNSAFE_NAME = -8;
 
-// Input read per step, and the most output kept before it is written.
-const uint32_t ZIP_CHUNK_SIZE = 0x1400000;
+// Input read per step, and the most output kept before it is written. Chunks of about
+// a megabyte stay in the processor's caches; chunks of tens of megabytes made a large
+// entry several times slower to unpack.
+const uint32_t ZIP_CHUNK_SIZE = 0x100000;
 const uint32_t ZIP_OUTPUT_CHUNK_SIZE = ZIP_CHUNK_SIZE + ZIP_CHUNK_SIZE / 10;
 
 const uint32_t ZIP_ATTRIBUTE_DIRECTORY = 0x10;
@@ -74,6 +76,7 @@ private:
     bool ReadEntryData(int64_t& position, uint32_t& remaining, unsigned char* buffer, size_t capacity, size_t& got);
     int CopyStored(const ZipCentralHeader_ST& record, int64_t dataStart, OutputFile_CL& output);
     int Inflate(const ZipCentralHeader_ST& record, int64_t dataStart, OutputFile_CL& output);
+    static unsigned char* Buffer(std::vector<unsigned char>& buffer, size_t size);
     bool Cancelled() const { return m_progress && m_progress->IsCancelled(); }
     void ReportProgress(uint64_t written, uint32_t total);
 
@@ -84,4 +87,6 @@ private:
     std::vector<std::unique_ptr<ZipLocalHeader_ST>> m_localRecords;
     std::vector<std::unique_ptr<ZipCentralHeader_ST>> m_centralRecords;
     std::unordered_map<uint32_t, const ZipLocalHeader_ST*> m_localByOffset;
+    std::vector<unsigned char> m_input;
+    std::vector<unsigned char> m_output;
 };

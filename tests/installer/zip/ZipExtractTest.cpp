@@ -155,14 +155,16 @@ protected:
         };
         // Output just under, at and over one output chunk; more than two output chunks;
         // a deflated entry whose compressed size passes one input chunk (deflate's own
-        // stored blocks); a stored entry of more than two input chunks.
+        // stored blocks); a stored entry of more than two input chunks; and one entry of
+        // more than 22 MiB, many chunks.
         s_entries = new std::vector<TestZipEntry>{
             big("under.txt", ZIP_OUTPUT_CHUNK_SIZE - 1, 8, true, 8, 1),
             big("at.txt", ZIP_OUTPUT_CHUNK_SIZE, 9, true, 8, 1),
             big("over.txt", ZIP_OUTPUT_CHUNK_SIZE + 1, 10, true, 8, 1),
             big("twice.txt", 2 * ZIP_OUTPUT_CHUNK_SIZE + 5, 11, true, 8, 1),
             big("noise.bin", ZIP_CHUNK_SIZE + 1000, 12, false, 8, 0),
-            big("stored.bin", 2 * ZIP_CHUNK_SIZE + 3, 13, false, 0, 0)};
+            big("stored.bin", 2 * ZIP_CHUNK_SIZE + 3, 13, false, 0, 0),
+            big("large.txt", 23 * 1024 * 1024 + 5, 14, true, 8, 1)};
         s_work = new ScratchFolder;
         ASSERT_TRUE(WriteFileBytes(Archive(), BuildTestZip(*s_entries).bytes));
     }
@@ -182,7 +184,7 @@ ScratchFolder* ZipLargeEntries::s_work = nullptr;
 TEST_F(ZipLargeEntries, ComeBackWhole)
 {
     ExpectUnpacked(Archive(), s_work->File(L"out"), *s_entries,
-                   {L"under.txt", L"at.txt", L"over.txt", L"twice.txt", L"noise.bin", L"stored.bin"});
+                   {L"under.txt", L"at.txt", L"over.txt", L"twice.txt", L"noise.bin", L"stored.bin", L"large.txt"});
     RemoveTree(s_work->File(L"out"));
 }
 
@@ -190,7 +192,7 @@ TEST_F(ZipLargeEntries, ReportProgressPerWrittenChunkAndCanBeCancelled)
 {
     Zip_CL zip(Archive());
     ASSERT_EQ(S_OK, zip.ReadDirectory());
-    ASSERT_EQ(6u, zip.CentralRecords().size());
+    ASSERT_EQ(7u, zip.CentralRecords().size());
     for (size_t entry : {3, 5}) {
         const ZipCentralHeader_ST& record = *zip.CentralRecords()[entry];
         SCOPED_TRACE(record.name);
