@@ -149,7 +149,31 @@ public:
     int32_t m_DumpImageEncoder = 0;
     std::wstring m_DumpImagePath;
 
+    // Editing state of the window that the command executor reads and writes.
+    int32_t m_StateChanged = 0;     // the parent must refresh its command states
+    HWND m_DialogOwner = nullptr;   // owner of the executor's message boxes
+    int32_t m_Overwrite = 0;        // 1 in overwrite mode
+    int32_t m_EditProhibited = 0;
+    UINT m_ClipboardFormat = 0;     // the editor's own registered clipboard format
+    int32_t m_BackupGenerations = 1;
+    std::wstring m_TypedText;       // typed into the text column, not yet inserted
+    uint8_t m_TypedByte = 0;        // hexadecimal digits typed so far
+    int32_t m_NibblePending = 0;    // 1 after the first of two digits
+
+    // The view's own window; none for a model without one.
+    virtual HWND GetViewWindow() const { return nullptr; }
+    // Lays the view out again after the document's size changed its address width.
+    virtual void Relayout()
+    {
+        Layout();
+        RefillScreen();
+        Redraw();
+    }
+
 protected:
+    // The executor redraws the view and reads the Shift key for its caret commands.
+    friend class BinDumpAction_CL;
+
     // The window side.
     virtual RECT GetClientRectangle() = 0;
     virtual POINT GetCursorClientPosition() = 0;
