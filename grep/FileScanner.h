@@ -38,8 +38,9 @@ protected:
 class FileScanner_CL
 {
 public:
-    // Large enough that a scan costs little more than the reads; small enough to stay cached.
-    static constexpr uint32_t DEFAULT_BLOCK_SIZE = 256 * 1024;
+    // Large enough that a scan costs little more than the reads; small enough to stay in the
+    // processor's cache between the read and the search.
+    static constexpr uint32_t DEFAULT_BLOCK_SIZE = 1024 * 1024;
 
     FileScanner_CL(std::vector<uint8_t> pattern, const std::atomic<int>& cancel, ScanSink_IF& sink,
                    uint32_t blockSize = DEFAULT_BLOCK_SIZE);

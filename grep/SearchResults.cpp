@@ -22,21 +22,29 @@ bool SearchResults_CL::AddHits(const std::wstring& path, const int64_t* offsets,
     CriticalSection_CL::Lock lock(m_section);
     if (m_limitReached)
         return false;
+    if (count == 0)
+        return true;
+    size_t room = m_hitLimit - m_hits.size();
+    if (room == 0)
+    {
+        m_limitReached = true;
+        return false;
+    }
     try
     {
-        for (size_t i = 0; i < count; ++i)
+        if (path != m_lastPath)
         {
-            if (m_hits.size() >= m_hitLimit)
-            {
-                m_limitReached = true;
-                return false;
-            }
-            if (path != m_lastPath)
-            {
-                m_paths.push_back(path);
-                m_lastPath = path;
-            }
-            m_hits.push_back(SearchHit_ST{static_cast<int32_t>(m_paths.size() - 1), offsets[i]});
+            m_paths.push_back(path);
+            m_lastPath = path;
+        }
+        const int32_t index = static_cast<int32_t>(m_paths.size() - 1);
+        size_t taken = count < room ? count : room;
+        for (size_t i = 0; i < taken; ++i)
+            m_hits.push_back(SearchHit_ST{index, offsets[i]});
+        if (taken < count)
+        {
+            m_limitReached = true;
+            return false;
         }
     }
     catch (const std::bad_alloc&)
