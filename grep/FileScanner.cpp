@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "grep/PatternSearch.h"
+#include "editor/core/ByteScan.h"
 
 // A file is read front to back in large blocks at explicit offsets. The last length - 1
 // bytes of a block are carried to the front of the buffer, so that every start position
@@ -165,10 +165,17 @@ void FileScanner_CL::SearchWindow(const uint8_t* data, size_t starts, int64_t ba
     size_t from = 0;
     while (from < starts && !ShouldStop())
     {
-        from = FindPatternPositions(data, from, starts, m_pattern.data(), m_pattern.size(), base, &m_pending,
-                                    kHitBatch);
+        // The budget only serves callers that poll between candidates; the cancel flag is
+        // seen here after every hit, and a block takes well under a millisecond without hits.
+        int64_t budget = INT64_MAX;
+        bool found = false;
+        size_t at = ScanPatternForward(data, from, starts, m_pattern.data(), m_pattern.size(), &budget, &found);
+        if (!found)
+            break;
+        m_pending.push_back(base + static_cast<int64_t>(at));
         if (m_pending.size() >= kHitBatch)
             FlushHits(path);
+        from = at + 1;
     }
 }
 

@@ -49,6 +49,28 @@ TEST(FileScan, BlockSizesAndPatternLengthsGiveTheReferenceHits)
     }
 }
 
+TEST(FileScan, OverlappingHitsAreAllReported)
+{
+    struct Case
+    {
+        const char* data;
+        const char* pattern;
+        std::vector<int64_t> hits;
+    } cases[] = {
+        {"ABAB", "AB", {0, 2}},
+        {"AAAA", "AA", {0, 1, 2}},
+        {"ABABABA", "ABA", {0, 2, 4}},
+        {"AAAB", "AB", {2}},
+        {"A", "A", {0}},
+    };
+    for (const Case& c : cases)
+    {
+        FakeSource source;
+        source.data = Bytes(c.data);
+        EXPECT_EQ(c.hits, ScanBytes(source, Bytes(c.pattern), 16)) << c.data;
+    }
+}
+
 TEST(FileScan, PatternAtTheEdgesOfDefaultBlocks)
 {
     const int64_t B = FileScanner_CL::DEFAULT_BLOCK_SIZE;
