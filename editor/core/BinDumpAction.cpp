@@ -653,13 +653,16 @@ void BinDumpAction_CL::RunSearch(int commandId, const wchar_t* title)
     {
         ShowMessageBox(ViewWindow(), L"キャンセルしました。", CAPTION_NOTICE, MB_OK | MB_ICONWARNING);
     }
+    else if (job.found)
+    {
+        // The engine selected the hit; the refresh scrolls it into view.
+        view.RefreshAfterEdit(job.hitOffset, false);
+    }
     else
     {
-        if (!job.found)
-            view.SetCaret(job.start, false);
-        view.RefreshAfterEdit(job.hitOffset, false);
-        if (!job.found)
-            ShowMessageBox(view.m_DialogOwner, L"見つかりませんでした。", CAPTION_NOTICE, MB_OK | MB_ICONINFORMATION);
+        // A miss collapses the selection at the start, which is also its hit offset.
+        view.RefreshAfterEdit(job.start, true);
+        ShowMessageBox(view.m_DialogOwner, L"見つかりませんでした。", CAPTION_NOTICE, MB_OK | MB_ICONINFORMATION);
     }
     FocusView();
 }

@@ -30,8 +30,9 @@ bool ReadBlock(BinDumpAction_CL& action, std::vector<uint8_t>& buffer, int64_t o
 std::vector<uint8_t> RepeatedPattern(const std::vector<uint8_t>& pattern, int64_t length)
 {
     std::vector<uint8_t> repeated(static_cast<size_t>(length) + pattern.size());
-    for (size_t i = 0; i < repeated.size(); ++i)
-        repeated[i] = pattern[i % pattern.size()];
+    std::copy(pattern.begin(), pattern.end(), repeated.begin());
+    for (size_t done = pattern.size(); done < repeated.size(); done *= 2)
+        std::copy_n(repeated.begin(), std::min(done, repeated.size() - done), repeated.begin() + done);
     return repeated;
 }
 
@@ -84,7 +85,7 @@ ScanEnd_EN ScanMismatchForward(BinDumpAction_CL& action, EngineJob_CL& job, cons
                                int64_t* position, int64_t limit)
 {
     const int64_t n = static_cast<int64_t>(pattern.size());
-    const std::vector<uint8_t> expected = RepeatedPattern(pattern, BLOCK_POSITIONS);
+    const std::vector<uint8_t> expected = RepeatedPattern(pattern, std::max<int64_t>(0, std::min(BLOCK_POSITIONS, limit - *position)));
     std::vector<uint8_t> buffer;
     int64_t k = 0;  // pattern index of p, modulo n
     for (int64_t p = *position; p < limit; p += BLOCK_POSITIONS, k = (k + BLOCK_POSITIONS) % n)
@@ -114,7 +115,7 @@ ScanEnd_EN ScanMismatchBackward(BinDumpAction_CL& action, EngineJob_CL& job, con
 {
     const int64_t n = static_cast<int64_t>(pattern.size());
     const int64_t first = *position;
-    const std::vector<uint8_t> expected = RepeatedPattern(pattern, BLOCK_POSITIONS);
+    const std::vector<uint8_t> expected = RepeatedPattern(pattern, std::max<int64_t>(0, std::min(BLOCK_POSITIONS, first + 1)));
     std::vector<uint8_t> buffer;
     for (int64_t p = first; p >= 0; p -= BLOCK_POSITIONS)
     {

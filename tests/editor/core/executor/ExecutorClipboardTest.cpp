@@ -1,0 +1,251 @@
+// Cut, copy and paste through the real clipboard (each test run has its own display), the
+// two clipboard forms, the hexadecimal question, overwrite mode and watch points.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "editor/core/BinDumpClipboard.h"
+#include "editor/core/CommandIds.h"
+#include "tests/editor/core/engines/ExecutorTestModel.h"
+#include "tests/support/MessageBoxRecorder.h"
+
+namespace
+{
+const wchar_t* const kFormatName = L"CorvelnautClipbordFormat";
+
+// A view model with a real (hidden) window that owns the clipboard.
+class ClipboardTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        view.window = CreateWindowW(L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(nullptr, view.window);
+        view.m_ClipboardFormat = RegisterClipboardFormatW(kFormatName);
+        ASSERT_NE(0u, view.m_ClipboardFormat);
+        ClearClipboard();
+    }
+    void TearDown() override
+    {
+        ClearClipboard();
+        view.action->Close();
+        DestroyWindow(view.window);
+    }
+    void ClearClipboard()
+    {
+        ASSERT_TRUE(OpenClipboard(view.window));
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    void PutText(const std::wstring& text)
+    {
+        ASSERT_TRUE(OpenClipboard(view.window));
+        EmptyClipboard();
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+        wchar_t* data = static_cast<wchar_t*>(GlobalLock(block));
+        std::copy(text.begin(), text.end(), data);
+        data[text.size()] = L'\0';
+        GlobalUnlock(block);
+        EXPECT_NE(nullptr, SetClipboardData(CF_UNICODETEXT, block));
+        CloseClipboard();
+    }
+    // The raw bytes of a clipboard format; empty when absent.
+    std::string Read(UINT format)
+    {
+        std::string bytes;
+        if (!OpenClipboard(view.window))
+            return bytes;
+        if (HANDLE handle = GetClipboardData(format))
+        {
+            const char* data = static_cast<const char*>(GlobalLock(handle));
+            bytes.assign(data, GlobalSize(handle));
+            GlobalUnlock(handle);
+        }
+        CloseClipboard();
+        return bytes;
+    }
+    std::wstring ReadText()
+    {
+        const std::string raw = Read(CF_UNICODETEXT);
+        std::wstring text(reinterpret_cast<const wchar_t*>(raw.data()), raw.size() / sizeof(wchar_t));
+        return text.substr(0, text.find(L'\0'));
+    }
+
+    ScratchFolder folder;
+    ExecutorTestModel view;
+};
+
+TEST_F(ClipboardTest, CopyPutsBothForms)
+{
+    view.OpenBytes(folder, std::string("\x11\x0A\xFF\x22", 4));
+    view.Select(1, 3);
+    EXPECT_EQ(1, view.action->ExecuteCommand(CMD_EDIT_COPY));
+    EXPECT_EQ(std::string("\0\0\0\0\x0A\xFF", 6), Read(view.m_ClipboardFormat));
+    EXPECT_EQ(L" 0A FF", ReadText());
+    EXPECT_EQ(2, view.action->GetClipboardDataSize());
+    EXPECT_EQ(2, view.action->GetLastCopySize());
+    EXPECT_EQ(1, view.m_StateChanged);
+    EXPECT_EQ(0, view.action->GetUndoCount());
+
+    // Without a selection nothing is copied.
+    ClearClipboard();
+    view.Select(2, 2);
+    EXPECT_EQ(1, view.action->ExecuteCommand(CMD_EDIT_COPY));
+    EXPECT_EQ("", Read(view.m_ClipboardFormat));
+    // The private form is gone: the last copy size stands in for it.
+    EXPECT_EQ(2, view.action->GetClipboardDataSize());
+}
+
+TEST_F(ClipboardTest, CutIsOneStepAndPasteBringsTheBytesBack)
+{
+    view.OpenBytes(folder, "ABCDEF");
+    view.Select(1, 4);
+    EXPECT_EQ(1, view.action->ExecuteCommand(CMD_EDIT_CUT));
+    EXPECT_EQ("AEF", view.Bytes());
+    EXPECT_EQ(1, view.m_Caret);
+    EXPECT_EQ(std::string("\0\0\0\0BCD", 7), Read(view.m_ClipboardFormat));
+
+    view.Select(3, 3);
+    EXPECT_EQ(1, view.action->ExecuteCommand(CMD_EDIT_PASTE));
+    EXPECT_EQ("AEFBCD", view.Bytes());
+    EXPECT_EQ(6, view.m_Caret);
+
+    view.action->ExecuteCommand(CMD_EDIT_UNDO);
+    EXPECT_EQ("AEF", view.Bytes());
+    view.action->ExecuteCommand(CMD_EDIT_UNDO);
+    EXPECT_EQ("ABCDEF", view.Bytes());
+}
+
+// While another program holds the clipboard open, a cut copies nothing and so deletes nothing.
+TEST_F(ClipboardTest, CutKeepsTheBytesWhenTheCopyFailed)
+{
+    view.OpenBytes(folder, "ABCDEF");
+    HANDLE opened = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread holder([&] {
+        HWND other = CreateWindowW(L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+        const BOOL held = OpenClipboard(other);
+        SetEvent(opened);
+        WaitForSingleObject(release, 10000);
+        if (held)
+            CloseClipboard();
+        DestroyWindow(other);
+    });
+    WaitForSingleObject(opened, 10000);
+    view.Select(1, 4);
+    EXPECT_EQ(1, view.action->ExecuteCommand(CMD_EDIT_CUT));
+    SetEvent(release);
+    holder.join();
+    CloseHandle(opened);
+    CloseHandle(release);
+    EXPECT_EQ("ABCDEF", view.Bytes());
+    EXPECT_EQ(0, view.action->GetUndoCount());
+    EXPECT_FALSE(view.action->IsModified());
+    EXPECT_EQ(0, view.action->GetLastCopySize());
+}
+
+// With nothing usable on the clipboard, a paste leaves the selection (and the document) alone,
+// even when an earlier copy left its size behind.
+TEST_F(ClipboardTest, PasteWithNothingToInsertKeepsTheSelection)
+{
+    view.OpenBytes(folder, "ABCDEF");
+    view.Select(0, 2);
+    view.action->ExecuteCommand(CMD_EDIT_COPY);
+    ClearClipboard();
+    ASSERT_EQ(2, view.action->GetClipboardDataSize());
+    view.Select(2, 5);
+    EXPECT_EQ(1, view.action->ExecuteCommand(CMD_EDIT_PASTE));
+    EXPECT_EQ("ABCDEF", view.Bytes());
+    EXPECT_EQ(0, view.action->GetUndoCount());
+    EXPECT_EQ(2, view.SelectionStart());
+    EXPECT_EQ(5, view.SelectionEnd());
+}
+
+TEST_F(ClipboardTest, PasteOverASelectionMovesFollowingWatchPointsByTheDifference)
+{
+    view.OpenBytes(folder, "0123456789");
+    view.Select(0, 2);
+    view.action->ExecuteCommand(CMD_EDIT_COPY);
+    WatchEntry_ST entry;
+    entry.flags = WATCH_FOLLOW_EDITS;
+    entry.address = 8;
+    view.action->GetMarks().Add(entry);
+    view.Select(2, 6);
+    view.action->ExecuteCommand(CMD_EDIT_PASTE);
+    EXPECT_EQ("01016789", view.Bytes());
+    EXPECT_EQ(6, view.action->GetMarks().GetEntries()[0].address);
+}
+
+TEST_F(ClipboardTest, PasteInOverwriteModeReplacesAndAppends)
+{
+    view.OpenBytes(folder, "abcdefgh");
+    PutText(L"12345");
+    view.m_Overwrite = 1;
+    view.Select(6, 6);
+    int64_t count = 0;
+    EXPECT_EQ(11, view.action->PasteFromClipboard(6, &count));
+    EXPECT_EQ(5, count);
+    EXPECT_EQ("abcdef12345", view.Bytes());
+}
+
+struct TextCase
+{
+    const wchar_t* text;
+    int answer;  // 0: no question expected
+    std::string inserted;
+};
+
+class PasteText : public ClipboardTest, public testing::WithParamInterface<TextCase>
+{
+};
+
+TEST_P(PasteText, AsksOnlyForPureHexPairs)
+{
+    const TextCase& c = GetParam();
+    view.OpenBytes(folder, "[]");
+    PutText(c.text);
+    MessageBoxRecorder boxes;
+    if (c.answer)
+        boxes.Expect(c.answer);
+    view.Select(1, 1);
+    EXPECT_EQ(1, view.action->ExecuteCommand(CMD_EDIT_PASTE));
+    EXPECT_EQ("[" + c.inserted + "]", view.Bytes());
+    ASSERT_EQ(c.answer ? 1u : 0u, boxes.Boxes().size());
+    if (c.answer)
+    {
+        EXPECT_EQ(L"ユーザ－確認 - Corvelnaut", boxes.Boxes()[0].caption);
+        EXPECT_EQ(static_cast<UINT>(MB_YESNO | MB_ICONQUESTION), boxes.Boxes()[0].type);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Executor, PasteText,
+                         testing::Values(TextCase{L"0a ff", IDYES, std::string("\x0A\xFF", 2)},
+                                         TextCase{L"0a ff", IDNO, "0a ff"},
+                                         TextCase{L"0A\r\n\tFF", IDYES, std::string("\x0A\xFF", 2)},
+                                         TextCase{L"0a f", 0, "0a f"},
+                                         TextCase{L"0a,ff", 0, "0a,ff"},
+                                         TextCase{L"\x3042", 0, "\xE3\x81\x82"}));
+
+TEST(ParseHexPairs, AcceptsOnlyWholePairsBetweenSeparators)
+{
+    EXPECT_EQ((std::vector<uint8_t>{0x0A, 0xFF}), ParseHexPairs(L" 0a\tFF\r\n"));
+    EXPECT_EQ((std::vector<uint8_t>{0xAB, 0xCD}), ParseHexPairs(L"abCD"));
+    EXPECT_TRUE(ParseHexPairs(L"0 a").empty());
+    EXPECT_TRUE(ParseHexPairs(L"0a f").empty());
+    EXPECT_TRUE(ParseHexPairs(L"0x12").empty());
+    EXPECT_TRUE(ParseHexPairs(L"").empty());
+    EXPECT_TRUE(ParseHexPairs(L"  ").empty());
+}
+
+TEST_F(ClipboardTest, EditProhibitedStillCopies)
+{
+    view.OpenBytes(folder, "ABCD");
+    view.m_EditProhibited = 1;
+    view.Select(0, 2);
+    EXPECT_EQ(1, view.action->ExecuteCommand(CMD_EDIT_COPY));
+    EXPECT_EQ(L" 41 42", ReadText());
+    view.Select(3, 3);
+    EXPECT_EQ(1, view.action->ExecuteCommand(CMD_EDIT_PASTE));
+    EXPECT_EQ("ABCD", view.Bytes());
+}
+}

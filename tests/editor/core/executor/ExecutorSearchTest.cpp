@@ -1,0 +1,158 @@
+// Long commands through the executor: which job runs under which title, and what the user
+// sees afterwards (hit selected, "not found" and "cancelled" notices).
+#include <gtest/gtest.h>
+
+#include "editor/core/CommandIds.h"
+#include "editor/core/EngineJob.h"
+#include "tests/editor/core/engines/ExecutorTestModel.h"
+#include "tests/support/MessageBoxRecorder.h"
+
+namespace
+{
+struct RunRecord
+{
+    int command;
+    std::wstring title;
+};
+
+// Installs a runner that records each job and runs it, cancelled first when asked.
+void RecordJobs(ExecutorTestModel& view, std::vector<RunRecord>* runs, bool cancel)
+{
+    view.action->SetJobRunner([&view, runs, cancel](int command, const wchar_t* title, EngineJob_CL& job) {
+        runs->push_back({command, title});
+        if (cancel)
+            job.Cancel();
+        view.action->RunEngine(command, job);
+    });
+}
+
+struct LongCase
+{
+    int command;
+    int32_t direction;
+    int job;
+    const wchar_t* title;
+};
+
+class LongCommands : public testing::TestWithParam<LongCase>
+{
+};
+
+TEST_P(LongCommands, RunTheirJobUnderTheirTitle)
+{
+    const LongCase& c = GetParam();
+    ScratchFolder folder;
+    ExecutorTestModel view;
+    view.OpenBytes(folder, "AB AB AB");
+    view.m_SearchPattern = view.m_ReplacePattern = ToBytes("AB");
+    view.m_Replacement = ToBytes("Z");
+    view.m_Direction = c.direction;
+    view.Select(3, 3);
+    std::vector<RunRecord> runs;
+    RecordJobs(view, &runs, false);
+    EXPECT_EQ(1, view.action->ExecuteCommand(c.command));
+    ASSERT_EQ(1u, runs.size());
+    EXPECT_EQ(c.job, runs[0].command);
+    EXPECT_EQ(c.title, runs[0].title);
+}
+
+INSTANTIATE_TEST_SUITE_P(Executor, LongCommands,
+                         testing::Values(LongCase{CMD_SEARCH_PREV, 0, CMD_SEARCH_PREV, L"後方検索中"},
+                                         LongCase{CMD_SEARCH_NEXT, 0, CMD_SEARCH_NEXT, L"前方検索中"},
+                                         LongCase{CMD_MISMATCH_PREV, 0, CMD_MISMATCH_PREV, L"不一致検索中（後方）"},
+                                         LongCase{CMD_MISMATCH_NEXT, 0, CMD_MISMATCH_NEXT, L"不一致検索中（前方）"},
+                                         LongCase{CMD_REPLACE_ALL, 0, CMD_REPLACE_ALL_BACKWARD, L"置き換え中"},
+                                         LongCase{CMD_REPLACE_ALL, 1, CMD_REPLACE_ALL_FORWARD, L"置き換え中"}));
+
+TEST(ExecutorSearch, HitIsSelectedWithoutANotice)
+{
+    ScratchFolder folder;
+    ExecutorTestModel view;
+    view.OpenBytes(folder, "xxABxxABxx");
+    view.m_SearchPattern = ToBytes("AB");
+    view.Select(0, 0);
+    EXPECT_EQ(1, view.action->ExecuteCommand(CMD_SEARCH_NEXT));
+    EXPECT_EQ(2, view.SelectionStart());
+    EXPECT_EQ(4, view.SelectionEnd());
+    // Searching again goes on to the next hit; a caret move makes the hit at the caret count.
+    EXPECT_EQ(1, view.action->ExecuteCommand(CMD_SEARCH_NEXT));
+    EXPECT_EQ(6, view.SelectionStart());
+    view.SetCaret(2, false);
+    EXPECT_EQ(1, view.action->ExecuteCommand(CMD_SEARCH_NEXT));
+    EXPECT_EQ(2, view.SelectionStart());
+    EXPECT_EQ(1, view.action->ExecuteCommand(CMD_SEARCH_NEXT));
+    EXPECT_EQ(1, view.action->ExecuteCommand(CMD_SEARCH_PREV));
+    EXPECT_EQ(2, view.SelectionStart()) << "from the hit at 6 back to the one at 2";
+}
+
+TEST(ExecutorSearch, MissCollapsesAtTheStartAndSaysSo)
+{
+    ScratchFolder folder;
+    ExecutorTestModel view;
+    view.OpenBytes(folder, "xxABxxABxx");
+    view.m_DialogOwner = reinterpret_cast<HWND>(0x1234);
+    view.m_SearchPattern = ToBytes("AC");
+    view.Select(5, 7);
+    MessageBoxRecorder boxes;
+    boxes.Expect(IDOK);
+    EXPECT_EQ(1, view.action->ExecuteCommand(CMD_SEARCH_NEXT));
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ(L"見つかりませんでした。", boxes.Boxes()[0].text);
+    EXPECT_EQ(L"お知らせ", boxes.Boxes()[0].caption);
+    EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONINFORMATION), boxes.Boxes()[0].type);
+    EXPECT_EQ(view.m_DialogOwner, boxes.Boxes()[0].owner);
+    EXPECT_EQ(5, view.m_Caret);
+    EXPECT_EQ(5, view.SelectionEnd());
+    EXPECT_EQ(0, view.m_SearchFound);
+}
+
+TEST(ExecutorSearch, CancelledSearchLeavesTheCaretAndSaysSo)
+{
+    ScratchFolder folder;
+    ExecutorTestModel view;
+    view.OpenBytes(folder, "xxABxxABxx");
+    view.m_SearchPattern = ToBytes("AB");
+    view.Select(5, 7);
+    std::vector<RunRecord> runs;
+    RecordJobs(view, &runs, true);
+    MessageBoxRecorder boxes;
+    boxes.Expect(IDOK);
+    EXPECT_EQ(1, view.action->ExecuteCommand(CMD_MISMATCH_NEXT));
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ(L"キャンセルしました。", boxes.Boxes()[0].text);
+    EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONWARNING), boxes.Boxes()[0].type);
+    EXPECT_EQ(7, view.m_Caret);
+    EXPECT_EQ(5, view.SelectionStart());
+    EXPECT_EQ(7, view.SelectionEnd());
+}
+
+TEST(ExecutorSearch, EmptyDocumentRunsNothing)
+{
+    ScratchFolder folder;
+    ExecutorTestModel view;
+    view.OpenBytes(folder, "");
+    view.m_SearchPattern = ToBytes("AB");
+    std::vector<RunRecord> runs;
+    RecordJobs(view, &runs, false);
+    for (int id : {CMD_SEARCH_PREV, CMD_SEARCH_NEXT, CMD_MISMATCH_PREV, CMD_MISMATCH_NEXT})
+        EXPECT_EQ(1, view.action->ExecuteCommand(id));
+    EXPECT_TRUE(runs.empty());
+}
+
+TEST(ExecutorSearch, ReplaceAllRefreshesWithoutANotice)
+{
+    ScratchFolder folder;
+    ExecutorTestModel view;
+    view.OpenBytes(folder, "AB AB AB");
+    view.m_ReplacePattern = ToBytes("AB");
+    view.m_Replacement = ToBytes("");
+    view.m_Direction = 1;
+    view.Select(0, 0);
+    EXPECT_EQ(1, view.action->ExecuteCommand(CMD_REPLACE_ALL));
+    EXPECT_EQ("  ", view.Bytes());
+    EXPECT_EQ(3, view.m_ReplaceCount);
+    EXPECT_EQ(2, view.m_DocumentSize) << "the view read the new size";
+    EXPECT_LE(view.SelectionEnd(), 2);
+    EXPECT_EQ(1, view.m_StateChanged);
+}
+}
