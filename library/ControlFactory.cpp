@@ -10,6 +10,7 @@
 #include "library/Edit.h"
 #include "library/GroupBox.h"
 #include "library/ListView.h"
+#include "library/ProgressBar.h"
 #include "library/RadioButton.h"
 #include "library/StaticText.h"
 #include "library/TrackBar.h"
@@ -134,6 +135,14 @@ int ControlFactory_CL::AddTrackBar(HWND parent, int width, int height, DWORD sty
     std::unique_ptr<TrackBar_CL> control(new TrackBar_CL);
     Number(control.get());
     control->CreateControlWindow(parent, 0, TRACKBAR_CLASSW, L"", style, x, y, width, height);
+    return Append(control.release());
+}
+
+int ControlFactory_CL::AddProgressBar(HWND parent, int width, int height, int x, int y)
+{
+    std::unique_ptr<ProgressBar_CL> control(new ProgressBar_CL);
+    Number(control.get());
+    control->CreateControlWindow(parent, 0, PROGRESS_CLASSW, L"", STYLE_CHILD, x, y, width, height);
     return Append(control.release());
 }
 

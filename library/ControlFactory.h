@@ -37,6 +37,8 @@ public:
     // The style argument is not used: a group box has one style.
     int AddGroupBox(HWND parent, const wchar_t* text, int width, int height, DWORD style, int x, int y);
     int AddTrackBar(HWND parent, int width, int height, DWORD style, int x, int y);
+    // A progress bar ("msctls_progress32") of the given size; the progress dialog's.
+    int AddProgressBar(HWND parent, int width, int height, int x, int y);
 
     // Two push buttons (IDC_PAIR_OK, IDC_PAIR_CANCEL) at the bottom right of the parent;
     // returns the first one's index.

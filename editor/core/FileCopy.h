@@ -1,0 +1,36 @@
+#pragma once
+// Copying a whole file in chunks with a copy-progress routine, as the open copy and the
+// save's copy of the previous contents need it; and the two routines they use.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+class EngineJob_CL;
+
+// Bytes moved per read and write.
+constexpr uint32_t FILE_COPY_CHUNK_BYTES = 0x800000;
+
+// Copies source to target (created or replaced, normal attributes) chunk by chunk. The
+// routine (may be null) is called as CopyFileExW calls it: once with CALLBACK_STREAM_SWITCH
+// before the first byte and with CALLBACK_CHUNK_FINISHED after every chunk. PROGRESS_CANCEL
+// stops and deletes the target, PROGRESS_STOP stops and keeps it (both give
+// HRESULT_FROM_WIN32(ERROR_REQUEST_ABORTED)), PROGRESS_QUIET stops the calls. Any failure
+// deletes the partial target. Returns 0 or HRESULT_FROM_WIN32 of the failing call's error.
+HRESULT CopyFileWithProgress(const std::wstring& source, const std::wstring& target,
+                             LPPROGRESS_ROUTINE routine, void* data,
+                             uint32_t chunkBytes = FILE_COPY_CHUNK_BYTES);
+
+// Routine of the open copy (data: the EngineJob_CL): total = the file's size, done = bytes
+// copied so far; cancels when the job is cancelled.
+DWORD CALLBACK OpenCopyProgressRoutine(LARGE_INTEGER totalFileSize, LARGE_INTEGER totalBytesTransferred,
+                                       LARGE_INTEGER streamSize, LARGE_INTEGER streamBytesTransferred,
+                                       DWORD streamNumber, DWORD callbackReason, HANDLE sourceFile,
+                                       HANDLE targetFile, LPVOID data);
+
+// Routine of the save's copy of the previous contents (data: the EngineJob_CL): done = bytes
+// copied so far; it always continues, for a save cannot be cancelled.
+DWORD CALLBACK SaveCopyProgressRoutine(LARGE_INTEGER totalFileSize, LARGE_INTEGER totalBytesTransferred,
+                                       LARGE_INTEGER streamSize, LARGE_INTEGER streamBytesTransferred,
+                                       DWORD streamNumber, DWORD callbackReason, HANDLE sourceFile,
+                                       HANDLE targetFile, LPVOID data);

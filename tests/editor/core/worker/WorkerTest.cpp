@@ -1,0 +1,110 @@
+// The editing worker behind its progress dialog under Xvfb: a fill cancelled by the button,
+// out of memory on the worker reported on the user-interface thread, a search run through
+// the executor's seam, and an unknown command.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <new>
+
+#include "editor/core/BinDumpProgress.h"
+#include "editor/core/CommandIds.h"
+#include "tests/editor/core/save/SaveTestSupport.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/WindowTestHelpers.h"
+
+using WorkerTest = ViewWindowTest;
+
+TEST_F(WorkerTest, TheCancelButtonStopsAFillAtOnceKeepingWhatWasFilled)
+{
+    const int64_t size = int64_t(1) << 30;
+    ASSERT_TRUE(MakeSparseFile(folder.File(L"big.bin"), size));
+    ASSERT_EQ(OpenDocument(view, folder, folder.File(L"big.bin"), true), S_OK);
+    view.m_FillPattern = {1, 2, 3};
+    view.m_FillFirst = 0;
+    view.m_FillEnd = size;
+    RECT whenClicked = {-1, -1, -1, -1};
+    DWORD clickedAt = 0;
+    DialogDriver driver;
+    driver.OnNextDialog([&](DialogView& dialog) {
+        GetWindowRect(dialog.Window(), &whenClicked);
+        clickedAt = GetTickCount();
+        dialog.Click(dialog.ItemByText(L"キャンセル"));
+    });
+    BinDumpProgress_CL worker(&view);
+    worker.SetTitle(L"敷き詰め中");
+
+    worker.RunCommand(parent.Window(), CMD_EDIT_FILL_RUN);
+
+    const DWORD stopping = GetTickCount() - clickedAt;
+    ASSERT_EQ(driver.Done(), 1u);
+    EXPECT_LT(stopping, 500u);
+    // Still within the 3 s show delay: the dialog had no size yet.
+    EXPECT_EQ(whenClicked.right - whenClicked.left, 0);
+    EXPECT_TRUE(worker.IsCancelled());
+    EXPECT_TRUE(worker.Job().IsCancelled());
+    const int64_t filled = worker.Job().GetDone();
+    ASSERT_GT(filled, 0);
+    ASSERT_LT(filled, size);
+    // The bar was given the job's counters before the dialog ended.
+    EXPECT_EQ(worker.GetDone(), filled);
+    EXPECT_EQ(worker.GetTotal(), size);
+    EXPECT_EQ(view.action->GetSize(), size);
+    uint8_t around[2] = {};
+    view.action->GetDocument().Read(around, filled - 1, 2);
+    EXPECT_EQ(around[0], 1 + (filled - 1) % 3);
+    EXPECT_EQ(around[1], 0);
+
+    std::vector<ChangeRange_ST> changes;
+    view.action->GetDocument().Undo(0, changes);
+    view.action->GetDocument().Read(around, filled - 1, 2);
+    EXPECT_EQ(around[0], 0);
+    EXPECT_EQ(view.action->GetUndoCount(), 0);
+}
+
+TEST_F(WorkerTest, OutOfMemoryOnTheWorkerReachesTheCallerAndTheProcessGoesOn)
+{
+    view.OpenBytes(folder, "abcdefgh");
+    view.m_FillPattern = {0};
+    view.m_FillFirst = 1;
+    view.m_FillEnd = 7;
+    view.action->failInsert = true;
+    EngineJob_CL job;
+    BinDumpAction_CL::JobRunner runner = BinDumpProgress_CL::MakeJobRunner(&view);
+
+    EXPECT_THROW(runner(CMD_EDIT_FILL_RUN, L"敷き詰め中", job), std::bad_alloc);
+
+    EXPECT_EQ(view.Bytes(), "abcdefgh");
+    EXPECT_EQ(view.m_StateChanged, 1);
+}
+
+TEST_F(WorkerTest, TheExecutorsLongCommandsRunThroughTheWorker)
+{
+    view.OpenBytes(folder, "abcdcdef");
+    int runs = 0;
+    const BinDumpAction_CL::JobRunner worker = BinDumpProgress_CL::MakeJobRunner(&view);
+    view.action->SetJobRunner([&](int commandId, const wchar_t* title, EngineJob_CL& job) {
+        ++runs;
+        worker(commandId, title, job);
+    });
+    view.m_SearchPattern = ToBytes("cd");
+    view.Select(3, 3);
+
+    EXPECT_EQ(view.action->ExecuteCommand(CMD_SEARCH_NEXT), 1);
+
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(view.SelectionStart(), 4);
+    EXPECT_EQ(view.SelectionEnd(), 6);
+}
+
+TEST_F(WorkerTest, AnUnknownCommandClosesAtOnceAndChangesNothing)
+{
+    view.OpenBytes(folder, "abc");
+    BinDumpProgress_CL worker(&view);
+    const DWORD start = GetTickCount();
+    worker.RunCommand(parent.Window(), CMD_EDIT_FILL);
+    EXPECT_LT(GetTickCount() - start, 1000u);
+    EXPECT_EQ(view.Bytes(), "abc");
+    EXPECT_FALSE(view.action->IsModified());
+    EXPECT_EQ(worker.m_Result, E_FAIL);
+}
