@@ -249,3 +249,37 @@ TEST_F(ClipboardTest, EditProhibitedStillCopies)
     EXPECT_EQ("ABCD", view.Bytes());
 }
 }
+
+namespace
+{
+// More than the clipboard form can hold: the user is told, nothing is copied, and a cut
+// deletes nothing.
+TEST_F(ClipboardTest, TooLargeARangeIsRefused)
+{
+    const std::wstring path = folder.File(L"large.bin");
+    {
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, file);
+        LARGE_INTEGER end;
+        end.QuadPart = CLIPBOARD_MAX_COPY + 1;
+        ASSERT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN));
+        ASSERT_TRUE(SetEndOfFile(file));
+        CloseHandle(file);
+    }
+    ASSERT_HRESULT_SUCCEEDED(view.action->Open(path, std::wstring(), true));
+    MessageBoxRecorder boxes;
+    boxes.Expect(IDOK);
+    boxes.Expect(IDOK);
+    view.Select(0, CLIPBOARD_MAX_COPY + 1);
+    EXPECT_EQ(1, view.action->ExecuteCommand(CMD_EDIT_COPY));
+    EXPECT_EQ(1, view.action->ExecuteCommand(CMD_EDIT_CUT));
+    ASSERT_EQ(2u, boxes.Boxes().size());
+    EXPECT_EQ(L"メモリ不足の為クリップボードにコピーできませんでした。", boxes.Boxes()[0].text);
+    EXPECT_EQ(L"お知らせ", boxes.Boxes()[0].caption);
+    EXPECT_EQ(view.window, boxes.Boxes()[0].owner);
+    EXPECT_EQ(CLIPBOARD_MAX_COPY + 1, view.action->GetSize());
+    EXPECT_EQ(0, view.action->GetUndoCount());
+    EXPECT_EQ(0, view.action->GetLastCopySize());
+    EXPECT_EQ("", Read(view.m_ClipboardFormat));
+}
+}

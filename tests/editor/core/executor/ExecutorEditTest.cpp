@@ -447,3 +447,40 @@ TEST(Executor, GrowingPastFourGibLaysTheViewOutAgain)
     EXPECT_EQ(1, view.relayouts);
 }
 }
+
+namespace
+{
+TEST(Executor, OpenCloseAndClearingTheHistory)
+{
+    ScratchFolder folder;
+    ExecutorTestModel view;
+    const std::wstring source = folder.File(L"source.bin");
+    const std::wstring copy = folder.File(L"copy.bin");
+    ASSERT_TRUE(WriteFileBytes(source, "ABCDEFGH"));
+    ASSERT_TRUE(WriteFileBytes(copy, "ABCDEFGH"));
+    EXPECT_FALSE(view.action->IsOpen());
+
+    // Over a work copy the history survives a save's request to clear it; forcing clears it.
+    ASSERT_HRESULT_SUCCEEDED(view.action->Open(source, copy, false));
+    EXPECT_TRUE(view.action->IsOpen());
+    EXPECT_EQ(source, view.action->GetFileName());
+    EXPECT_EQ(8, view.m_DocumentSize) << "the view was refreshed";
+    view.Select(0, 1);
+    view.action->ExecuteCommand(CMD_EDIT_DELETE);
+    view.action->ClearHistory(false);
+    EXPECT_GT(view.action->GetUndoCount(), 0);
+    view.action->ClearHistory(true);
+    EXPECT_EQ(0, view.action->GetUndoCount());
+    view.action->Close();
+    EXPECT_FALSE(view.action->IsOpen());
+    EXPECT_EQ(L"", view.action->GetFileName());
+
+    // In the direct mode a save rewrites the source, so the history goes.
+    ASSERT_HRESULT_SUCCEEDED(view.action->Open(source, std::wstring(), true));
+    view.Select(0, 1);
+    view.action->ExecuteCommand(CMD_EDIT_DELETE);
+    EXPECT_EQ('B', view.action->ReadByte(0));
+    view.action->ClearHistory(false);
+    EXPECT_EQ(0, view.action->GetUndoCount());
+}
+}
