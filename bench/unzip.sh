@@ -81,7 +81,7 @@ fi
 
 . "$ROOT/scripts/wine-env.sh"
 wine_env_start "$DIR" >/dev/null || exit 1
-trap wine_env_stop EXIT
+trap 'set +e; wine_env_stop' EXIT
 
 winpath() { echo "Z:$1" | tr / '\\'; }
 median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }

@@ -1,6 +1,5 @@
 #include "installer/Zip.h"
 
-#include <shlobj.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -161,12 +160,11 @@ void Zip_CL::CreateFolders(const std::wstring& base)
     for (const auto& record : m_centralRecords) {
         if (!(record->externalAttributes & ZIP_ATTRIBUTE_DIRECTORY))
             continue;
-        std::wstring path = JoinZipEntryPath(base, AnsiToWide(record->name));
-        if (!IsZipEntryPathInside(base, path))
-            continue;
-        while (path.size() > 1 && path.back() == L'\\')
-            path.pop_back();
-        SHCreateDirectory(nullptr, path.c_str());
+        const std::wstring path = JoinZipEntryPath(base, AnsiToWide(record->name));
+        // The folder and its parents, as the shell's SHCreateDirectory makes them, but
+        // without its change notification, which costs milliseconds a folder under Wine.
+        if (IsZipEntryPathInside(base, path))
+            CreateFoldersForPath(path + L"\\");
     }
 }
 
