@@ -102,6 +102,6 @@ TEST(ZipTraversal, NamesLeadingOutsideAreNeitherCreatedNorWritten)
         EXPECT_EQ(ZIP_ERR_UNSAFE_NAME, run.extracted);
         EXPECT_EQ(std::vector<std::wstring>({L"ok.txt"}), run.tree) << "the other entries are still written";
         EXPECT_EQ(std::vector<std::wstring>({L"target\\", L"target\\ok.txt"}), ListTree(parent));
-        EXPECT_FALSE(FileExists(L"\\escaped"));
+        EXPECT_FALSE(FileExists(parent.substr(0, 2) + L"\\escaped")) << "the root of the drive";
     }
 }
