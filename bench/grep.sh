@@ -99,7 +99,8 @@ PY
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-printf '\n%-28s %12s %12s %8s %10s %s\n' case "tool ms" "grep ms" ratio "tool MB/s" "hits (checked)"
+printf '\n%-16s %-34s %10s %10s %7s %10s %-22s %s\n' case pattern "tool ms" "grep ms" ratio "tool MB/s" "hits (checked)" \
+    "grep -c lines"
 for case in p2 p16 tree same overlap; do
     case $case in
         p2|p16) folder="$DATA/random" ;;
@@ -119,15 +120,19 @@ for case in p2 p16 tree same overlap; do
     times=()
     for run in $(seq "$RUNS"); do
         start=$(date +%s%N)
-        grep -r -c -a -F -f "$DATA/$case.pat" "$folder" >/dev/null
+        # Not /dev/null: grep stops at the first match when nobody reads its output.
+        grep -r -c -a -F -f "$DATA/$case.pat" "$folder" >"$DATA/grep.out"
         end=$(date +%s%N)
         times+=("$(( (end - start) / 1000 ))")
     done
     grep_ms=$(printf '%s\n' "${times[@]}" | median | awk '{ printf "%.1f", $1 / 1000 }')
+    lines=$(grep -r -c -a -F -f "$DATA/$case.pat" "$folder" | awk -F: '{ n += $NF } END { print n }')
     bytes=$(du -sb "$folder" | cut -f1)
-    printf '%-28s %12s %12s %8s %10s %s\n' "$case ($(du -sh "$folder" | cut -f1))" "$tool" "$grep_ms" \
-        "$(awk -v a="$tool" -v b="$grep_ms" 'BEGIN { printf "%.2f", a / b }')" \
-        "$(awk -v a="$tool" -v b="$bytes" 'BEGIN { printf "%.0f", b / (a / 1000) / 1e6 }')" "$check"
+    shown=$hex
+    [ ${#shown} -gt 32 ] && shown="${shown:0:28}..."
+    printf '%-16s %-34s %10s %10s %7s %10s %-22s %s\n' "$case ($(du -sh "$folder" | cut -f1))" "$shown" "$tool" \
+        "$grep_ms" "$(awk -v a="$tool" -v b="$grep_ms" 'BEGIN { printf "%.2f", a / b }')" \
+        "$(awk -v a="$tool" -v b="$bytes" 'BEGIN { printf "%.0f", b / (a / 1000) / 1e6 }')" "$check" "$lines"
 done
 
 start=$(date +%s%N)
