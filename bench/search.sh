@@ -8,30 +8,16 @@
 set -u
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
-BUILD_DIR=${BUILD_DIR:-$ROOT/build}
-case "$BUILD_DIR" in /*) ;; *) BUILD_DIR="$ROOT/$BUILD_DIR" ;; esac
 RUNS=${1:-5}
 PATTERN='Zq7#Xw!P'
-
-if /usr/lib/wine/wine --version >/dev/null 2>&1; then
-    EXE_DIR="$BUILD_DIR"; export SUITE_WINE_ARCH=win32
-else
-    EXE_DIR="$BUILD_DIR/x86_64"; export SUITE_WINE_ARCH=win64
-fi
-EXE="$EXE_DIR/bench/bench_search.exe"
-[ -x "$EXE" ] || { echo "build first: $EXE is missing (scripts/test builds it)"; exit 1; }
-
-DATA=$(mktemp -d /tmp/search-bench.XXXXXX)
-. "$ROOT/scripts/wine-env.sh"
-cleanup() { rm -rf "$DATA"; wine_env_stop; }
-trap cleanup EXIT
+. "$ROOT/scripts/bench-env.sh"
+bench_start bench_search
+EXE=$BENCH_EXE
 
 echo "generating 1 GiB of bytes and a 1 GiB file of zeros in $DATA"
 head -c 1G /dev/urandom >"$DATA/random.bin"
 truncate -s 1G "$DATA/zeros.bin"
 cat "$DATA/random.bin" "$DATA/zeros.bin" >/dev/null  # into the page cache
-
-wine_env_start "$EXE_DIR" >/dev/null || exit 1
 
 # Median of RUNS wall-clock timings of a native command, in seconds.
 native_median() {

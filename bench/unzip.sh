@@ -20,11 +20,9 @@ done
 
 # The benchmark runs where the tests run: 64-bit where 32-bit Wine cannot start. It has
 # a build folder of its own, so that it never changes the configuration of the tests'.
-if /usr/lib/wine/wine --version >/dev/null 2>&1; then
-    ARCH=i686; export SUITE_WINE_ARCH=win32
-else
-    ARCH=x86_64; export SUITE_WINE_ARCH=win64
-fi
+. "$ROOT/scripts/build.sh"
+suite_run_arch "$BUILD_DIR"
+ARCH=$RUN_ARCH
 DIR="$BUILD_DIR/bench-$ARCH"
 mkdir -p "$DIR"
 cmake -S "$ROOT" -B "$DIR" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-$ARCH.cmake" \

@@ -10,3 +10,15 @@ suite_build() {
     fi
     cmake --build "$dir" -j"$(nproc)" -- --no-print-directory || { echo "build failed ($arch)"; return 1; }
 }
+
+# Sourced: suite_run_arch <build folder> chooses where programs run here: the 32-bit build
+# when 32-bit Wine can start, otherwise the 64-bit build of the same sources in
+# <build folder>/x86_64. Sets RUN_ARCH, RUN_DIR and SUITE_WINE_ARCH.
+suite_run_arch() {
+    if /usr/lib/wine/wine --version >/dev/null 2>&1; then
+        RUN_ARCH=i686; RUN_DIR=$1; SUITE_WINE_ARCH=win32
+    else
+        RUN_ARCH=x86_64; RUN_DIR=$1/x86_64; SUITE_WINE_ARCH=win64
+    fi
+    export SUITE_WINE_ARCH
+}

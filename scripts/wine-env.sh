@@ -22,7 +22,12 @@ wine_env_start() {
     # clash we simply try the next number.
     local n
     XVFB_PID=""
+    # The run script shows programs on the caller's own display when there is one.
+    if [ -n "${SUITE_OWN_DISPLAY:-}" ] && [ -n "${DISPLAY:-}" ]; then
+        XVFB_PID=none
+    fi
     for n in $(seq 90 250); do
+        [ -n "$XVFB_PID" ] && break
         [ -e "/tmp/.X$n-lock" ] && continue
         Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
         XVFB_PID=$!
@@ -91,7 +96,7 @@ wine_env_stop() {
         "$WINESERVER" -k </dev/null >/dev/null 2>&1
     fi
     [ -n "${WINESERVER_PID:-}" ] && kill "$WINESERVER_PID" 2>/dev/null
-    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
+    [ -n "${XVFB_PID:-}" ] && [ "$XVFB_PID" != none ] && kill "$XVFB_PID" 2>/dev/null
     wait 2>/dev/null
     return 0
 }

@@ -1,0 +1,28 @@
+# Sourced by the benchmark scripts (after setting ROOT): bench_start <target> builds one
+# benchmark program where the tests run and starts Wine for it. Sets BENCH_DIR (its build
+# folder), BENCH_EXE, DATA (a temporary folder removed at exit) and WINE.
+bench_start() {
+    local target=$1
+    BUILD_DIR=${BUILD_DIR:-build}
+    case "$BUILD_DIR" in /*) ;; *) BUILD_DIR="$ROOT/$BUILD_DIR" ;; esac
+    . "$ROOT/scripts/build.sh"
+    suite_run_arch "$BUILD_DIR"
+    BENCH_DIR=$RUN_DIR
+    if [ ! -f "$BENCH_DIR/CMakeCache.txt" ]; then
+        "$ROOT/scripts/setup" || exit 1
+        suite_build "$BENCH_DIR" "$RUN_ARCH" ON || exit 1
+    fi
+    cmake --build "$BENCH_DIR" --target "$target" -- --no-print-directory >"$BENCH_DIR/bench-build.log" 2>&1 || {
+        cat "$BENCH_DIR/bench-build.log"; echo "building $target failed"; exit 1; }
+    BENCH_EXE="$BENCH_DIR/bench/$target.exe"
+    DATA=$(mktemp -d)
+    . "$ROOT/scripts/wine-env.sh"
+    trap bench_stop EXIT
+    wine_env_start "$BENCH_DIR" || exit 1
+}
+
+bench_stop() {
+    wine_env_stop
+    [ -n "${DATA:-}" ] && rm -rf "$DATA"
+    return 0
+}
