@@ -31,17 +31,6 @@ std::string WideToMultiByteText(UINT codePage, const std::wstring& text)
     return result;
 }
 
-int HexDigitValue(wchar_t c)
-{
-    if (c >= L'0' && c <= L'9')
-        return c - L'0';
-    if (c >= L'a' && c <= L'f')
-        return c - L'a' + 10;
-    if (c >= L'A' && c <= L'F')
-        return c - L'A' + 10;
-    return -1;
-}
-
 // Index of the first digit: a leading '-' is skipped and makes the number negative.
 size_t SkipMinusSign(const std::wstring& text, bool& negative)
 {
@@ -145,6 +134,17 @@ std::wstring IntToWide(int value)
     wchar_t buffer[16];
     swprintf(buffer, 16, L"%d", value);
     return buffer;
+}
+
+int HexDigitValue(wchar_t c)
+{
+    if (c >= L'0' && c <= L'9')
+        return c - L'0';
+    if (c >= L'a' && c <= L'f')
+        return c - L'a' + 10;
+    if (c >= L'A' && c <= L'F')
+        return c - L'A' + 10;
+    return -1;
 }
 
 int64_t ParseDecimal(const std::wstring& text)

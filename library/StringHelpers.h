@@ -18,6 +18,9 @@ std::wstring AnsiToWideByteSwapped(const std::string& ansi);
 std::string ShiftJisToJis(const std::string& shiftJis);
 std::wstring IntToWide(int value);
 
+// Value of one hexadecimal digit of either case, or -1 for any other character.
+int HexDigitValue(wchar_t c);
+
 // Decimal text with an optional leading '-'. Every other character counts as a digit
 // by its distance from '0' (no validation, no stop); 64-bit arithmetic wraps.
 int64_t ParseDecimal(const std::wstring& text);

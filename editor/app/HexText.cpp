@@ -1,5 +1,7 @@
 #include "editor/app/HexText.h"
 
+#include "library/StringHelpers.h"
+
 namespace
 {
 const wchar_t kHexDigits[] = L"0123456789ABCDEF";
@@ -17,16 +19,6 @@ void AppendByte(uint8_t value, std::wstring* text, std::vector<uint8_t>* bytes)
     AppendHexByte(value, text);
 }
 
-int NibbleOf(wchar_t c)
-{
-    if (c >= L'0' && c <= L'9')
-        return c - L'0';
-    if (c >= L'A' && c <= L'F')
-        return c - L'A' + 10;
-    if (c >= L'a' && c <= L'f')
-        return c - L'a' + 10;
-    return -1;
-}
 }
 
 std::wstring BytesToHexText(const uint8_t* bytes, size_t count)
@@ -53,7 +45,7 @@ int HexTextToBytes(const std::wstring& text, std::wstring* normalised, std::vect
     {
         if (c == L' ')
             continue;
-        int nibble = NibbleOf(c);
+        int nibble = HexDigitValue(c);
         if (nibble < 0)
             return -1;
         pending = (pending << 4) | static_cast<unsigned>(nibble);

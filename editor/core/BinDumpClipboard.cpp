@@ -5,6 +5,7 @@
 #include <new>
 
 #include "editor/core/BinDumpActionIF.h"
+#include "library/StringHelpers.h"
 #include "library/UserMessage.h"
 
 namespace
@@ -85,17 +86,6 @@ bool IsSeparator(wchar_t c)
     return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n';
 }
 
-int HexDigit(wchar_t c)
-{
-    if (c >= L'0' && c <= L'9')
-        return c - L'0';
-    if (c >= L'a' && c <= L'f')
-        return c - L'a' + 10;
-    if (c >= L'A' && c <= L'F')
-        return c - L'A' + 10;
-    return -1;
-}
-
 // Copies a clipboard block's bytes from skip on while the clipboard is open.
 bool ReadBlock(UINT format, size_t skip, std::vector<uint8_t>* bytes)
 {
@@ -160,7 +150,7 @@ std::vector<uint8_t> ParseHexPairs(const std::wstring& text)
                 return std::vector<uint8_t>();
             continue;
         }
-        const int digit = HexDigit(c);
+        const int digit = HexDigitValue(c);
         if (digit < 0)
             return std::vector<uint8_t>();
         if (high < 0)
