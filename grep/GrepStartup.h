@@ -5,8 +5,7 @@
 
 #include <string>
 
-// Held while a program of the suite runs.
-#define SUITE_MUTEX_NAME L"Corvelnaut-Suite-Running"
+#include "library/Mutex.h"
 
 // The user's Documents folder (empty when the system cannot tell).
 std::wstring GetDocumentsFolder();

@@ -3,6 +3,9 @@
 // users wait on MutexHandle() (or hold a Lock_CL) and release it.
 #include <windows.h>
 
+// Held by every program of the suite while it runs; it only marks that one is running.
+#define SUITE_MUTEX_NAME L"Corvelnaut-Suite-Running"
+
 class Mutex_CL
 {
 public:
