@@ -8,8 +8,9 @@
 
 class EngineJob_CL;
 
-// Bytes moved per read and write.
-constexpr uint32_t FILE_COPY_CHUNK_BYTES = 0x800000;
+// Bytes moved per read and write: small enough to stay in the processor's cache between the
+// read and the write (a copy through a buffer of several megabytes is several times slower).
+constexpr uint32_t FILE_COPY_CHUNK_BYTES = 0x20000;
 
 // Copies source to target (created or replaced, normal attributes) chunk by chunk. The
 // routine (may be null) is called as CopyFileExW calls it: once with CALLBACK_STREAM_SWITCH

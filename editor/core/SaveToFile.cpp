@@ -3,6 +3,7 @@
 #include <shlwapi.h>
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "editor/core/EngineJob.h"
@@ -14,10 +15,10 @@
 #include "library/UserMessage.h"
 
 // How the previous contents survive every failure:
-// - the write buffer is allocated before the target is truncated, so running out of memory
-//   leaves the target as it was;
+// - the write buffer is allocated before the target is opened for writing, so running out of
+//   memory leaves the target as it was;
 // - when the target is the open file, its contents are copied to the save temporary file
-//   first; once the target has been truncated, a failed write keeps that copy and names it
+//   first; once the target is being overwritten, a failed write keeps that copy and names it
 //   in the message and the log;
 // - bytes the document cannot deliver fail the save instead of being written as stale bytes.
 // The document reads through its work copy (normal mode) or, in the direct mode, through the
@@ -73,35 +74,79 @@ BOOL WriteChunk(const SaveIo_ST& io, HANDLE file, const void* bytes, DWORD count
     return WriteFile(file, bytes, count, written, nullptr);
 }
 
-// Writes the whole document into target. touched is set once the target has been
-// truncated, from which point its previous contents exist only in the temporary copy.
+// Writes the whole document into target through one buffer, walking the pieces in order
+// (memory pieces are copied, file ranges read from the source). touched is set once the
+// target is open for writing, from which point its previous contents may exist only in the
+// temporary copy.
 HRESULT WriteDocument(MemoryEditor_CL& document, const std::wstring& target, const SaveIo_ST& io, EngineJob_CL& job,
                       bool* touched)
 {
     const int64_t size = document.GetSize();
-    const int64_t chunk = io.chunkBytes > 0 ? std::min(io.chunkBytes, SAVE_CHUNK_BYTES) : SAVE_CHUNK_BYTES;
+    const int64_t chunk = io.chunkBytes > 0 ? std::min(io.chunkBytes, MAX_SAVE_CHUNK_BYTES) : SAVE_CHUNK_BYTES;
     const int64_t bufferBytes = std::max<int64_t>(1, std::min(size, chunk));
     std::unique_ptr<uint8_t[]> buffer = AllocateBuffer(io, static_cast<size_t>(bufferBytes));
     if (!buffer)
         return HRESULT_FROM_WIN32(ERROR_NOT_ENOUGH_MEMORY);
 
+    // Overwritten in place and cut to size at the end: truncating a large file first makes the
+    // file system free all its blocks and allocate them again, which costs more than the write.
     FileHandle_CL out(
-        CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!out.IsValid())
         return FileHandle_CL::LastErrorResult(ERROR_OPEN_FAILED);
     *touched = true;
-    for (int64_t offset = 0; offset < size;)
-    {
-        const int64_t count = std::min(size - offset, bufferBytes);
-        if (document.Read(buffer.get(), offset, count) != count)
-            return HRESULT_FROM_WIN32(ERROR_READ_FAULT);
-        DWORD written = 0;
+
+    int64_t filled = 0;
+    int64_t written = 0;
+    auto flush = [&]() -> HRESULT {
+        DWORD count = 0;
         SetLastError(0);
-        if (!WriteChunk(io, out.Get(), buffer.get(), static_cast<DWORD>(count), &written) || written != count)
+        if (!WriteChunk(io, out.Get(), buffer.get(), static_cast<DWORD>(filled), &count) || count != filled)
             return FileHandle_CL::LastErrorResult(ERROR_WRITE_FAULT);
-        job.AddDone(count);
-        offset += count;
+        job.AddDone(filled);
+        written += filled;
+        filled = 0;
+        return S_OK;
+    };
+    FileRead_CL& source = document.GetSource();
+    for (MemoryEditor_CL::Block_CL* piece = size > 0 ? document.FindBlock(0) : nullptr; piece; piece = piece->next)
+    {
+        for (int64_t local = 0; local < piece->length;)
+        {
+            const int64_t n = std::min(bufferBytes - filled, piece->length - local);
+            if (piece->kind == MemoryEditor_CL::BLOCK_MEMORY)
+            {
+                std::memcpy(buffer.get() + filled, piece->data.get() + local, static_cast<size_t>(n));
+            }
+            else
+            {
+                // Bytes the source cannot deliver must not be replaced by stale buffer bytes.
+                uint32_t got = 0;
+                if (source.Read(buffer.get() + filled, piece->fileOffset + local, static_cast<uint32_t>(n), &got) !=
+                        S_OK ||
+                    got != n)
+                    return HRESULT_FROM_WIN32(ERROR_READ_FAULT);
+            }
+            filled += n;
+            local += n;
+            if (filled == bufferBytes)
+            {
+                const HRESULT result = flush();
+                if (result != S_OK)
+                    return result;
+            }
+        }
     }
+    if (filled > 0)
+    {
+        const HRESULT result = flush();
+        if (result != S_OK)
+            return result;
+    }
+    if (written != size)
+        return HRESULT_FROM_WIN32(ERROR_READ_FAULT);
+    if (!SetEndOfFile(out.Get()))
+        return FileHandle_CL::LastErrorResult(ERROR_WRITE_FAULT);
     // A failing close can still lose written data (a full network drive).
     if (!out.Close())
         return FileHandle_CL::LastErrorResult(ERROR_WRITE_FAULT);
@@ -200,7 +245,7 @@ HRESULT SaveToFile(EngineJob_CL& job, const SaveSite_ST& site, const std::wstrin
         }
     }
 
-    // Once the target is truncated the temporary copy holds the only previous contents: it
+    // Once the target is being overwritten the temporary copy holds the only previous contents: it
     // stays, and the source keeps pointing at it (in the direct mode the document reads it).
     const bool keepTemp = result != S_OK && touched && same;
     if (result != S_OK && reattached && !keepTemp)

@@ -12,8 +12,11 @@
 class EngineJob_CL;
 class MemoryEditor_CL;
 
-// Bytes written per chunk, and the size of the one write buffer.
-constexpr int64_t SAVE_CHUNK_BYTES = 0x6400000;
+// Bytes written per chunk: the size of the one write buffer. Small enough to stay in the
+// processor's cache between filling and writing it, which streams several times faster than
+// a buffer of many megabytes; tests may choose up to MAX_SAVE_CHUNK_BYTES.
+constexpr int64_t SAVE_CHUNK_BYTES = 0x20000;
+constexpr int64_t MAX_SAVE_CHUNK_BYTES = 0x6400000;
 constexpr int32_t MAX_BACKUP_GENERATIONS = 5;
 
 // The write loop's buffer and writes; tests replace them to make one fail.
