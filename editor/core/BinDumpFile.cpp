@@ -134,6 +134,7 @@ HRESULT BinDumpFile_CL::SaveFile(const std::wstring& path)
     BinDumpProgress_CL worker(m_pView);
     worker.SetTitle(SAVE_TITLE);
     worker.m_TargetPath = path;
+    worker.m_PlaySaveVoice = m_PlaySaveVoice;
     if (m_PrepareWorker)
         m_PrepareWorker(worker);
     worker.RunCommand(ViewWindow(), CMD_FILE_SAVE);

@@ -34,6 +34,8 @@ public:
     // The path last given to OpenFile.
     const std::wstring& GetFilePath() const { return m_FilePath; }
 
+    // Plays the theme's "data_save" voice; the save job calls it on the worker. May be empty.
+    std::function<void()> m_PlaySaveVoice;
     // Called with each worker before it runs (tests shorten its chunks and delays here).
     std::function<void(BinDumpProgress_CL&)> m_PrepareWorker;
 

@@ -55,8 +55,10 @@ TEST_F(SaveFileTest, SavesThroughTheWorkerWithABackup)
 {
     view.m_BackupGenerations = 2;
     int voices = 0;
-    file.m_PrepareWorker = [&](BinDumpProgress_CL& worker) {
-        worker.m_PlaySaveVoice = [&] { ++voices; };
+    DWORD voiceThread = 0;
+    file.m_PlaySaveVoice = [&] {
+        ++voices;
+        voiceThread = GetCurrentThreadId();
     };
 
     EXPECT_EQ(file.SaveFile(path), S_OK);
@@ -65,6 +67,8 @@ TEST_F(SaveFileTest, SavesThroughTheWorkerWithABackup)
     EXPECT_EQ(ReadFileBytes(BackupFileName(path, 1)), "before");
     EXPECT_FALSE(view.action->IsModified());
     EXPECT_EQ(voices, 1);
+    // The save job plays it on its worker, not on the user-interface thread.
+    EXPECT_NE(voiceThread, GetCurrentThreadId());
 }
 
 TEST_F(SaveFileTest, AFailedSaveIsReportedByTheJobAndWithTheSystemText)
