@@ -7,6 +7,7 @@
 
 #include "editor/core/BinDumpClipboard.h"
 #include "editor/core/BinDumpModel.h"
+#include "editor/core/BinDumpProgress.h"
 #include "editor/core/CommandIds.h"
 #include "editor/core/EngineJob.h"
 #include "editor/core/ReplaceEngine.h"
@@ -277,6 +278,9 @@ int BinDumpAction_CL::Dispatch(int commandId, const Selection_ST& selection)
         break;
     case CMD_REPLACE_ALL:
         RunReplaceAll();
+        break;
+    case CMD_EDIT_FILL_RUN:
+        RunFill();
         break;
     case CMD_MOVE_FILE_TOP:
     case CMD_MOVE_FILE_END:
@@ -634,6 +638,9 @@ void BinDumpAction_CL::RunEngine(int commandId, EngineJob_CL& job)
     case CMD_REPLACE_ALL_FORWARD:
         ReplaceAllForward(*this, job, start);
         break;
+    case CMD_EDIT_FILL_RUN:
+        BinDumpProgress_CL::Fill(*this, job);
+        break;
     default:
         break;
     }
@@ -664,6 +671,20 @@ void BinDumpAction_CL::RunSearch(int commandId, const wchar_t* title)
         view.RefreshAfterEdit(job.start, true);
         ShowMessageBox(view.m_DialogOwner, L"見つかりませんでした。", CAPTION_NOTICE, MB_OK | MB_ICONINFORMATION);
     }
+    FocusView();
+}
+
+void BinDumpAction_CL::RunFill()
+{
+    if (RefuseEdit())
+        return;
+    EngineJob_CL job;
+    RunLongCommand(CMD_EDIT_FILL_RUN, L"敷き詰め中", job);
+    if (job.IsCancelled())
+        ShowMessageBox(ViewWindow(), L"キャンセルしました。", CAPTION_NOTICE, MB_OK | MB_ICONWARNING);
+    else
+        // The fill moves neither caret nor selection; the view re-reads the size and the bytes.
+        m_pOwner->RefreshAfterEdit(m_pOwner->m_Caret, false);
     FocusView();
 }
 

@@ -111,6 +111,7 @@ private:
     void GoToWatch(const Selection_ST& selection, bool backward);
     void StartGrep();
     void RunSearch(int commandId, const wchar_t* title);
+    void RunFill();
     void RunReplaceAll();
     void RunLongCommand(int commandId, const wchar_t* title, EngineJob_CL& job);
     // Text in the view's current text encoding.

@@ -62,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Executor, LongCommands,
                                          LongCase{CMD_MISMATCH_PREV, 0, CMD_MISMATCH_PREV, L"不一致検索中（後方）"},
                                          LongCase{CMD_MISMATCH_NEXT, 0, CMD_MISMATCH_NEXT, L"不一致検索中（前方）"},
                                          LongCase{CMD_REPLACE_ALL, 0, CMD_REPLACE_ALL_BACKWARD, L"置き換え中"},
-                                         LongCase{CMD_REPLACE_ALL, 1, CMD_REPLACE_ALL_FORWARD, L"置き換え中"}));
+                                         LongCase{CMD_REPLACE_ALL, 1, CMD_REPLACE_ALL_FORWARD, L"置き換え中"},
+                                         LongCase{CMD_EDIT_FILL_RUN, 0, CMD_EDIT_FILL_RUN, L"敷き詰め中"}));
 
 TEST(ExecutorSearch, HitIsSelectedWithoutANotice)
 {
@@ -124,6 +125,58 @@ TEST(ExecutorSearch, CancelledSearchLeavesTheCaretAndSaysSo)
     EXPECT_EQ(7, view.m_Caret);
     EXPECT_EQ(5, view.SelectionStart());
     EXPECT_EQ(7, view.SelectionEnd());
+}
+
+TEST(ExecutorFill, FillsTheRangeAsOneUndoStepWithoutMovingTheSelection)
+{
+    ScratchFolder folder;
+    ExecutorTestModel view;
+    view.OpenBytes(folder, "0123456789");
+    view.m_FillPattern = ToBytes("ab");
+    view.m_FillFirst = 3;
+    view.m_FillEnd = 8;
+    view.Select(1, 2);
+    EXPECT_EQ(1, view.action->ExecuteCommand(CMD_EDIT_FILL_RUN));
+    EXPECT_EQ("012ababa89", view.Bytes());
+    EXPECT_EQ(1, view.SelectionStart());
+    EXPECT_EQ(2, view.SelectionEnd());
+    EXPECT_EQ(1, view.action->ExecuteCommand(CMD_EDIT_UNDO));
+    EXPECT_EQ("0123456789", view.Bytes());
+}
+
+TEST(ExecutorFill, CancelledFillKeepsWhatWasFilledAndSaysSo)
+{
+    ScratchFolder folder;
+    ExecutorTestModel view;
+    view.OpenBytes(folder, "0123456789");
+    view.m_FillPattern = ToBytes("ab");
+    view.m_FillFirst = 0;
+    view.m_FillEnd = 10;
+    std::vector<RunRecord> runs;
+    RecordJobs(view, &runs, true);
+    MessageBoxRecorder boxes;
+    boxes.Expect(IDOK);
+    EXPECT_EQ(1, view.action->ExecuteCommand(CMD_EDIT_FILL_RUN));
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ(L"キャンセルしました。", boxes.Boxes()[0].text);
+    // Cancelled before the first chunk: nothing was filled.
+    EXPECT_EQ("0123456789", view.Bytes());
+}
+
+TEST(ExecutorFill, ProhibitedEditingFillsNothing)
+{
+    ScratchFolder folder;
+    ExecutorTestModel view;
+    view.OpenBytes(folder, "0123456789");
+    view.m_FillPattern = ToBytes("ab");
+    view.m_FillFirst = 0;
+    view.m_FillEnd = 10;
+    view.m_EditProhibited = 1;
+    std::vector<RunRecord> runs;
+    RecordJobs(view, &runs, false);
+    EXPECT_EQ(1, view.action->ExecuteCommand(CMD_EDIT_FILL_RUN));
+    EXPECT_TRUE(runs.empty());
+    EXPECT_EQ("0123456789", view.Bytes());
 }
 
 TEST(ExecutorSearch, EmptyDocumentRunsNothing)
