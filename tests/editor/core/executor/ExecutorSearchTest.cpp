@@ -127,14 +127,23 @@ TEST(ExecutorSearch, CancelledSearchLeavesTheCaretAndSaysSo)
     EXPECT_EQ(7, view.SelectionEnd());
 }
 
-TEST(ExecutorFill, FillsTheRangeAsOneUndoStepWithoutMovingTheSelection)
+// A ten-byte document with the fill pattern "ab" over 3..8.
+class ExecutorFill : public testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        view.OpenBytes(folder, "0123456789");
+        view.m_FillPattern = ToBytes("ab");
+        view.m_FillFirst = 3;
+        view.m_FillEnd = 8;
+    }
     ScratchFolder folder;
     ExecutorTestModel view;
-    view.OpenBytes(folder, "0123456789");
-    view.m_FillPattern = ToBytes("ab");
-    view.m_FillFirst = 3;
-    view.m_FillEnd = 8;
+};
+
+TEST_F(ExecutorFill, FillsTheRangeAsOneUndoStepWithoutMovingTheSelection)
+{
     view.Select(1, 2);
     EXPECT_EQ(1, view.action->ExecuteCommand(CMD_EDIT_FILL_RUN));
     EXPECT_EQ("012ababa89", view.Bytes());
@@ -144,14 +153,8 @@ TEST(ExecutorFill, FillsTheRangeAsOneUndoStepWithoutMovingTheSelection)
     EXPECT_EQ("0123456789", view.Bytes());
 }
 
-TEST(ExecutorFill, CancelledFillKeepsWhatWasFilledAndSaysSo)
+TEST_F(ExecutorFill, CancelledFillKeepsWhatWasFilledAndSaysSo)
 {
-    ScratchFolder folder;
-    ExecutorTestModel view;
-    view.OpenBytes(folder, "0123456789");
-    view.m_FillPattern = ToBytes("ab");
-    view.m_FillFirst = 0;
-    view.m_FillEnd = 10;
     std::vector<RunRecord> runs;
     RecordJobs(view, &runs, true);
     MessageBoxRecorder boxes;
@@ -163,14 +166,8 @@ TEST(ExecutorFill, CancelledFillKeepsWhatWasFilledAndSaysSo)
     EXPECT_EQ("0123456789", view.Bytes());
 }
 
-TEST(ExecutorFill, ProhibitedEditingFillsNothing)
+TEST_F(ExecutorFill, ProhibitedEditingFillsNothing)
 {
-    ScratchFolder folder;
-    ExecutorTestModel view;
-    view.OpenBytes(folder, "0123456789");
-    view.m_FillPattern = ToBytes("ab");
-    view.m_FillFirst = 0;
-    view.m_FillEnd = 10;
     view.m_EditProhibited = 1;
     std::vector<RunRecord> runs;
     RecordJobs(view, &runs, false);
