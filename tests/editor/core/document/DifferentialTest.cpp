@@ -168,7 +168,7 @@ protected:
         return "seed " + std::to_string(GetParam().seed) + ", step " + std::to_string(step);
     }
 
-    TempFolder folder;
+    ScratchFolder folder;
     MemoryEditor_CL doc;
     Model model;
     std::mt19937_64 rng;

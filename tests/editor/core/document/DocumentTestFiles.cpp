@@ -14,62 +14,15 @@ std::string ToText(const Bytes& bytes)
     return std::string(bytes.begin(), bytes.end());
 }
 
-TempFolder::TempFolder()
-{
-    static int counter = 0;
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    m_folder = std::wstring(temp) + L"doctest-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-               std::to_wstring(++counter);
-    if (!CreateDirectoryW(m_folder.c_str(), nullptr))
-        ADD_FAILURE() << "cannot create the test folder, error " << GetLastError();
-}
-
-TempFolder::~TempFolder()
-{
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((m_folder + L"\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE)
-    {
-        do
-        {
-            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                DeleteFileW(Path(found.cFileName).c_str());
-        } while (FindNextFileW(search, &found));
-        FindClose(search);
-    }
-    RemoveDirectoryW(m_folder.c_str());
-}
-
-std::wstring TempFolder::Path(const std::wstring& name) const
-{
-    return m_folder + L"\\" + name;
-}
-
 void WriteFileBytes(const std::wstring& path, const Bytes& bytes)
 {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE) << "error " << GetLastError();
-    DWORD written = 0;
-    const BOOL ok = bytes.empty() || WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
-    ASSERT_TRUE(ok);
+    ASSERT_TRUE(WriteFileBytes(path, std::string(bytes.begin(), bytes.end()))) << "error " << GetLastError();
 }
 
-Bytes ReadFileBytes(const std::wstring& path)
+Bytes ReadFileAsBytes(const std::wstring& path)
 {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return Bytes();
-    Bytes bytes(GetFileSize(file, nullptr));
-    DWORD got = 0;
-    if (!bytes.empty())
-        ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
-    CloseHandle(file);
-    bytes.resize(got);
-    return bytes;
+    const std::string bytes = ReadFileBytes(path);
+    return Bytes(bytes.begin(), bytes.end());
 }
 
 bool FileExists(const std::wstring& path)
@@ -105,11 +58,11 @@ void ShiftFileTime(const std::wstring& path, bool creation, int seconds)
     ASSERT_TRUE(ok) << "error " << GetLastError();
 }
 
-HRESULT OpenOverFile(MemoryEditor_CL& doc, const TempFolder& folder, const Bytes& bytes, bool direct)
+HRESULT OpenOverFile(MemoryEditor_CL& doc, const ScratchFolder& folder, const Bytes& bytes, bool direct)
 {
-    WriteFileBytes(folder.Path(L"main.bin"), bytes);
+    WriteFileBytes(folder.File(L"main.bin"), bytes);
     if (direct)
-        return doc.Open(folder.Path(L"main.bin"), std::wstring(), true);
-    WriteFileBytes(folder.Path(L"work.tmp"), bytes);
-    return doc.Open(folder.Path(L"main.bin"), folder.Path(L"work.tmp"), false);
+        return doc.Open(folder.File(L"main.bin"), std::wstring(), true);
+    WriteFileBytes(folder.File(L"work.tmp"), bytes);
+    return doc.Open(folder.File(L"main.bin"), folder.File(L"work.tmp"), false);
 }

@@ -1,11 +1,13 @@
 #pragma once
-// Throwaway files for the document tests: a fresh folder in the system's temporary folder
-// that is emptied and removed again, and small helpers to write and read bytes.
+// Throwaway files for the document tests: small helpers to write and read bytes in a
+// ScratchFolder.
 #include <windows.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "tests/support/ScratchFolder.h"
 
 class MemoryEditor_CL;
 
@@ -14,22 +16,9 @@ using Bytes = std::vector<uint8_t>;
 Bytes ToBytes(const std::string& text);
 std::string ToText(const Bytes& bytes);
 
-class TempFolder
-{
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::wstring Path(const std::wstring& name) const;
-
-private:
-    std::wstring m_folder;
-};
-
+// The shared file helpers with the document's byte type; writing fails the test when it fails.
 void WriteFileBytes(const std::wstring& path, const Bytes& bytes);
-Bytes ReadFileBytes(const std::wstring& path);
+Bytes ReadFileAsBytes(const std::wstring& path);
 bool FileExists(const std::wstring& path);
 // The whole document as one Read sees it.
 Bytes ReadDocument(MemoryEditor_CL& doc);
@@ -38,4 +27,4 @@ Bytes ReadDocument(MemoryEditor_CL& doc);
 void ShiftFileTime(const std::wstring& path, bool creation, int seconds);
 // Writes bytes as "main.bin" and, unless direct, a copy as "work.tmp", and opens the document
 // over them.
-HRESULT OpenOverFile(MemoryEditor_CL& doc, const TempFolder& folder, const Bytes& bytes, bool direct = false);
+HRESULT OpenOverFile(MemoryEditor_CL& doc, const ScratchFolder& folder, const Bytes& bytes, bool direct = false);

@@ -23,7 +23,7 @@ protected:
         return doc.GetHistory().GetRedoCount();
     }
 
-    TempFolder folder;
+    ScratchFolder folder;
     MemoryEditor_CL doc;
     std::vector<ChangeRange_ST> changes;
 };

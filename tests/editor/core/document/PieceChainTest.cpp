@@ -28,7 +28,7 @@ protected:
         EXPECT_EQ(piece->start + piece->length, doc.GetSize());
     }
 
-    TempFolder folder;
+    ScratchFolder folder;
     MemoryEditor_CL doc;
     std::vector<ChangeRange_ST> changes;
 };
@@ -269,7 +269,7 @@ TEST_F(PieceChainTest, OpenFailureLeavesAnEmptyDocument)
         // A document that held a file before must not keep any of it.
         ASSERT_EQ(OpenOverFile(doc, folder, ToBytes("0123456789")), S_OK);
         doc.Close();
-        const HRESULT hr = doc.Open(folder.Path(L"missing.bin"), c.withWorkCopy ? folder.Path(L"missing.tmp") : L"",
+        const HRESULT hr = doc.Open(folder.File(L"missing.bin"), c.withWorkCopy ? folder.File(L"missing.tmp") : L"",
                                     c.direct);
         EXPECT_EQ(hr, HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
         EXPECT_EQ(doc.GetSize(), 0);
@@ -304,7 +304,7 @@ TEST_F(PieceChainTest, ReadStopsWhereTheSourceDeliversNothingMore)
     ASSERT_EQ(OpenOverFile(doc, folder, ToBytes("0123456789")), S_OK);
     doc.BeginGroup(0);
     doc.InsertBytes(5, "mm", 2);
-    HANDLE writer = CreateFileW(folder.Path(L"work.tmp").c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    HANDLE writer = CreateFileW(folder.File(L"work.tmp").c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(writer, INVALID_HANDLE_VALUE) << GetLastError();
     SetFilePointer(writer, 3, nullptr, FILE_BEGIN);

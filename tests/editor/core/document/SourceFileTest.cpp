@@ -23,14 +23,14 @@ class SourceFileTest : public testing::Test
 protected:
     std::wstring MainPath() const
     {
-        return folder.Path(L"main.bin");
+        return folder.File(L"main.bin");
     }
     std::wstring WorkPath() const
     {
-        return folder.Path(L"work.tmp");
+        return folder.File(L"work.tmp");
     }
 
-    TempFolder folder;
+    ScratchFolder folder;
     MemoryEditor_CL doc;
     std::vector<ChangeRange_ST> changes;
 };
@@ -59,9 +59,9 @@ TEST_F(SourceFileTest, NormalModeLeavesTheMainFileFreeAndReadsTheWorkCopy)
 
     WriteFileBytes(MainPath(), ToBytes("changed by someone else"));
     EXPECT_EQ(ToText(ReadDocument(doc)), "original");
-    ASSERT_TRUE(MoveFileW(MainPath().c_str(), folder.Path(L"renamed.bin").c_str())) << GetLastError();
+    ASSERT_TRUE(MoveFileW(MainPath().c_str(), folder.File(L"renamed.bin").c_str())) << GetLastError();
     EXPECT_EQ(ToText(ReadDocument(doc)), "original");
-    ASSERT_TRUE(DeleteFileW(folder.Path(L"renamed.bin").c_str())) << GetLastError();
+    ASSERT_TRUE(DeleteFileW(folder.File(L"renamed.bin").c_str())) << GetLastError();
     EXPECT_EQ(ToText(ReadDocument(doc)), "original");
 }
 
@@ -100,7 +100,7 @@ TEST_F(SourceFileTest, CloseDeletesTheWorkCopyOnce)
     WriteFileBytes(WorkPath(), ToBytes("someone else's"));
     doc.Close();
     EXPECT_TRUE(FileExists(WorkPath()));
-    EXPECT_EQ(ToText(ReadFileBytes(WorkPath())), "someone else's");
+    EXPECT_EQ(ToText(ReadFileAsBytes(WorkPath())), "someone else's");
 
     {
         MemoryEditor_CL scoped;
@@ -113,7 +113,7 @@ TEST_F(SourceFileTest, AWorkCopyThatCannotBeOpenedLeavesTheMainFileAlone)
 {
     WriteFileBytes(MainPath(), ToBytes("main"));
     FileRead_CL source;
-    EXPECT_EQ(source.Open(MainPath(), folder.Path(L"missing.tmp"), true, false),
+    EXPECT_EQ(source.Open(MainPath(), folder.File(L"missing.tmp"), true, false),
               HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
     EXPECT_FALSE(source.IsOpen());
     EXPECT_FALSE(source.HasWorkCopy());
@@ -126,7 +126,7 @@ TEST_F(SourceFileTest, ReattachAfterSaveKeepsTheChainOverAWorkCopy)
     doc.BeginGroup(0);
     doc.DeleteRange(2, 3);
     doc.InsertBytes(0, "new", 3);
-    const std::wstring saved = folder.Path(L"saved.bin");
+    const std::wstring saved = folder.File(L"saved.bin");
     WriteFileBytes(saved, ReadDocument(doc));
 
     EXPECT_EQ(doc.ReattachAfterSave(saved, true), S_OK);
@@ -147,7 +147,7 @@ TEST_F(SourceFileTest, ReattachAfterSaveInDirectModeReloadsTheSavedFile)
     ASSERT_EQ(OpenOverFile(doc, folder, ToBytes("0123456789"), true), S_OK);
     doc.BeginGroup(0);
     doc.InsertBytes(10, "!", 1);
-    const std::wstring saved = folder.Path(L"saved.bin");
+    const std::wstring saved = folder.File(L"saved.bin");
     WriteFileBytes(saved, ReadDocument(doc));
 
     EXPECT_EQ(doc.ReattachAfterSave(saved, true), S_OK);
@@ -168,7 +168,7 @@ TEST_F(SourceFileTest, ANormalOpenAfterADirectOneIsNotLocked)
     EXPECT_FALSE(doc.GetSource().IsLocked());
     doc.BeginGroup(0);
     doc.InsertBytes(0, "x", 1);
-    const std::wstring saved = folder.Path(L"saved.bin");
+    const std::wstring saved = folder.File(L"saved.bin");
     WriteFileBytes(saved, ReadDocument(doc));
 
     // The save must keep the undo history and leave the saved file to others.
