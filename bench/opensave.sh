@@ -12,26 +12,8 @@ cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 RUNS=${1:-5}
 
-BUILD_DIR=${BUILD_DIR:-build}
-case "$BUILD_DIR" in /*) ;; *) BUILD_DIR="$ROOT/$BUILD_DIR" ;; esac
-. "$ROOT/scripts/build.sh"
-if /usr/lib/wine/wine --version >/dev/null 2>&1; then
-    BENCH_DIR="$BUILD_DIR"; ARCH=i686; export SUITE_WINE_ARCH=win32
-else
-    BENCH_DIR="$BUILD_DIR/x86_64"; ARCH=x86_64; export SUITE_WINE_ARCH=win64
-fi
-if [ ! -f "$BENCH_DIR/CMakeCache.txt" ]; then
-    scripts/setup || exit 1
-    suite_build "$BENCH_DIR" "$ARCH" ON || exit 1
-fi
-cmake --build "$BENCH_DIR" --target bench_opensave -- --no-print-directory >"$BENCH_DIR/bench-build.log" 2>&1 || {
-    cat "$BENCH_DIR/bench-build.log"; echo "building bench_opensave failed"; exit 1; }
-
-DATA=$(mktemp -d)
-. "$ROOT/scripts/wine-env.sh"
-cleanup() { wine_env_stop; rm -rf "$DATA"; }
-trap cleanup EXIT
-wine_env_start "$BENCH_DIR" || exit 1
+. "$ROOT/scripts/bench-env.sh"
+bench_start bench_opensave
 
 echo "making the data in $DATA ..."
 head -c 1073741824 /dev/urandom >"$DATA/big.bin"
@@ -45,7 +27,7 @@ settle() { sync; sleep "${SETTLE:-1}"; }
 # Milliseconds of one case of bench_opensave.exe; stops the script when the case failed.
 editor() {
     local out
-    out=$("$WINE" "$BENCH_DIR/bench/bench_opensave.exe" "Z:$(echo "$DATA" | tr / '\\')" "$1" | tr -d '\r')
+    out=$("$WINE" "$BENCH_EXE" "Z:$(echo "$DATA" | tr / '\\')" "$1" | tr -d '\r')
     [[ "$out" =~ ^[0-9.]+$ ]] || { echo "bench_opensave $1 failed: $out" >&2; kill $$; }
     echo "$out"
 }
