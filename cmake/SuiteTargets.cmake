@@ -4,7 +4,7 @@
 set(SUITE_LIBRARIES "")
 
 function(suite_library name folder)
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
     list(FILTER sources EXCLUDE REGEX "Main\\.cpp$")
     if(NOT sources)
         return()

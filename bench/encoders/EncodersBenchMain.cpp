@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/HexToString.h"
+#include "editor/core/encoders/HexToString.h"
 
 namespace
 {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/app/HexText.h"
-#include "grep/FileScanner.h"
-#include "grep/SearchResults.h"
+#include "editor/app/patterninput/HexText.h"
+#include "grep/scan/FileScanner.h"
+#include "grep/scan/SearchResults.h"
 
 namespace
 {

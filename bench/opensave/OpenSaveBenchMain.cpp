@@ -13,13 +13,13 @@
 #include <memory>
 #include <string>
 
-#include "editor/core/BinDumpAction.h"
-#include "editor/core/BinDumpFile.h"
-#include "editor/core/BinDumpModel.h"
-#include "editor/core/BinDumpProgress.h"
-#include "editor/core/CommandIds.h"
-#include "editor/core/SaveToFile.h"
-#include "library/UserMessage.h"
+#include "editor/core/executor/BinDumpAction.h"
+#include "editor/core/files/BinDumpFile.h"
+#include "editor/core/viewmodel/BinDumpModel.h"
+#include "editor/core/worker/BinDumpProgress.h"
+#include "editor/core/executor/CommandIds.h"
+#include "editor/core/files/SaveToFile.h"
+#include "library/windows/UserMessage.h"
 
 namespace
 {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/BinDumpAction.h"
-#include "editor/core/BinDumpModel.h"
-#include "editor/core/CommandIds.h"
-#include "editor/core/EngineJob.h"
+#include "editor/core/executor/BinDumpAction.h"
+#include "editor/core/viewmodel/BinDumpModel.h"
+#include "editor/core/executor/CommandIds.h"
+#include "editor/core/engines/EngineJob.h"
 
 namespace
 {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "installer/Zip.h"
+#include "installer/zip/Zip.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include <deque>
 #include <mutex>
 
-#include "library/UserMessage.h"
+#include "library/windows/UserMessage.h"
 #include "tests/support/WindowTestHelpers.h"
 
 namespace

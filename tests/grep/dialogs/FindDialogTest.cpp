@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "grep/FindDialog.h"
-#include "grep/SearchResults.h"
+#include "grep/dialogs/FindDialog.h"
+#include "grep/scan/SearchResults.h"
 #include "tests/grep/GrepTestFiles.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/ScratchFolder.h"

@@ -8,10 +8,10 @@
 
 #include <string>
 
-#include "grep/MainWindow.h"
-#include "library/ComboBox.h"
-#include "library/Inifile.h"
-#include "library/ListView.h"
+#include "grep/dialogs/MainWindow.h"
+#include "library/controls/ComboBox.h"
+#include "library/settings/Inifile.h"
+#include "library/controls/ListView.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/WindowTestHelpers.h"
 

@@ -2,10 +2,10 @@
 // Esc and Enter in the pattern field, and the folder browser.
 #include "tests/grep/dialogs/GrepDialogTest.h"
 
-#include "grep/AboutBox.h"
-#include "grep/DialogAccelerators.h"
-#include "grep/GrepResource.h"
-#include "grep/GrepStartup.h"
+#include "grep/dialogs/AboutBox.h"
+#include "grep/dialogs/DialogAccelerators.h"
+#include "grep/resources/GrepResource.h"
+#include "grep/program/GrepStartup.h"
 #include "tests/support/DialogDriver.h"
 
 using namespace greptest;

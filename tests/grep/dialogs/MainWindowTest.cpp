@@ -2,8 +2,8 @@
 // (progress dialog included) with the hits in the list and the count in a message box.
 #include "tests/grep/dialogs/GrepDialogTest.h"
 
-#include "grep/GrepStartup.h"
-#include "library/GroupBox.h"
+#include "grep/program/GrepStartup.h"
+#include "library/controls/GroupBox.h"
 #include "tests/grep/GrepTestFiles.h"
 #include "tests/support/MessageBoxRecorder.h"
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "grep/GrepStartup.h"
+#include "grep/program/GrepStartup.h"
 #include "tests/grep/GrepTestFiles.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/WindowTestHelpers.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "grep/FileScanner.h"
+#include "grep/scan/FileScanner.h"
 #include "tests/grep/GrepTestFiles.h"
 #include "tests/grep/scan/ScanFakes.h"
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "grep/FileScanner.h"
+#include "grep/scan/FileScanner.h"
 
 namespace greptest
 {

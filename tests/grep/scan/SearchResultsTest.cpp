@@ -3,8 +3,8 @@
 
 #include <atomic>
 
-#include "grep/FileScanner.h"
-#include "grep/SearchResults.h"
+#include "grep/scan/FileScanner.h"
+#include "grep/scan/SearchResults.h"
 #include "tests/grep/GrepTestFiles.h"
 
 TEST(SearchResults, PathEntryPerRunOfHitsInAFile)

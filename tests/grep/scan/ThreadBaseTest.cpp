@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "grep/ThreadBase.h"
+#include "grep/scan/ThreadBase.h"
 
 namespace
 {

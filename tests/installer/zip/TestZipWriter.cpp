@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "TestFiles.h"
-#include "installer/Zip.h"
+#include "installer/zip/Zip.h"
 
 namespace
 {

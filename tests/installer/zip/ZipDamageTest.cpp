@@ -8,7 +8,7 @@
 
 #include "TestFiles.h"
 #include "TestZipWriter.h"
-#include "installer/Zip.h"
+#include "installer/zip/Zip.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 
 #include "TestFiles.h"
 #include "TestZipWriter.h"
-#include "installer/Zip.h"
+#include "installer/zip/Zip.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "library/LogFile.h"
+#include "library/log/LogFile.h"
 
 #include "tests/support/ScratchFolder.h"
 

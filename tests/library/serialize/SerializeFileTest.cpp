@@ -8,7 +8,7 @@
 #include <new>
 #include <string>
 
-#include "library/SerializeFile.h"
+#include "library/serialize/SerializeFile.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace

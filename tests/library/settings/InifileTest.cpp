@@ -1,7 +1,7 @@
-#include "library/Inifile.h"
+#include "library/settings/Inifile.h"
 
-#include "library/LogFile.h"
-#include "library/MultiScreen.h"
+#include "library/log/LogFile.h"
+#include "library/system/MultiScreen.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "library/Mutex.h"
-#include "library/SharedMemory.h"
+#include "library/sharedmemory/Mutex.h"
+#include "library/sharedmemory/SharedMemory.h"
 
 namespace
 {

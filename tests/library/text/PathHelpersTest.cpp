@@ -1,4 +1,4 @@
-#include "library/PathHelpers.h"
+#include "library/text/PathHelpers.h"
 
 #include "tests/support/ScratchFolder.h"
 

@@ -1,4 +1,4 @@
-#include "library/StringHelpers.h"
+#include "library/text/StringHelpers.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "library/SystemHelpers.h"
+#include "library/text/SystemHelpers.h"
 
 #include "tests/support/ScratchFolder.h"
 

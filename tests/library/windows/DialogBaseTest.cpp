@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "library/ControlFactory.h"
-#include "library/DialogPlacement.h"
-#include "library/SubClassDialogBase.h"
+#include "library/controls/ControlFactory.h"
+#include "library/windows/DialogPlacement.h"
+#include "library/windows/SubClassDialogBase.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/WindowSpy.h"
 #include "tests/support/WindowTestHelpers.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "library/MainWindowBase.h"
-#include "library/SubClass.h"
-#include "library/SubClassWindowBase.h"
+#include "library/windows/MainWindowBase.h"
+#include "library/windows/SubClass.h"
+#include "library/windows/SubClassWindowBase.h"
 #include "tests/support/WindowTestHelpers.h"
 
 namespace

@@ -5,9 +5,9 @@
 
 #include <thread>
 
-#include "library/ControlFactory.h"
-#include "library/SubClassDialogBase.h"
-#include "library/UserMessage.h"
+#include "library/controls/ControlFactory.h"
+#include "library/windows/SubClassDialogBase.h"
+#include "library/windows/UserMessage.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/TestWatchdog.h"

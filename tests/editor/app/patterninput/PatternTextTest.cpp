@@ -1,11 +1,11 @@
 // Hexadecimal text, decimal numbers, encoded text and the history list, without windows.
 #include <gtest/gtest.h>
 
-#include "editor/app/HexText.h"
-#include "editor/app/HistoryList.h"
-#include "editor/app/PatternBytes.h"
-#include "editor/app/PatternHistory.h"
-#include "editor/core/HexToString.h"
+#include "editor/app/patterninput/HexText.h"
+#include "editor/app/patterninput/HistoryList.h"
+#include "editor/app/patterninput/PatternBytes.h"
+#include "editor/app/patterninput/PatternHistory.h"
+#include "editor/core/encoders/HexToString.h"
 
 namespace
 {

@@ -7,11 +7,11 @@
 
 #include <vector>
 
-#include "editor/app/SearchDataInput.h"
-#include "library/ComboBox.h"
-#include "library/ControlFactory.h"
-#include "library/Inifile.h"
-#include "library/Tab.h"
+#include "editor/app/patterninput/SearchDataInput.h"
+#include "library/controls/ComboBox.h"
+#include "library/controls/ControlFactory.h"
+#include "library/settings/Inifile.h"
+#include "library/controls/Tab.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/WindowTestHelpers.h"
 

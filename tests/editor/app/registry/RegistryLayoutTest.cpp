@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/app/InstanceRegistry.h"
+#include "editor/app/registry/InstanceRegistry.h"
 
 namespace
 {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/app/SharedMemoryManager2.h"
-#include "library/SharedMemory.h"
+#include "editor/app/registry/SharedMemoryManager2.h"
+#include "library/sharedmemory/SharedMemory.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/editor/core/dumpsupport/DumpActionFake.h"
+#include "tests/editor/core/support/DumpActionFake.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "DocumentTestFiles.h"
-#include "editor/core/MemoryEditor.h"
+#include "editor/core/document/MemoryEditor.h"
 
 namespace
 {

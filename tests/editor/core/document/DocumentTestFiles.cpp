@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/core/MemoryEditor.h"
+#include "editor/core/document/MemoryEditor.h"
 
 Bytes ToBytes(const std::string& text)
 {

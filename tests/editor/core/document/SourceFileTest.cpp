@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DocumentTestFiles.h"
-#include "editor/core/MemoryEditor.h"
+#include "editor/core/document/MemoryEditor.h"
 
 namespace
 {

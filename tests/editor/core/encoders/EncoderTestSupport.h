@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/HexToString.h"
+#include "editor/core/encoders/HexToString.h"
 
 // Bytes in memory that remember which offsets were asked for.
 class MemorySource : public HexToString_CL::DataRead_IF

@@ -2,10 +2,10 @@
 // watch points, and that replacements are never searched again.
 #include <gtest/gtest.h>
 
-#include "editor/core/CommandIds.h"
-#include "editor/core/EngineJob.h"
-#include "editor/core/ReplaceEngine.h"
-#include "tests/editor/core/engines/ExecutorTestModel.h"
+#include "editor/core/executor/CommandIds.h"
+#include "editor/core/engines/EngineJob.h"
+#include "editor/core/engines/ReplaceEngine.h"
+#include "tests/editor/core/support/ExecutorTestModel.h"
 #include "tests/support/MessageBoxRecorder.h"
 
 namespace

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <thread>
 
-#include "editor/core/EngineJob.h"
-#include "editor/core/SearchEngine.h"
-#include "tests/editor/core/engines/ExecutorTestModel.h"
+#include "editor/core/engines/EngineJob.h"
+#include "editor/core/engines/SearchEngine.h"
+#include "tests/editor/core/support/ExecutorTestModel.h"
 
 namespace
 {

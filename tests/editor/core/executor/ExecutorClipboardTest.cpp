@@ -4,9 +4,9 @@
 
 #include <thread>
 
-#include "editor/core/BinDumpClipboard.h"
-#include "editor/core/CommandIds.h"
-#include "tests/editor/core/engines/ExecutorTestModel.h"
+#include "editor/core/executor/BinDumpClipboard.h"
+#include "editor/core/executor/CommandIds.h"
+#include "tests/editor/core/support/ExecutorTestModel.h"
 #include "tests/support/MessageBoxRecorder.h"
 
 namespace

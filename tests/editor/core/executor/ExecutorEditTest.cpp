@@ -3,9 +3,9 @@
 // it leaves to others.
 #include <gtest/gtest.h>
 
-#include "editor/core/CommandIds.h"
-#include "editor/core/ScreenCell.h"
-#include "tests/editor/core/engines/ExecutorTestModel.h"
+#include "editor/core/executor/CommandIds.h"
+#include "editor/core/viewmodel/ScreenCell.h"
+#include "tests/editor/core/support/ExecutorTestModel.h"
 #include "tests/support/MessageBoxRecorder.h"
 
 namespace

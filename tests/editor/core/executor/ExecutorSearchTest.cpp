@@ -2,9 +2,9 @@
 // sees afterwards (hit selected, "not found" and "cancelled" notices).
 #include <gtest/gtest.h>
 
-#include "editor/core/CommandIds.h"
-#include "editor/core/EngineJob.h"
-#include "tests/editor/core/engines/ExecutorTestModel.h"
+#include "editor/core/executor/CommandIds.h"
+#include "editor/core/engines/EngineJob.h"
+#include "tests/editor/core/support/ExecutorTestModel.h"
 #include "tests/support/MessageBoxRecorder.h"
 
 namespace

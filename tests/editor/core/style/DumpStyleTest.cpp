@@ -2,8 +2,8 @@
 // relations (never pixel sizes, which depend on the installed fonts).
 #include <gtest/gtest.h>
 
-#include "editor/core/DumpStyle.h"
-#include "tests/editor/core/dumpsupport/GdiplusEnvironment.h"
+#include "editor/core/style/DumpStyle.h"
+#include "tests/editor/core/support/GdiplusEnvironment.h"
 
 namespace
 {

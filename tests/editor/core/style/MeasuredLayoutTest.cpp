@@ -2,7 +2,7 @@
 // together and the address column widens for documents of 4 GiB and more.
 #include <gtest/gtest.h>
 
-#include "tests/editor/core/viewmodel/DumpModelTestModel.h"
+#include "tests/editor/core/support/DumpModelTestModel.h"
 
 TEST(DumpStyleLayout, MeasuredLayoutFitsTheClientWidth)
 {

@@ -2,7 +2,7 @@
 // geometry, the two row-count formulas and the address width switch at 4 GiB.
 #include <gtest/gtest.h>
 
-#include "tests/editor/core/viewmodel/DumpModelTestModel.h"
+#include "tests/editor/core/support/DumpModelTestModel.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 // 16 bytes per row and 10 visible rows, including offsets far beyond 4 GiB.
 #include <gtest/gtest.h>
 
-#include "tests/editor/core/viewmodel/DumpModelTestModel.h"
+#include "tests/editor/core/support/DumpModelTestModel.h"
 
 TEST(DumpNavigation, ScrollIntoView)
 {

@@ -2,9 +2,9 @@
 // listener and the decoded text column.
 #include <gtest/gtest.h>
 
-#include "editor/core/ScreenCell.h"
-#include "tests/editor/core/viewmodel/DumpModelTestModel.h"
-#include "tests/editor/core/watch/WatchTestHelpers.h"
+#include "editor/core/viewmodel/ScreenCell.h"
+#include "tests/editor/core/support/DumpModelTestModel.h"
+#include "tests/editor/core/support/WatchTestHelpers.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "tests/editor/core/watch/WatchTestHelpers.h"
+#include "tests/editor/core/support/WatchTestHelpers.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace

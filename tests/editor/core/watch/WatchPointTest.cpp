@@ -2,9 +2,9 @@
 // overlap removal and the bits they set in the screen cells.
 #include <gtest/gtest.h>
 
-#include "editor/core/ScreenCell.h"
-#include "tests/editor/core/dumpsupport/DumpActionFake.h"
-#include "tests/editor/core/watch/WatchTestHelpers.h"
+#include "editor/core/viewmodel/ScreenCell.h"
+#include "tests/editor/core/support/DumpActionFake.h"
+#include "tests/editor/core/support/WatchTestHelpers.h"
 
 using Offsets = std::vector<int64_t>;
 

@@ -2,8 +2,8 @@
 // ranges that cannot be read.
 #include <gtest/gtest.h>
 
-#include "tests/editor/core/dumpsupport/DumpActionFake.h"
-#include "tests/editor/core/watch/WatchTestHelpers.h"
+#include "tests/editor/core/support/DumpActionFake.h"
+#include "tests/editor/core/support/WatchTestHelpers.h"
 
 namespace
 {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/BinDumpProgress.h"
-#include "editor/core/EngineJob.h"
-#include "tests/editor/core/save/SaveTestSupport.h"
+#include "editor/core/worker/BinDumpProgress.h"
+#include "editor/core/engines/EngineJob.h"
+#include "tests/editor/core/support/SaveTestSupport.h"
 
 namespace
 {

@@ -7,9 +7,9 @@
 
 #include <new>
 
-#include "editor/core/BinDumpProgress.h"
-#include "editor/core/CommandIds.h"
-#include "tests/editor/core/save/SaveTestSupport.h"
+#include "editor/core/worker/BinDumpProgress.h"
+#include "editor/core/executor/CommandIds.h"
+#include "tests/editor/core/support/SaveTestSupport.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/WindowTestHelpers.h"
 

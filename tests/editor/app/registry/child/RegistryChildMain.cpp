@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "editor/app/SharedMemoryManager2.h"
+#include "editor/app/registry/SharedMemoryManager2.h"
 
 namespace
 {

@@ -1,0 +1,112 @@
+#include "editor/app/registry/InstanceRegistry.h"
+
+#include <cstring>
+#include <cwchar>
+
+namespace
+{
+// Other processes read the flags without the lock, relying on aligned 32-bit accesses
+// (a record's flags lie at 20 + 584 * k from the page-aligned view). The address is
+// taken through a byte pointer so that no pointer to a packed member is formed.
+volatile LONG* FlagsOf(InstanceRecord_ST& record)
+{
+    return reinterpret_cast<volatile LONG*>(reinterpret_cast<char*>(&record) +
+                                            offsetof(InstanceRecord_ST, flags));
+}
+
+LONG ReadFlags(const InstanceRecord_ST& record)
+{
+    return *FlagsOf(const_cast<InstanceRecord_ST&>(record));
+}
+}
+
+void InitialiseRegistry(InstanceRegistry_ST& registry)
+{
+    std::memset(&registry, 0, sizeof(registry));
+    for (int k = 0; k < INSTANCE_MAX; ++k)
+    {
+        registry.records[k].marker = INSTANCE_RECORD_MARKER;
+        registry.records[k].slot = static_cast<uint16_t>(k);
+    }
+}
+
+InstanceRecord_ST* ClaimFreeRecord(InstanceRegistry_ST& registry)
+{
+    for (int k = 0; k < INSTANCE_MAX; ++k)
+    {
+        InstanceRecord_ST& record = registry.records[k];
+        if (ReadFlags(record) & INSTANCE_FLAG_IN_USE)
+            continue;
+        std::memset(&record, 0, sizeof(record));
+        record.slot = static_cast<uint16_t>(k);
+        // Interlocked so that the zeroed fields are visible before the flag that makes
+        // unlocked readers look at the record.
+        InterlockedExchange(FlagsOf(record), INSTANCE_FLAG_IN_USE);
+        return &record;
+    }
+    return nullptr;
+}
+
+void ReleaseRecord(InstanceRecord_ST& record)
+{
+    InterlockedExchange(FlagsOf(record), 0);
+}
+
+int LowestFreeUntitledNumber(const InstanceRegistry_ST& registry)
+{
+    bool held[UNTITLED_NUMBER_EXHAUSTED + 1] = {};
+    for (const InstanceRecord_ST& record : registry.records)
+    {
+        if (record.untitledNumber <= INSTANCE_MAX)
+            held[record.untitledNumber] = true;
+    }
+    for (int n = 1; n <= INSTANCE_MAX; ++n)
+    {
+        if (!held[n])
+            return n;
+    }
+    return UNTITLED_NUMBER_EXHAUSTED;
+}
+
+void PublishWindowAndPath(InstanceRecord_ST& record, HWND window, const std::wstring& path)
+{
+    record.mainWindow = HandleToULong(window);
+    size_t units = path.size() < size_t(INSTANCE_PATH_UNITS - 1) ? path.size() : INSTANCE_PATH_UNITS - 1;
+    std::memcpy(record.path, path.data(), units * sizeof(wchar_t));
+    record.path[units] = L'\0';
+}
+
+bool RecordInUse(const InstanceRecord_ST& record)
+{
+    return (ReadFlags(record) & INSTANCE_FLAG_IN_USE) != 0;
+}
+
+HWND RecordWindow(const InstanceRecord_ST& record)
+{
+    return static_cast<HWND>(ULongToHandle(record.mainWindow));
+}
+
+std::wstring RecordPath(const InstanceRecord_ST& record)
+{
+    // Copied first: the owner may rewrite the field while we look at it.
+    wchar_t copy[INSTANCE_PATH_UNITS];
+    std::memcpy(copy, record.path, sizeof(copy));
+    return std::wstring(copy, wcsnlen(copy, INSTANCE_PATH_UNITS - 1));
+}
+
+const InstanceRecord_ST* FindOpenRecord(const InstanceRegistry_ST& registry, const std::wstring& path)
+{
+    // Untitled editors have empty paths; an empty path names no file.
+    if (path.empty())
+        return nullptr;
+    for (const InstanceRecord_ST& record : registry.records)
+    {
+        if (!RecordInUse(record))
+            continue;
+        std::wstring recordPath = RecordPath(record);
+        if (CompareStringOrdinal(recordPath.c_str(), static_cast<int>(recordPath.size()), path.c_str(),
+                                 static_cast<int>(path.size()), TRUE) == CSTR_EQUAL)
+            return &record;
+    }
+    return nullptr;
+}

@@ -1,0 +1,100 @@
+#include "editor/core/engines/ReplaceEngine.h"
+
+#include <algorithm>
+
+#include "editor/core/executor/BinDumpAction.h"
+#include "editor/core/watch/BinDumpMark.h"
+#include "editor/core/viewmodel/BinDumpModel.h"
+#include "editor/core/engines/EngineJob.h"
+#include "editor/core/engines/SearchEngine.h"
+
+namespace
+{
+// Nothing replaced yet; false when there is no pattern or the start lies outside the document.
+bool BeginReplace(BinDumpAction_CL& action, EngineJob_CL& job, int64_t start)
+{
+    BinDumpModel_CL& view = *action.GetOwner();
+    view.m_ReplaceCount = 0;
+    job.start = start;
+    job.found = 0;
+    job.hitOffset = 0;
+    return !view.m_ReplacePattern.empty() && start >= 0 && start <= action.GetSize();
+}
+
+// Replaces the n bytes of the hit at p as one undo step. The hit is selected first (it is
+// where the caret goes back to when this step is undone by the next one's group); watch
+// points inside it are erased and later ones end up moved by m - n.
+void ReplaceHit(BinDumpAction_CL& action, EngineJob_CL& job, int64_t p, int64_t n)
+{
+    BinDumpModel_CL& view = *action.GetOwner();
+    const std::vector<uint8_t>& replacement = view.m_Replacement;
+    const int64_t m = static_cast<int64_t>(replacement.size());
+    action.BeginEditGroup(view.m_Caret);
+    view.m_Caret = p;
+    view.m_SelectionAnchor = p;
+    view.m_SelectionActive = p + n;
+    job.found = 1;
+    job.hitOffset = p;
+    action.InvalidateCache();
+    action.GetMarks().AdjustAfterDelete(p, n);
+    action.DeleteRange(p, n);
+    if (m > 0)
+    {
+        action.InsertBytes(p, replacement.data(), m);
+        action.GetMarks().ShiftAfterInsert(p, m);
+    }
+    // A shorter replacement at the end must not leave the selection behind the document.
+    view.m_SelectionActive = std::min(view.m_SelectionActive, action.GetSize());
+    ++view.m_ReplaceCount;
+}
+}
+
+void ReplaceAllForward(BinDumpAction_CL& action, EngineJob_CL& job, int64_t start)
+{
+    BinDumpModel_CL& view = *action.GetOwner();
+    if (view.m_ReplaceFromStart)
+        start = 0;
+    if (!BeginReplace(action, job, start) || start >= action.GetSize())
+        return;
+    const std::vector<uint8_t>& pattern = view.m_ReplacePattern;
+    const int64_t n = static_cast<int64_t>(pattern.size());
+    const int64_t m = static_cast<int64_t>(view.m_Replacement.size());
+    int64_t limit = action.GetSize() - n + 1;
+    job.AddTotal(limit - start);
+    int64_t p = start;
+    while (FindNextInDocument(action, job, pattern, &p, limit) == ScanEnd_EN::FOUND)
+    {
+        ReplaceHit(action, job, p, n);
+        job.AddTotal(m - n);
+        limit += m - n;
+        job.AddDone(n);
+        // The replacement itself is never searched, so hits cannot cascade.
+        p += m;
+    }
+    view.m_StateChanged = 1;
+}
+
+void ReplaceAllBackward(BinDumpAction_CL& action, EngineJob_CL& job, int64_t start)
+{
+    BinDumpModel_CL& view = *action.GetOwner();
+    if (!BeginReplace(action, job, start) || start == 0)
+        return;
+    const std::vector<uint8_t>& pattern = view.m_ReplacePattern;
+    const int64_t n = static_cast<int64_t>(pattern.size());
+    job.AddTotal(start);
+    int64_t p = start;
+    int64_t last = start;
+    while (FindPreviousInDocument(action, job, pattern, &p, action.GetSize()) == ScanEnd_EN::FOUND)
+    {
+        ReplaceHit(action, job, p, n);
+        last = p;
+        // The next hit must end before this replacement: the bytes just inserted are not
+        // searched again, whatever they contain.
+        job.AddDone(std::min(n, p + 1));
+        p -= n;
+        if (p < 0)
+            break;
+    }
+    view.RefreshAfterEdit(last, true);
+    view.m_StateChanged = 1;
+}

@@ -1,9 +1,0 @@
-// Entry point of Siltmorran, the grep tool.
-#include <windows.h>
-
-#include "grep/GrepStartup.h"
-
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
-{
-    return RunGrepTool(instance);
-}

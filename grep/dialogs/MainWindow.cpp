@@ -1,0 +1,256 @@
+#include "grep/dialogs/MainWindow.h"
+
+#include "editor/app/patterninput/HistoryList.h"
+#include "grep/dialogs/AboutBox.h"
+#include "grep/dialogs/FolderSelectDialog.h"
+#include "grep/resources/GrepResource.h"
+#include "grep/program/GrepStartup.h"
+#include "library/controls/ComboBox.h"
+#include "library/settings/Inifile.h"
+#include "library/controls/ListView.h"
+
+namespace
+{
+const wchar_t SECTION_WINDOW[] = L"WINDOW";
+const wchar_t SECTION_SEARCH[] = L"GREP_SEARCH";
+const wchar_t SECTION_FILTERS[] = L"GREP_SEARCH_EXT";
+const wchar_t DEFAULT_FILTER[] = L"*.*";
+const int DEFAULT_ENCODING = TEXT_ENCODING_SJIS;
+const int PATH_TEXT_LIMIT = 260;
+const int PANEL_HEIGHT = 270;
+const int LIST_TOP = 278;
+}
+
+MainWindow_CL::MainWindow_CL()
+    : m_searchButton(nullptr),
+      m_closeButton(nullptr),
+      m_resultList(nullptr),
+      m_filterCombo(nullptr),
+      m_pathEdit(nullptr),
+      m_browseButton(nullptr),
+      m_subfolderCheck(nullptr),
+      m_encodingIndex(DEFAULT_ENCODING),
+      m_addressText()
+{
+    m_panel.Init(&g_Inifile, &m_factory);
+}
+
+MainWindow_CL::~MainWindow_CL() = default;
+
+INT_PTR MainWindow_CL::DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message)
+    {
+    case WM_INITDIALOG:
+        OnInitDialog();
+        return FALSE;
+    case WM_MOVE:
+        SaveWindowRect();
+        return TRUE;
+    case WM_SIZE:
+        if (wParam == SIZE_RESTORED)
+            SaveWindowRect();
+        Layout();
+        return TRUE;
+    case WM_SIZING:
+        OnSizing(wParam, reinterpret_cast<RECT*>(lParam));
+        return TRUE;
+    case WM_CLOSE:
+        Close();
+        return TRUE;
+    case WM_NOTIFY:
+    {
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
+        if (m_panel.OnNotify(header))
+            return TRUE;
+        if (m_resultList && header && header->hwndFrom == m_resultList->Window())
+        {
+            SetWindowLongPtrW(dialog, DWLP_MSGRESULT, OnListNotify(header));
+            return TRUE;
+        }
+        return FALSE;
+    }
+    case WM_TIMER:
+        if (wParam == TIMER_SEARCH_PROGRESS)
+            OnRefreshTimer();
+        return TRUE;
+    case WM_COMMAND:
+        OnCommand(wParam, lParam);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+void MainWindow_CL::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    UINT id = LOWORD(wParam);
+    if (id == CMD_ABOUT_DIALOG)
+    {
+        ShowAboutBox(m_dialog);
+        return;
+    }
+    m_panel.OnCommand(wParam, lParam);
+    if (m_browseButton && id == m_browseButton->Id())
+        SelectSearchFolder();
+    else if (m_searchButton && id == m_searchButton->Id())
+        StartSearch();
+    else if (m_closeButton && id == m_closeButton->Id())
+        Close();
+    else if (m_subfolderCheck && id == m_subfolderCheck->Id())
+    {
+        int state = static_cast<int>(SendMessageW(m_subfolderCheck->Window(), BM_GETCHECK, 0, 0) & 0xFF);
+        g_Inifile.WriteInt(state, SECTION_SEARCH, L"search_sub_folder");
+    }
+}
+
+void MainWindow_CL::Close()
+{
+    EndDialog(m_dialog, 0);
+    PostQuitMessage(0);
+}
+
+void MainWindow_CL::OnSizing(WPARAM edge, RECT* rect)
+{
+    if (!rect)
+        return;
+    if (rect->right - rect->left < GREP_MIN_WIDTH)
+    {
+        if (edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT)
+            rect->left = rect->right - GREP_MIN_WIDTH;
+        else
+            rect->right = rect->left + GREP_MIN_WIDTH;
+    }
+    if (rect->bottom - rect->top < GREP_MIN_HEIGHT)
+    {
+        if (edge == WMSZ_TOP || edge == WMSZ_TOPLEFT || edge == WMSZ_TOPRIGHT)
+            rect->top = rect->bottom - GREP_MIN_HEIGHT;
+        else
+            rect->bottom = rect->top + GREP_MIN_HEIGHT;
+    }
+}
+
+void MainWindow_CL::SaveWindowRect()
+{
+    RECT rect;
+    if (m_dialog && GetWindowRect(m_dialog, &rect))
+        g_Inifile.WriteStruct(SECTION_WINDOW, L"pos", &rect, sizeof(rect));
+}
+
+void MainWindow_CL::OnInitDialog()
+{
+    HWND dialog = m_dialog;
+    LONG_PTR style = GetWindowLongPtrW(dialog, GWL_STYLE);
+    SetWindowLongPtrW(dialog, GWL_STYLE, style | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
+    int screenWidth = GetSystemMetrics(SM_CXFULLSCREEN);
+    int screenHeight = GetSystemMetrics(SM_CYFULLSCREEN);
+    RECT centred;
+    centred.left = (screenWidth - GREP_DEFAULT_WIDTH) / 2;
+    centred.top = (screenHeight - GREP_DEFAULT_HEIGHT) / 2;
+    centred.right = centred.left + GREP_DEFAULT_WIDTH;
+    centred.bottom = centred.top + GREP_DEFAULT_HEIGHT;
+    RECT rect = LoadWindowRect(SECTION_WINDOW, L"pos", centred);
+    SetWindowPos(dialog, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                 SWP_NOZORDER | SWP_FRAMECHANGED);
+    SetTitle(L"Siltmorran");
+    HANDLE icon = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_GREP_SMALL), IMAGE_ICON,
+                             GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED);
+    if (icon)
+        SendMessageW(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+
+    m_searchFolder = g_Inifile.GetString(SECTION_SEARCH, L"search_path", GetDocumentsFolder().c_str());
+    m_encodingIndex = g_Inifile.GetInt(SECTION_SEARCH, L"dec_index", DEFAULT_ENCODING);
+    LoadFilterHistory();
+    if (m_filterHistory.empty())
+        m_filterHistory.push_back(DEFAULT_FILTER);
+
+    ControlFactory_CL& factory = m_factory;
+    m_searchButton = factory.Control(factory.AddButton(dialog, L"検索", 0, 0));
+    m_closeButton = factory.Control(factory.AddButton(dialog, L"キャンセル", 0, 0));
+    factory.AddStatic(dialog, L"検索ファイル種別", 12, 120);
+    m_filterCombo = factory.ControlAs<ComboBox_CL>(factory.AddComboBox(dialog, 32, 20, 0, 20, 140));
+    factory.AddStatic(dialog, L"検索ファイルパス", 12, 170);
+    // A single-line box from the start: an edit control cannot drop its multi-line style later.
+    m_pathEdit = factory.Control(factory.AddEdit(dialog, 48, 1, ES_AUTOHSCROLL, 20, 190));
+    SendMessageW(m_pathEdit->Window(), EM_LIMITTEXT, PATH_TEXT_LIMIT, 0);
+    m_pathEdit->SetScaledFont(1.0);
+    m_pathEdit->SetText(m_searchFolder.c_str());
+    m_pathEdit->Resize(460, 20, TRUE);
+    m_browseButton = factory.Control(factory.AddButton(dialog, L"  ...  ", 488, 189));
+    m_subfolderCheck = factory.Control(factory.AddCheckBox(
+        dialog, L"サブフォルダも検索する", 12, 230, g_Inifile.GetInt(SECTION_SEARCH, L"search_sub_folder", 1) != 0));
+
+    RECT window;
+    GetWindowRect(dialog, &window);
+    RECT panel = {0, 0, window.right - window.left, 240};
+    m_panel.Create(dialog, m_encodingIndex, panel, L"検索内容", SECTION_SEARCH);
+    m_panel.OnTabChanged();
+
+    m_resultList = factory.ControlAs<ListView_CL>(factory.AddListView(dialog, 100, 100, LVS_OWNERDATA, 0, LIST_TOP));
+    HWND list = m_resultList->Window();
+    SetWindowLongPtrW(list, GWL_EXSTYLE, GetWindowLongPtrW(list, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
+    SetWindowPos(list, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    const DWORD listExtras = LVS_EX_GRIDLINES | LVS_EX_HEADERDRAGDROP | LVS_EX_FULLROWSELECT;
+    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, listExtras, listExtras);
+    m_resultList->AddColumn(200, LVCFMT_LEFT, L"ファイル名");
+    m_resultList->AddColumn(180, LVCFMT_LEFT, L"アドレス");
+    m_resultList->AddColumn(800, LVCFMT_LEFT, L"ファイルパス");
+
+    ShowWindow(dialog, SW_SHOW);
+    RefreshHistoryCombos();
+    m_panel.SetTabTarget(m_searchButton->Window());
+    Layout();
+}
+
+void MainWindow_CL::Layout()
+{
+    // Sizes arrive while the dialog is still being built.
+    if (!m_searchButton || !m_resultList)
+        return;
+    RECT client;
+    GetClientRect(m_dialog, &client);
+    const int W = client.right;
+    const int H = client.bottom;
+    MoveWindow(m_searchButton->Window(), W - 92, 8, 84, 20, TRUE);
+    MoveWindow(m_closeButton->Window(), W - 92, 36, 84, 20, TRUE);
+    m_panel.Layout(0, 0, W - 100, PANEL_HEIGHT);
+    m_filterCombo->MoveTo(20, 140);
+    RECT path;
+    GetWindowRect(m_pathEdit->Window(), &path);
+    int pathWidth = W - 196;
+    MoveWindow(m_pathEdit->Window(), 20, 190, pathWidth, path.bottom - path.top, TRUE);
+    m_browseButton->MoveTo(pathWidth + 40, 190);
+    MoveWindow(m_resultList->Window(), 0, LIST_TOP, W, H - LIST_TOP, TRUE);
+}
+
+void MainWindow_CL::LoadFilterHistory()
+{
+    m_filterHistory = LoadHistoryList(g_Inifile, SECTION_FILTERS);
+}
+
+void MainWindow_CL::SaveFilterHistory()
+{
+    SaveHistoryList(g_Inifile, SECTION_FILTERS, m_filterHistory);
+}
+
+void MainWindow_CL::RefreshHistoryCombos()
+{
+    m_panel.OnTabChanged();
+    if (!m_filterCombo)
+        return;
+    SendMessageW(m_filterCombo->Window(), CB_RESETCONTENT, 0, 0);
+    for (const std::wstring& filter : m_filterHistory)
+        m_filterCombo->AddItem(filter.c_str(), 0);
+    SendMessageW(m_filterCombo->Window(), CB_SETCURSEL, 0, 0);
+}
+
+void MainWindow_CL::SelectSearchFolder()
+{
+    FolderSelectDialog_CL chooser(m_searchFolder);
+    std::wstring folder;
+    if (!chooser.Run(m_dialog, &folder))
+        return;
+    m_pathEdit->SetText(folder.c_str());
+    m_searchFolder = folder;
+    g_Inifile.WriteString(SECTION_SEARCH, L"search_path", folder.c_str());
+}

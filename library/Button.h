@@ -1,9 +1,0 @@
-#pragma once
-// A push button.
-#include "library/ControlBase.h"
-
-class Button_CL : public ControlBase_CL
-{
-public:
-    Button_CL() : ControlBase_CL(KIND_BUTTON) {}
-};

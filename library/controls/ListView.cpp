@@ -1,0 +1,42 @@
+#include "library/controls/ListView.h"
+
+#include <commctrl.h>
+
+int ListView_CL::AddColumn(int width, int format, const wchar_t* text)
+{
+    LVCOLUMNW column = {};
+    column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+    column.fmt = format;
+    column.cx = width;
+    column.pszText = const_cast<wchar_t*>(text ? text : L"");
+    column.iSubItem = 0;
+    int index = static_cast<int>(
+        SendMessageW(m_window, LVM_INSERTCOLUMNW, static_cast<WPARAM>(m_columnCount), reinterpret_cast<LPARAM>(&column)));
+    if (index >= 0)
+        ++m_columnCount;
+    return index;
+}
+
+LRESULT ListView_CL::SetItem(const wchar_t* text, int item, int subItem, int image, LPARAM itemData)
+{
+    if (subItem != 0)
+        return SetSubItem(text, item, subItem, image, 0);
+    LVITEMW entry = {};
+    entry.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+    entry.iItem = item;
+    entry.pszText = const_cast<wchar_t*>(text ? text : L"");
+    entry.iImage = image;
+    entry.lParam = itemData;
+    return SendMessageW(m_window, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&entry));
+}
+
+LRESULT ListView_CL::SetSubItem(const wchar_t* text, int item, int subItem, int image, LPARAM)
+{
+    LVITEMW entry = {};
+    entry.mask = LVIF_TEXT | LVIF_IMAGE;
+    entry.iItem = item;
+    entry.iSubItem = subItem;
+    entry.pszText = const_cast<wchar_t*>(text ? text : L"");
+    entry.iImage = image;
+    return SendMessageW(m_window, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&entry));
+}

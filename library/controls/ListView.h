@@ -1,0 +1,19 @@
+#pragma once
+// A report-style list view that counts the columns it added.
+#include "library/controls/ControlBase.h"
+
+class ListView_CL : public ControlBase_CL
+{
+public:
+    ListView_CL() : ControlBase_CL(KIND_LISTVIEW), m_columnCount(0) {}
+
+    // Appends a column; returns its index or -1.
+    int AddColumn(int width, int format, const wchar_t* text);
+    // Sub-item 0 inserts the item (with its item data); any other sets that sub-item's text.
+    LRESULT SetItem(const wchar_t* text, int item, int subItem, int image, LPARAM itemData);
+    LRESULT SetSubItem(const wchar_t* text, int item, int subItem, int image, LPARAM ignored);
+    int ColumnCount() const { return m_columnCount; }
+
+private:
+    INT32 m_columnCount;
+};

@@ -1,0 +1,22 @@
+#include "library/windows/UserMessage.h"
+
+#include <atomic>
+
+namespace
+{
+// Boxes are shown from worker threads too, so the handler is read atomically.
+std::atomic<MessageBoxHandler> g_handler{nullptr};
+}
+
+int ShowMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type)
+{
+    MessageBoxHandler handler = g_handler.load();
+    if (handler)
+        return handler(owner, text, caption, type);
+    return MessageBoxW(owner, text, caption, type);
+}
+
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
+{
+    return g_handler.exchange(handler);
+}
