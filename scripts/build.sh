@@ -2,7 +2,13 @@
 suite_build() {
     local dir=$1 arch=$2 tests=$3
     mkdir -p "$dir"
-    if ! cmake -S "$ROOT" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-$arch.cmake" \
+    # A compiler cache, where the machine has one, shortens rebuilds in fresh checkouts.
+    local launcher=""
+    if command -v ccache >/dev/null 2>&1; then
+        launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+        export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT} CCACHE_NOHASHDIR=1
+    fi
+    if ! cmake -S "$ROOT" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-$arch.cmake" $launcher \
             -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUITE_BUILD_TESTS="$tests" >"$dir/configure.log" 2>&1; then
         cat "$dir/configure.log"
         echo "configure failed ($arch)"
