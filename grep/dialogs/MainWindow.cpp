@@ -9,6 +9,8 @@
 #include "library/settings/Inifile.h"
 #include "library/controls/ListView.h"
 
+namespace siltmorran
+{
 namespace
 {
 const wchar_t SECTION_WINDOW[] = L"WINDOW";
@@ -253,4 +255,5 @@ void MainWindow_CL::SelectSearchFolder()
     m_pathEdit->SetText(folder.c_str());
     m_searchFolder = folder;
     g_Inifile.WriteString(SECTION_SEARCH, L"search_path", folder.c_str());
+}
 }

@@ -5,6 +5,8 @@
 
 #include "library/controls/ListView.h"
 
+namespace siltmorran
+{
 LRESULT MainWindow_CL::OnListNotify(NMHDR* header)
 {
     if (header->code != LVN_GETDISPINFOW)
@@ -43,4 +45,5 @@ LRESULT MainWindow_CL::OnListNotify(NMHDR* header)
         break;
     }
     return 0;
+}
 }

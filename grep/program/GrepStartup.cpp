@@ -1,7 +1,6 @@
 #include "grep/program/GrepStartup.h"
 
 #include <commctrl.h>
-#include <shlobj.h>
 
 #include <clocale>
 
@@ -11,23 +10,6 @@
 #include "library/settings/Inifile.h"
 #include "library/log/LogFile.h"
 #include "library/text/PathHelpers.h"
-
-std::wstring GetDocumentsFolder()
-{
-    wchar_t path[MAX_PATH] = L"";
-    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path)))
-        return std::wstring();
-    return path;
-}
-
-std::wstring GetGrepDataFolder(const std::wstring& programFolder)
-{
-    if (GetFileAttributesW((programFolder + L"\\NoInstall.txt").c_str()) != INVALID_FILE_ATTRIBUTES)
-        return programFolder;
-    std::wstring folder = GetDocumentsFolder() + L"\\Corvelnaut";
-    CreateDirectoryW(folder.c_str(), nullptr); // an existing folder is fine, a failure shows later
-    return folder;
-}
 
 void InitGrepFiles(const std::wstring& dataFolder)
 {
@@ -41,7 +23,7 @@ void InitGrepFiles(const std::wstring& dataFolder)
 int RunGrepTool(HINSTANCE instance)
 {
     _wsetlocale(LC_ALL, L"Japanese");
-    InitGrepFiles(GetGrepDataFolder(GetModuleFolder()));
+    InitGrepFiles(FindDataFolder(GetModuleFolder()));
     HANDLE running = CreateMutexW(nullptr, TRUE, SUITE_MUTEX_NAME);
 
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_USEREX_CLASSES | ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES |
@@ -51,7 +33,7 @@ int RunGrepTool(HINSTANCE instance)
         HWND mainDialog = nullptr;
         DialogAccelerators_CL accelerators(LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_GREP_ACCELERATORS)),
                                            &mainDialog);
-        MainWindow_CL mainWindow;
+        siltmorran::MainWindow_CL mainWindow;
         mainWindow.SetPublishSlot(&mainDialog);
         mainWindow.DoModal(0, 0, nullptr);
     }

@@ -48,6 +48,6 @@ protected:
     }
 
     ScratchFolder scratch;
-    MainWindow_CL main;
+    siltmorran::MainWindow_CL main;
 };
 }
