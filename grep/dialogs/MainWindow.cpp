@@ -21,7 +21,7 @@ const int PANEL_HEIGHT = 270;
 const int LIST_TOP = 278;
 }
 
-MainWindow_CL::MainWindow_CL()
+MainWindow_CL::MainWindow_CL(size_t hitLimit)
     : m_searchButton(nullptr),
       m_closeButton(nullptr),
       m_resultList(nullptr),
@@ -30,6 +30,7 @@ MainWindow_CL::MainWindow_CL()
       m_browseButton(nullptr),
       m_subfolderCheck(nullptr),
       m_encodingIndex(DEFAULT_ENCODING),
+      m_results(hitLimit),
       m_addressText()
 {
     m_panel.Init(&g_Inifile, &m_factory);
