@@ -121,10 +121,11 @@ std::wstring MessageBoxText(HWND box)
     return L"";
 }
 
-std::wstring ReadUtf16File(const std::wstring& path)
+std::wstring ReadUtf16File(const std::wstring& path, bool withMark)
 {
     std::string bytes = ReadFileBytes(path);
-    if (bytes.size() < 2)
+    const size_t skip = withMark ? 2 : 0;
+    if (bytes.size() < skip)
         return L"";
-    return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / 2);
+    return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data() + skip), (bytes.size() - skip) / 2);
 }

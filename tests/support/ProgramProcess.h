@@ -52,5 +52,6 @@ private:
 std::wstring RemoteControlText(HWND control);
 // The message of a message box: its first static text that is not empty (the icon's is).
 std::wstring MessageBoxText(HWND box);
-// A UTF-16LE file after its byte-order mark; empty when it cannot be read.
-std::wstring ReadUtf16File(const std::wstring& path);
+// A UTF-16LE file's text, after its byte-order mark when it has one; empty when it cannot
+// be read.
+std::wstring ReadUtf16File(const std::wstring& path, bool withMark = true);

@@ -1,20 +1,24 @@
 // The grep tool as a program: start-up files and log lines, a search driven through its
-// window from outside, and the end on WM_CLOSE.
+// window from outside, the end on WM_CLOSE, and the hand-over of a hit to an editor stand-in
+// (a running one holding the file in the registry, or one started from the program folder).
 #include <windows.h>
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "editor/app/registry/InstanceRegistry.h"
 #include "grep/program/GrepStartup.h"
 #include "tests/grep/GrepTestFiles.h"
+#include "tests/support/HelperProcess.h"
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/WindowTestHelpers.h"
 
-#ifndef SILTMORRAN_EXE
-#error "SILTMORRAN_EXE names the built program"
+#if !defined(SILTMORRAN_EXE) || !defined(EDITOR_STANDIN_EXE)
+#error "SILTMORRAN_EXE and EDITOR_STANDIN_EXE name the built programs"
 #endif
 
 using namespace greptest;
@@ -26,6 +30,7 @@ class Program : public testing::Test
 protected:
     void SetUp() override
     {
+        // Spaces and Japanese characters in the program folder reach the editor's command line.
         ASSERT_TRUE(program.Ready()) << "cannot copy the program";
         programFolder = program.Folder();
         ASSERT_TRUE(program.Start());
@@ -38,8 +43,72 @@ protected:
         return program.WaitForExit();
     }
 
+    // Searches the folder for the hexadecimal pattern as a user would and closes the result
+    // box; returns its text.
+    std::wstring SearchFromWindow(const std::wstring& folder, const wchar_t* hexPattern)
+    {
+        // Controls are numbered in creation order from 0x1100: search, close, label, filter,
+        // label, path, browse, check box, then the pattern box.
+        HWND path = GetDlgItem(window, 0x1105);
+        HWND patternBox = GetDlgItem(window, 0x1108);
+        HWND patternEdit = reinterpret_cast<HWND>(SendMessageW(patternBox, CBEM_GETEDITCONTROL, 0, 0));
+        if (!path || !patternEdit)
+        {
+            ADD_FAILURE() << "search controls not found";
+            return L"";
+        }
+        SendMessageW(path, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+        SendMessageW(patternEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(hexPattern));
+        PostMessageW(GetDlgItem(window, 0x1100), BM_CLICK, 0, 0);
+
+        HWND box = program.WaitForWindowTitled(L"検索結果");
+        if (!box)
+        {
+            ADD_FAILURE() << "no result message";
+            return L"";
+        }
+        std::wstring text = MessageBoxText(box);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        EXPECT_TRUE(PumpUntil([&] { return !IsWindow(box); }, 5000));
+        return text;
+    }
+
+    HWND List() { return FindWindowExW(window, nullptr, WC_LISTVIEWW, nullptr); }
+
+    // A double click on a row of the program's list, where its list view hit-tests it. The
+    // row's place is asked of the list through memory in the program's process.
+    void DoubleClickRow(int row)
+    {
+        void* remote = VirtualAllocEx(program.Process(), nullptr, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE);
+        ASSERT_TRUE(remote);
+        RECT rect = {LVIR_BOUNDS, 0, 0, 0};
+        ASSERT_TRUE(WriteProcessMemory(program.Process(), remote, &rect, sizeof(rect), nullptr));
+        ASSERT_TRUE(SendMessageW(List(), LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote)));
+        ASSERT_TRUE(ReadProcessMemory(program.Process(), remote, &rect, sizeof(rect), nullptr));
+        VirtualFreeEx(program.Process(), remote, 0, MEM_RELEASE);
+        PostMessageW(List(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(rect.left + 20, (rect.top + rect.bottom) / 2));
+    }
+
+    // A folder with spaces and Japanese characters holding one file with DEADBEEF at 0x10.
+    std::wstring MakeHitFile()
+    {
+        std::wstring tree = scratch.File(L"検索 データ");
+        EXPECT_TRUE(MakeFolder(tree));
+        std::vector<uint8_t> bytes(48, 0);
+        bytes[16] = 0xDE, bytes[17] = 0xAD, bytes[18] = 0xBE, bytes[19] = 0xEF;
+        EXPECT_TRUE(WriteBytes(tree + L"\\ヒット 1.bin", bytes));
+        return tree;
+    }
+
+    bool PlaceEditorStandIn()
+    {
+        return CopyFileW(WinePathOf(EDITOR_STANDIN_EXE).c_str(), (programFolder + L"\\Corvelnaut.exe").c_str(), FALSE);
+    }
+    std::wstring StartedCommandLine() { return ReadUtf16File(programFolder + L"\\commandline.txt", false); }
+    std::wstring Log() { return ReadUtf16File(programFolder + L"\\logGrep.txt"); }
+
     ScratchFolder scratch;
-    ProgramProcess program{WinePathOf(SILTMORRAN_EXE), scratch.File(L"prog")};
+    ProgramProcess program{WinePathOf(SILTMORRAN_EXE), scratch.File(L"プログラム フォルダ")};
     std::wstring programFolder;
     HWND window = nullptr;
 };
@@ -47,7 +116,7 @@ protected:
 
 TEST_F(Program, StartsInItsOwnFolderAndEndsOnClose)
 {
-    std::wstring log = ReadUtf16File(programFolder + L"\\logGrep.txt");
+    std::wstring log = Log();
     EXPECT_NE(std::wstring::npos, log.find(L"Inifile新規作成 = "));
     EXPECT_NE(std::wstring::npos, log.find(L"★★★★★ アプリ起動 ★★★★★"));
     EXPECT_NE(std::wstring::npos, log.find(L"DataFolderPath = \"" + programFolder + L"\""));
@@ -70,30 +139,79 @@ TEST_F(Program, SearchFromTheWindowReportsAndListsTheHits)
     ASSERT_TRUE(WriteBytes(tree + L"\\a.dat", {0x10, 0x20, 0x10, 0x20}));
     ASSERT_TRUE(WriteBytes(tree + L"\\b.dat", {0x20, 0x10, 0x20}));
 
-    // Controls are numbered in creation order from 0x1100: search, close, label, filter,
-    // label, path, browse, check box, then the pattern box.
-    HWND path = GetDlgItem(window, 0x1105);
-    HWND patternBox = GetDlgItem(window, 0x1108);
-    ASSERT_TRUE(path);
-    ASSERT_TRUE(patternBox);
-    HWND patternEdit = reinterpret_cast<HWND>(SendMessageW(patternBox, CBEM_GETEDITCONTROL, 0, 0));
-    ASSERT_TRUE(patternEdit);
-    SendMessageW(path, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(tree.c_str()));
-    SendMessageW(patternEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"1020"));
-    PostMessageW(GetDlgItem(window, 0x1100), BM_CLICK, 0, 0);
-
-    HWND box = program.WaitForWindowTitled(L"検索結果");
-    ASSERT_TRUE(box) << "no result message";
-    EXPECT_EQ(L"3件見つかりました。", MessageBoxText(box));
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
-    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(box); }, 5000));
-
-    HWND list = FindWindowExW(window, nullptr, WC_LISTVIEWW, nullptr);
-    ASSERT_TRUE(list);
-    EXPECT_EQ(3, SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    EXPECT_EQ(L"3件見つかりました。", SearchFromWindow(tree, L"1020"));
+    ASSERT_TRUE(List());
+    EXPECT_EQ(3, SendMessageW(List(), LVM_GETITEMCOUNT, 0, 0));
+    HWND patternEdit = reinterpret_cast<HWND>(SendMessageW(GetDlgItem(window, 0x1108), CBEM_GETEDITCONTROL, 0, 0));
     EXPECT_EQ(L" 10 20", RemoteControlText(patternEdit));
     EXPECT_EQ(0u, CloseAndWait());
     std::wstring settings = ReadUtf16File(programFolder + L"\\Siltmorran.ini");
     EXPECT_NE(std::wstring::npos, settings.find(L"search_path=" + tree));
     EXPECT_NE(std::wstring::npos, settings.find(L"item0=1: 10 20"));
+}
+
+TEST_F(Program, HitWithoutAnEditorStartsOneFromTheProgramFolderWithTheRange)
+{
+    ASSERT_TRUE(PlaceEditorStandIn());
+    std::wstring tree = MakeHitFile();
+    ASSERT_EQ(L"1件見つかりました。", SearchFromWindow(tree, L"DEADBEEF"));
+
+    DoubleClickRow(0);
+    ASSERT_TRUE(PumpUntil([&] { return !StartedCommandLine().empty(); }, 10000)) << "no editor was started";
+    int argc = 0;
+    wchar_t** argv = CommandLineToArgvW(StartedCommandLine().c_str(), &argc);
+    ASSERT_TRUE(argv);
+    std::vector<std::wstring> args(argv, argv + argc);
+    LocalFree(argv);
+    ASSERT_EQ(4u, args.size()) << Utf8(StartedCommandLine());
+    EXPECT_EQ(programFolder + L"\\Corvelnaut.exe", args[0]);
+    EXPECT_EQ(tree + L"\\ヒット 1.bin", args[1]);
+    EXPECT_EQ(L"/line=0000000000000010", args[2]);
+    EXPECT_EQ(L"/size=0000000000000004", args[3]);
+
+    std::wstring log = Log();
+    EXPECT_NE(std::wstring::npos, log.find(L" : \"" + programFolder + L"\\Corvelnaut.exe\"\r\n"));
+    EXPECT_NE(std::wstring::npos,
+              log.find(L" : \"" + tree + L"\\ヒット 1.bin\" /line=0000000000000010 /size=0000000000000004\r\n"));
+    EXPECT_EQ(0u, CloseAndWait());
+}
+
+TEST_F(Program, HitInAFileAnEditorHasGoesToThatEditor)
+{
+    ASSERT_TRUE(PlaceEditorStandIn());
+    std::wstring tree = MakeHitFile();
+    ASSERT_EQ(L"1件見つかりました。", SearchFromWindow(tree, L"DEADBEEF"));
+
+    // A stand-in holding the file in the editors' own registry.
+    std::wstring record = scratch.File(L"received.txt");
+    HelperProcess editor(L"GrepProgramTest");
+    ASSERT_TRUE(editor.Start(L"\"" + WinePathOf(EDITOR_STANDIN_EXE) + L"\" receiver " + REGISTRY_MAPPING_NAME + L" " +
+                             REGISTRY_MUTEX_NAME + L" " + editor.ReadyName() + L" " + editor.QuitName() + L" \"" +
+                             record + L"\" \"" + tree + L"\\ヒット 1.bin\""));
+    ASSERT_TRUE(editor.WaitReady());
+
+    DoubleClickRow(0);
+    auto lines = [&] { return ReadUtf16File(record, false); };
+    ASSERT_TRUE(PumpUntil([&] { return lines().find(L"select") != std::wstring::npos; }, 10000)) << Utf8(lines());
+    wchar_t sender[9];
+    swprintf(sender, 9, L"%08X", HandleToULong(window));
+    EXPECT_EQ(L"goto 00000000 00000010\nframe 574D4344 " + std::wstring(sender) +
+                  L" 18000000" L"05000000" L"1000000000000000" L"0400000000000000\n"
+                  L"select 0000000000000010 0000000000000004\n",
+              lines());
+    EXPECT_TRUE(StartedCommandLine().empty()) << "a second editor was started";
+    EXPECT_EQ(0, editor.Quit());
+    EXPECT_EQ(0u, CloseAndWait());
+}
+
+TEST_F(Program, AMissingEditorProgramIsLoggedNotShown)
+{
+    std::wstring tree = MakeHitFile();
+    ASSERT_EQ(L"1件見つかりました。", SearchFromWindow(tree, L"DEADBEEF"));
+    DoubleClickRow(0);
+    ASSERT_TRUE(PumpUntil([&] { return Log().find(L"エディタを起動できませんでした") != std::wstring::npos; }, 10000));
+    // Nothing asks the user anything, and the program goes on.
+    HWND shown = program.WaitForWindow([&](HWND other) { return other != window; }, 1000);
+    EXPECT_FALSE(shown) << Utf8(WindowText(shown));
+    EXPECT_EQ(0u, CloseAndWait());
 }
