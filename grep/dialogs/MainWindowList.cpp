@@ -74,3 +74,4 @@ void MainWindow_CL::OpenHitInEditor(const std::wstring& path, DWORD offsetLow, D
     const int64_t offset = static_cast<int64_t>((static_cast<uint64_t>(offsetHigh) << 32) | offsetLow);
     m_handOver.OpenHit(m_dialog, path, offset, m_results.PatternLength());
 }
+}

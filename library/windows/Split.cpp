@@ -82,9 +82,9 @@ void Split_CL::Layout(const RECT& rect)
 void Split_CL::CollectPanes(std::vector<SplitPane_ST>& panes) const
 {
     if (m_firstPane)
-        panes.push_back({m_firstPane, m_firstRect});
+        panes.push_back({m_firstPane, m_firstRect, SWP_SHOWWINDOW});
     if (m_secondPane)
-        panes.push_back({m_secondPane, m_secondRect});
+        panes.push_back({m_secondPane, m_secondRect, SWP_SHOWWINDOW});
     if (m_firstChild)
         m_firstChild->CollectPanes(panes);
     if (m_secondChild)

@@ -23,6 +23,7 @@ struct SplitPane_ST
 {
     HWND window;
     RECT rect;
+    UINT flags;  // SetWindowPos flags of its move: shown unless its owner says otherwise
 };
 
 class Split_CL

@@ -41,14 +41,21 @@ void SplitFrame_CL::ApplyLayout()
 {
     std::vector<SplitPane_ST> panes;
     CollectPanes(panes);
+    MovePanes(panes, nullptr);
+}
+
+void SplitFrame_CL::MovePanes(const std::vector<SplitPane_ST>& panes, HWND insertAfter)
+{
+    if (panes.empty())
+        return;
     HDWP positions = BeginDeferWindowPos(static_cast<int>(panes.size()));
     for (const SplitPane_ST& pane : panes)
     {
         if (!positions)
             break;
-        positions = DeferWindowPos(positions, pane.window, nullptr, pane.rect.left, pane.rect.top,
+        positions = DeferWindowPos(positions, pane.window, insertAfter, pane.rect.left, pane.rect.top,
                                    pane.rect.right - pane.rect.left, pane.rect.bottom - pane.rect.top,
-                                   SWP_NOZORDER | SWP_SHOWWINDOW);
+                                   pane.flags | (insertAfter ? 0 : SWP_NOZORDER));
     }
     if (positions)
         EndDeferWindowPos(positions);

@@ -30,6 +30,9 @@ public:
     void SetFrameRect(const RECT& rect);
     // Moves every pane to its rectangle at once and shows it.
     void ApplyLayout();
+    // Moves the panes to their rectangles in one deferred step, each with its own flags,
+    // placed after insertAfter in the z-order (null: SWP_NOZORDER).
+    static void MovePanes(const std::vector<SplitPane_ST>& panes, HWND insertAfter);
     // On UM_SPLIT_MOVED: the node dragged last takes the offset, the tree is laid out in
     // the frame rectangle and applied. The type travels with the message only for the
     // frame window's information.

@@ -3,7 +3,10 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "editor/app/mainwindow/MainWindow.h"
+#include "editor/app/messages/MsgNotifySetCompareMode.h"
 #include "editor/app/settings/EditorSettings.h"
+#include "editor/options/update/UpdateCheck.h"
 #include "library/log/LogFile.h"
 #include "library/settings/DataFolder.h"
 #include "library/settings/Inifile.h"
@@ -83,4 +86,26 @@ std::wstring SaveData_CL::GetDocumentName()
     if (!RecordPath(*ownRecord).empty())
         return GetFileNameOfPath(currentPath);
     return L"無題(" + std::to_wstring(UntitledNumberOf(*ownRecord)) + L")";
+}
+
+void SaveData_CL::CheckForUpdate()
+{
+    UpdateCheck_CL check(g_Inifile);
+    check.Check(L"Corvelnautのアップデート。", EDITOR_VERSION, mainWindowHandle);
+}
+
+void SaveData_CL::EndCompare()
+{
+    if (!compareOn)
+        return;
+    if (mainWindow)
+    {
+        // The partner first, then this editor: each side turns its own mode off.
+        const MsgNotifySetCompareMode_CL off(0, 0);
+        const WPARAM sender = reinterpret_cast<WPARAM>(mainWindowHandle);
+        if (partnerRecord)
+            mainWindow->Messages().Send(sender, RecordWindow(*partnerRecord), off);
+        mainWindow->Messages().Send(sender, mainWindowHandle, off);
+    }
+    partnerRecord = nullptr;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/app/mainwindow/CommandStates.h"
 #include "editor/app/registry/SharedMemoryManager2.h"
 #include "editor/core/style/DumpStyle.h"
 
@@ -16,8 +17,6 @@ class MainWindow_CL;
 class BinDump_CL;
 class ThemeHelper_CL;
 
-// One flag per enable rule of menu items and toolbar buttons.
-constexpr int COMMAND_RULE_COUNT = 31;
 // Status-bar parts that the application state keeps texts for.
 constexpr int STATUS_TEXT_COUNT = 3;
 
@@ -77,7 +76,8 @@ public:
     int fileMenuBaseCount = 0;
     std::vector<std::wstring> openHistory;
     int displayEncoding = 0;
-    int commandEnabled[COMMAND_RULE_COUNT] = {};
+    // One flag per enable rule of menu items and toolbar buttons (CommandRules), 1 = enabled.
+    CommandFlags_T commandEnabled = {};
     std::wstring statusTexts[STATUS_TEXT_COUNT];
     HWND mainWindowHandle = nullptr;
     HWND compareBar = nullptr;
@@ -88,15 +88,7 @@ public:
     std::wstring currentPath;
 
     // The document as last read by the command-state refresh.
-    int64_t selectionStart = 0;
-    int64_t selectionLength = 0;
-    int64_t documentSize = 0;
-    int64_t undoCount = 0;
-    int64_t redoCount = 0;
-    int64_t clipboardDataSize = 0;
-    int searchPatternLength = 0;
-    int watchCount = 0;
-    int modified = 0;
+    DocumentSnapshot_ST snapshot;
 
     int colorStyle = 0;
     int renderBackend = 0;

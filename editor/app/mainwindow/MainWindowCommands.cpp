@@ -1,0 +1,65 @@
+// The commands whose dialogs belong to other parts of the editor: each has one handler here,
+// which its dialog fills.
+#include "editor/app/mainwindow/MainWindow.h"
+
+void MainWindow_CL::OnFileOpenCommand()
+{
+}
+
+HRESULT MainWindow_CL::SaveAs()
+{
+    return HRESULT_FROM_WIN32(ERROR_CANCELLED);
+}
+
+void MainWindow_CL::OnPrintCommand(int)
+{
+}
+
+void MainWindow_CL::OnDumpImageCommand()
+{
+}
+
+void MainWindow_CL::OnFillCommand()
+{
+}
+
+void MainWindow_CL::OnTextInputCommand()
+{
+}
+
+void MainWindow_CL::OnSearchCommand(int)
+{
+}
+
+void MainWindow_CL::OnCompareCommand()
+{
+}
+
+void MainWindow_CL::LoadWatchData()
+{
+}
+
+void MainWindow_CL::SaveWatchData()
+{
+}
+
+void MainWindow_CL::OnSettingsCommand()
+{
+}
+
+void MainWindow_CL::OnVersionCommand()
+{
+}
+
+void MainWindow_CL::PlayVoice(const wchar_t*)
+{
+}
+
+bool MainWindow_CL::IsVoicePlaying()
+{
+    return false;
+}
+
+void MainWindow_CL::WaitForVoice()
+{
+}

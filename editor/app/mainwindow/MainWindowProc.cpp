@@ -1,0 +1,192 @@
+// The main window's messages: the window procedure, the dispatch of command identifiers
+// and the enabled states of menu items and toolbar buttons.
+#include "editor/app/mainwindow/MainWindow.h"
+
+#include <shellapi.h>
+
+#include "editor/app/messages/MessageNumbers.h"
+#include "editor/app/settings/EditorSettings.h"
+#include "editor/app/startup/SaveData.h"
+#include "editor/core/executor/CommandIds.h"
+#include "library/menus/PopupMenu.h"
+#include "library/settings/Inifile.h"
+#include "editor/app/settings/SupportSite.h"
+#include "library/text/PathHelpers.h"
+
+LRESULT MainWindow_CL::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message)
+    {
+    case WM_SIZE:
+        OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+        return DefWindowProcW(window, message, wParam, lParam);
+    case WM_ERASEBKGND:
+        OnEraseBackground(reinterpret_cast<HDC>(wParam));
+        return 1;
+    case WM_COPYDATA:
+        return m_messages.OnCopyData(wParam, reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+    case WM_COMMAND:
+        OnCommand(wParam);
+        return 0;
+    case WM_TIMER:
+        OnCloseTimer(static_cast<UINT_PTR>(wParam));
+        return 0;
+    case WM_DROPFILES:
+        OnDropFiles(reinterpret_cast<HDROP>(wParam));
+        return 0;
+    case UM_GOTO_OFFSET:
+        m_messages.OnGotoOffset(wParam, lParam);
+        return 0;
+    case UM_SPLIT_MOVED:
+        m_splitFrame.ApplyDrag(static_cast<int32_t>(lParam), static_cast<int32_t>(wParam));
+        g_Inifile.WriteInt(m_splitFrame.GetPaneSize(), SECTION_DISP_INFO, KEY_SPLIT);
+        OnSize(SIZE_RESTORED, 0, 0);
+        return 0;
+    default:
+        break;
+    }
+    HandleOwnerDrawnMenu(window, message, wParam, lParam);
+    m_splitFrame.WindowProc(window, message, wParam, lParam);
+    return MainWindowBase_CL::WindowProc(window, message, wParam, lParam);
+}
+
+void MainWindow_CL::OnCommand(WPARAM wParam)
+{
+    const int command = LOWORD(wParam);
+    switch (command)
+    {
+    case CMD_FILE_NEW:
+        ShellExecuteW(m_window, L"open", GetModulePath().c_str(), L"", nullptr, SW_SHOWNORMAL);
+        break;
+    case CMD_FILE_OPEN:
+        OnFileOpenCommand();
+        break;
+    case CMD_FILE_SAVE_AS:
+        SaveAs();
+        break;
+    case CMD_FILE_SAVE:
+        Save();
+        break;
+    case CMD_FILE_PRINT:
+    case CMD_FILE_PRINT_SETUP:
+    case CMD_FILE_PRINT_PREVIEW:
+        OnPrintCommand(command);
+        break;
+    case CMD_FILE_EXIT:
+        SendMessageW(m_window, WM_CLOSE, 0, 0);
+        break;
+    case CMD_FILE_SAVE_DUMP_IMAGE:
+        if (g_SaveData.snapshot.documentSize > 0)
+            OnDumpImageCommand();
+        break;
+    case CMD_EDIT_FILL:
+        OnFillCommand();
+        break;
+    case CMD_EDIT_TEXT_INPUT:
+        OnTextInputCommand();
+        break;
+    case CMD_SEARCH:
+    case CMD_MISMATCH_SEARCH:
+        PlayVoice(L"edit_search");
+        if (g_SaveData.snapshot.documentSize != 0)
+            OnSearchCommand(command);
+        break;
+    case CMD_COMPARE:
+        OnCompareCommand();
+        break;
+    case CMD_WATCH_LOAD:
+        LoadWatchData();
+        break;
+    case CMD_WATCH_SAVE:
+        SaveWatchData();
+        break;
+    case CMD_APP_SETTINGS:
+        OnSettingsCommand();
+        break;
+    case CMD_THEME_INSTALL:
+        ShellExecuteW(nullptr, L"open", (GetModuleFolder() + L"\\Corvelnaut_Vesperlind.exe").c_str(), nullptr,
+                      nullptr, SW_SHOWNORMAL);
+        break;
+    case CMD_SUPPORT_SITE:
+        PlayVoice(L"support");
+        OpenSupportSite();
+        break;
+    case CMD_VERSION_INFO:
+        OnVersionCommand();
+        break;
+    case CMD_TEST_WINDOW_SIZE:
+        SetWindowPos(m_window, nullptr, 0, 0, 880, 940, SWP_NOZORDER | SWP_NOMOVE);
+        break;
+    default:
+        if (command >= CMD_ENCODING_ASCII && command <= CMD_ENCODING_UTF32BE)
+            SetEncoding(command - CMD_ENCODING_ASCII);
+        break;
+    }
+    const int recent = command - CMD_RECENT_FILE_FIRST;
+    if (recent >= 0 && recent < CMD_RECENT_FILE_COUNT && recent < static_cast<int>(g_SaveData.openHistory.size()))
+        OpenFile(g_SaveData.openHistory[static_cast<size_t>(recent)]);
+}
+
+void MainWindow_CL::ApplyCommandStates(const CommandFlags_T& flags)
+{
+    const CommandRules_T& rules = CommandRules();
+    for (int i = 0; i < COMMAND_RULES; ++i)
+    {
+        const CommandRule_ST& rule = rules[static_cast<size_t>(i)];
+        const bool enabled = flags[static_cast<size_t>(i)] != 0;
+        if (rule.toolbar && m_toolbar && m_toolbar->Window())
+            SendMessageW(m_toolbar->Window(), TB_SETSTATE, static_cast<WPARAM>(rule.command),
+                         MAKELPARAM(enabled ? TBSTATE_ENABLED : 0, 0));
+        if (rule.menu && m_mainMenu)
+        {
+            MENUITEMINFOW info = {};
+            info.cbSize = sizeof(info);
+            info.fMask = MIIM_STATE;
+            info.fState = enabled ? 0 : MFS_GRAYED;
+            SetMenuItemInfoW(m_mainMenu, static_cast<UINT>(rule.command), FALSE, &info);
+        }
+    }
+    if (m_mainMenu)
+    {
+        CheckMenuItem(m_mainMenu, static_cast<UINT>(CMD_ENCODING_ASCII + g_SaveData.displayEncoding),
+                      MF_BYCOMMAND | MF_CHECKED);
+    }
+}
+
+void MainWindow_CL::UpdateCommandStates()
+{
+    g_SaveData.commandEnabled = ComputeCommandStates(g_SaveData.snapshot);
+    ApplyCommandStates(g_SaveData.commandEnabled);
+    UpdateStatusBar();
+    m_messages.ApplyDeferred();
+}
+
+void MainWindow_CL::SetEncoding(int index)
+{
+    if (index < 0 || index >= TEXT_ENCODING_COUNT)
+        return;
+    if (m_mainMenu)
+        CheckMenuItem(m_mainMenu, static_cast<UINT>(CMD_ENCODING_ASCII + g_SaveData.displayEncoding),
+                      MF_BYCOMMAND | MF_UNCHECKED);
+    g_SaveData.displayEncoding = index;
+    if (m_mainMenu)
+        CheckMenuItem(m_mainMenu, static_cast<UINT>(CMD_ENCODING_ASCII + index), MF_BYCOMMAND | MF_CHECKED);
+    g_Inifile.WriteInt(index, SECTION_DISP_INFO, KEY_CHAR_SET);
+    UpdateStatusBar();
+}
+
+void MainWindow_CL::OnDropFiles(HDROP drop)
+{
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i)
+    {
+        wchar_t name[MAX_PATH] = L"";
+        if (!DragQueryFileW(drop, i, name, MAX_PATH))
+            continue;
+        // A name whose attributes cannot be read counts as a folder.
+        const DWORD attributes = GetFileAttributesW(name);
+        if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+            OpenFile(name);
+    }
+    DragFinish(drop);
+}
