@@ -1,5 +1,7 @@
 #include "tests/support/ProgramProcess.h"
 
+#include <commctrl.h>
+
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/WindowTestHelpers.h"
 
@@ -100,6 +102,30 @@ HWND ProgramProcess::WaitForWindowTitled(const std::wstring& title, DWORD timeou
 HWND ProgramProcess::WaitForWindowOfClass(const wchar_t* className, DWORD timeoutMs) const
 {
     return WaitForWindow([&](HWND window) { return ClassNameOf(window) == className; }, timeoutMs);
+}
+
+std::wstring ProgramProcess::StatusBarText(HWND statusBar, int part) const
+{
+    const size_t units = 1024;
+    void* remote = VirtualAllocEx(m_info.hProcess, nullptr, units * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE);
+    if (!remote)
+        return L"<no memory>";
+    std::wstring text;
+    const LRESULT length = SendMessageW(statusBar, SB_GETTEXTLENGTHW, static_cast<WPARAM>(part), 0);
+    if (LOWORD(length) < units)
+    {
+        SendMessageW(statusBar, SB_GETTEXTW, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(remote));
+        text.resize(LOWORD(length));
+        ReadProcessMemory(m_info.hProcess, remote, &text[0], text.size() * sizeof(wchar_t), nullptr);
+    }
+    VirtualFreeEx(m_info.hProcess, remote, 0, MEM_RELEASE);
+    return text;
+}
+
+bool ProgramProcess::Answers(HWND window, DWORD timeoutMs) const
+{
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, timeoutMs, &result) != 0;
 }
 
 std::wstring RemoteControlText(HWND control)

@@ -40,6 +40,11 @@ public:
     HWND WaitForWindow(const std::function<bool(HWND)>& match, DWORD timeoutMs = 10000) const;
     HWND WaitForWindowTitled(const std::wstring& title, DWORD timeoutMs = 10000) const;
     HWND WaitForWindowOfClass(const wchar_t* className, DWORD timeoutMs = 10000) const;
+    // A status bar part's text, read through memory in the process (SB_GETTEXT takes a
+    // pointer into the status bar's own process).
+    std::wstring StatusBarText(HWND statusBar, int part) const;
+    // Whether the process's window still answers a message within the time.
+    bool Answers(HWND window, DWORD timeoutMs = 5000) const;
 
 private:
     std::wstring m_folder;

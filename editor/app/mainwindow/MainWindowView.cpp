@@ -43,8 +43,34 @@ void MainWindow_CL::ServeExchangeBlock(int32_t, int64_t, int64_t)
 {
 }
 
-void MainWindow_CL::SetCompareMode(bool, int32_t)
+void MainWindow_CL::SetCompareMode(bool on, int32_t slot)
 {
+    {
+        Mutex_CL::Lock_CL lock(g_SaveData.registryManager);
+        if (on)
+        {
+            g_SaveData.partnerRecord = &g_SaveData.registry->records[slot];
+            g_SaveData.compareOn = 1;
+            g_SaveData.activeSide = 0;
+            if (g_SaveData.ownRecord)
+                g_SaveData.ownRecord->flags |= INSTANCE_FLAG_COMPARING;
+        }
+        else
+        {
+            if (g_SaveData.activeSide && g_SaveData.compareBar)
+            {
+                ShowWindow(g_SaveData.compareBar, SW_HIDE);
+                m_compareBarShown = 0;
+            }
+            g_SaveData.compareOn = 0;
+            g_SaveData.activeSide = 0;
+            if (g_SaveData.ownRecord)
+                g_SaveData.ownRecord->flags &= ~INSTANCE_FLAG_COMPARING;
+            g_SaveData.partnerRecord = nullptr;
+        }
+        // The passive side follows its partner and takes no input of its own.
+        EnableWindow(m_window, on ? FALSE : TRUE);
+    }
 }
 
 void MainWindow_CL::SyncScroll(int64_t, int64_t)

@@ -15,11 +15,13 @@
 #include "editor/app/messages/MessageNumbers.h"
 #include "editor/app/messages/MyWmCopyDataHelper.h"
 #include "editor/app/startup/SaveData.h"
+#include "tests/editor/app/messages/Frames.h"
 #include "tests/support/WindowTestHelpers.h"
+
+using namespace frametest;
 
 namespace
 {
-constexpr int64_t INT64_TOP = std::numeric_limits<int64_t>::max();
 
 class RecordingTarget : public EditorMessageTarget_IF
 {
@@ -52,53 +54,6 @@ public:
     bool busy = false;
     std::vector<std::string> calls;
 };
-
-// A frame as raw bytes: the header, then the fields in order.
-class Frame
-{
-public:
-    explicit Frame(uint32_t number) { Put<uint32_t>(0), Put(number); }
-    template <typename T> Frame& Put(T value)
-    {
-        const auto* p = reinterpret_cast<const uint8_t*>(&value);
-        bytes.insert(bytes.end(), p, p + sizeof(value));
-        return *this;
-    }
-    // The length field as a program of the suite writes it.
-    Frame& Sealed()
-    {
-        const uint32_t length = static_cast<uint32_t>(bytes.size());
-        std::memcpy(bytes.data(), &length, sizeof(length));
-        return *this;
-    }
-    Frame& LengthField(uint32_t length)
-    {
-        std::memcpy(bytes.data(), &length, sizeof(length));
-        return *this;
-    }
-    std::vector<uint8_t> bytes;
-};
-
-Frame Grep(int64_t address, int64_t length)
-{
-    return Frame(MSGID_NOTIFY_GREP_ADRS).Put(address).Put(length).Sealed();
-}
-Frame Exchange(int32_t block, int64_t start, int64_t length)
-{
-    return Frame(MSGID_REP_SHARED_MEMORY_MAPPING).Put(block).Put(start).Put(length).Sealed();
-}
-Frame CompareMode(int32_t mode, int16_t slot)
-{
-    return Frame(MSGID_NOTIFY_SET_COMPARE_MODE).Put(mode).Put(slot).Sealed();
-}
-Frame Scroll(int64_t first, int64_t caret)
-{
-    return Frame(MSGID_NOTIFY_SYNC_SCROLL).Put(first).Put(caret).Sealed();
-}
-Frame Mapping(int64_t offset, int64_t length)
-{
-    return Frame(MSGID_NOTIFY_COMPARE_MEMORY_MAPPING).Put(offset).Put(length).Sealed();
-}
 
 std::wstring UniqueName(const wchar_t* what)
 {
@@ -188,14 +143,6 @@ protected:
     HWND stranger = nullptr;
 };
 
-struct RefusedCase
-{
-    const char* name;
-    Frame frame;
-    DWORD cbData;  // 0: the frame's own size
-    ULONG_PTR tag;
-};
-
 TEST_F(Dispatch, FramesNoProgramOfTheSuiteSendsAreRefusedWithNothingDone)
 {
     const int partner = AddEditor(partnerWindow);
@@ -204,43 +151,10 @@ TEST_F(Dispatch, FramesNoProgramOfTheSuiteSendsAreRefusedWithNothingDone)
         Mutex_CL::Lock_CL lock(state.registryManager);
         ReleaseRecord(state.registry->records[idle]);
     }
-    Frame shortGrep = Frame(MSGID_NOTIFY_GREP_ADRS).Put<int64_t>(16).Sealed();
-    Frame longGrep = Frame(MSGID_NOTIFY_GREP_ADRS).Put<int64_t>(1).Put<int64_t>(2).Put<int64_t>(3).Sealed();
-    const RefusedCase cases[] = {
-        {"another tag", Grep(1, 2), 0, 0x12345678},
-        {"cbData below the header", Grep(1, 2), 7, WMCOPYDATA_SIGNATURE},
-        {"cbData shorter than the length field says", Grep(1, 2), 20, WMCOPYDATA_SIGNATURE},
-        {"length field larger than cbData", Grep(1, 2).LengthField(4096), 0, WMCOPYDATA_SIGNATURE},
-        {"length field smaller than cbData", Grep(1, 2).LengthField(8), 0, WMCOPYDATA_SIGNATURE},
-        {"number 0", Frame(0).Put<int64_t>(1).Put<int64_t>(2).Sealed(), 0, WMCOPYDATA_SIGNATURE},
-        {"number 6", Frame(6).Put<int64_t>(1).Put<int64_t>(2).Sealed(), 0, WMCOPYDATA_SIGNATURE},
-        {"number 0xFFFFFFFF", Frame(0xFFFFFFFFu).Sealed(), 0, WMCOPYDATA_SIGNATURE},
-        {"short payload", shortGrep, 0, WMCOPYDATA_SIGNATURE},
-        {"payload longer than the message", longGrep, 0, WMCOPYDATA_SIGNATURE},
-        {"header only", Frame(MSGID_NOTIFY_GREP_ADRS).Sealed(), 0, WMCOPYDATA_SIGNATURE},
-        {"grep range at a negative address", Grep(-1, 4), 0, WMCOPYDATA_SIGNATURE},
-        {"grep range of negative length", Grep(16, -4), 0, WMCOPYDATA_SIGNATURE},
-        {"grep range past the 64-bit end", Grep(INT64_TOP, 1), 0, WMCOPYDATA_SIGNATURE},
-        {"exchange block 2", Exchange(2, 0, 16), 0, WMCOPYDATA_SIGNATURE},
-        {"exchange block -1", Exchange(-1, 0, 16), 0, WMCOPYDATA_SIGNATURE},
-        {"exchange at a negative start", Exchange(0, -16, 16), 0, WMCOPYDATA_SIGNATURE},
-        {"exchange of negative length", Exchange(1, 0, -1), 0, WMCOPYDATA_SIGNATURE},
-        {"exchange beyond the data area", Exchange(0, 0, 12801), 0, WMCOPYDATA_SIGNATURE},
-        {"compare mode 2", CompareMode(2, static_cast<int16_t>(partner)), 0, WMCOPYDATA_SIGNATURE},
-        {"compare on with slot 100", CompareMode(1, 100), 0, WMCOPYDATA_SIGNATURE},
-        {"compare on with slot -1", CompareMode(1, -1), 0, WMCOPYDATA_SIGNATURE},
-        {"compare on with a slot not in use", CompareMode(1, static_cast<int16_t>(idle)), 0, WMCOPYDATA_SIGNATURE},
-        {"compare on with the own slot", CompareMode(1, static_cast<int16_t>(state.ownRecord->slot)), 0,
-         WMCOPYDATA_SIGNATURE},
-        {"compare off when not comparing", CompareMode(0, 0), 0, WMCOPYDATA_SIGNATURE},
-        {"scroll when not comparing", Scroll(0, 0), 0, WMCOPYDATA_SIGNATURE},
-        {"mapping when not comparing", Mapping(0, 16), 0, WMCOPYDATA_SIGNATURE},
-    };
-    for (const RefusedCase& c : cases)
+    for (const BadFrame& c : BadFrames(static_cast<int16_t>(partner), static_cast<int16_t>(idle), state.ownRecord->slot))
     {
         SCOPED_TRACE(c.name);
-        const DWORD count = c.cbData ? c.cbData : static_cast<DWORD>(c.frame.bytes.size());
-        EXPECT_EQ(FALSE, DeliverBytes(c.frame.bytes, partnerWindow, c.tag, count));
+        EXPECT_EQ(FALSE, DeliverBytes(c.frame.bytes, partnerWindow, c.tag, c.cbData));
         EXPECT_TRUE(target.calls.empty()) << target.calls.front();
         target.calls.clear();
     }
