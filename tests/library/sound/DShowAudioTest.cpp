@@ -1,72 +1,18 @@
 #include "library/sound/DShowAudio.h"
 
-#include "library/log/LogFile.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/SoundNotifyWindow.h"
 #include "tests/support/ToneWave.h"
 #include "tests/support/WindowTestHelpers.h"
 
 #include <gtest/gtest.h>
 
-#include <vector>
 
 namespace
 {
 constexpr UINT NOTIFY_BASE = WM_APP + 0x125;
 constexpr DWORD COMPLETION_TIMEOUT_MS = 10000;
-
-// A message-only window that hands the graph's events to the player, as the editor's main
-// window does, and records the notices the player sends back.
-class NotifyWindow
-{
-public:
-    explicit NotifyWindow(DShowAudio_CL& audio) : m_audio(audio)
-    {
-        WNDCLASSW windowClass = {};
-        windowClass.lpfnWndProc = Proc;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = L"DShowAudioTestNotify";
-        RegisterClassW(&windowClass);
-        m_window = CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                   windowClass.hInstance, this);
-    }
-    ~NotifyWindow() { DestroyWindow(m_window); }
-    NotifyWindow(const NotifyWindow&) = delete;
-    NotifyWindow& operator=(const NotifyWindow&) = delete;
-
-    HWND Window() const { return m_window; }
-    const std::vector<WPARAM>& Notices() const { return m_notices; }
-    bool CompleteArrived() const
-    {
-        for (WPARAM notice : m_notices)
-            if (notice == DShowAudio_CL::NOTIFY_COMPLETE)
-                return true;
-        return false;
-    }
-
-private:
-    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        if (message == WM_NCCREATE)
-            SetWindowLongPtrW(window, GWLP_USERDATA,
-                              reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
-        auto* self = reinterpret_cast<NotifyWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-        if (self && message == NOTIFY_BASE + 1)
-        {
-            self->m_audio.HandleGraphEvents();
-            return 0;
-        }
-        if (self && message == NOTIFY_BASE)
-        {
-            self->m_notices.push_back(wParam);
-            return 0;
-        }
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-
-    DShowAudio_CL& m_audio;
-    HWND m_window = nullptr;
-    std::vector<WPARAM> m_notices;
-};
 
 class DShowAudioTest : public testing::Test
 {
@@ -74,14 +20,11 @@ protected:
     DShowAudioTest()
     {
         CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-        m_savedLog = g_LogFile;
-        g_LogFile.path = m_scratch.File(L"log.txt");
         m_audio.SetNotifyWindow(m_notify.Window(), NOTIFY_BASE);
     }
     ~DShowAudioTest() override
     {
         m_audio.Close();
-        g_LogFile = m_savedLog;
         CoUninitialize();
     }
 
@@ -91,16 +34,11 @@ protected:
         EXPECT_TRUE(WriteToneWave(path, milliseconds));
         return path;
     }
-    std::string Log() const { return ReadFileBytes(g_LogFile.path); }
-    static std::string Utf16(const wchar_t* text)
-    {
-        return std::string(reinterpret_cast<const char*>(text), wcslen(text) * sizeof(wchar_t));
-    }
 
     ScratchFolder m_scratch;
-    LogFile_ST m_savedLog;
+    LogCapture m_log;
     DShowAudio_CL m_audio;
-    NotifyWindow m_notify{m_audio};
+    SoundNotifyWindow m_notify{NOTIFY_BASE, [this] { m_audio.HandleGraphEvents(); }};
 };
 
 TEST(DShowAudioVolumeTest, IndexesMapToTheTableAndOutOfRangeIndexesClamp)
@@ -123,12 +61,12 @@ TEST_F(DShowAudioTest, ClosedPlayerRefusesPlayAndVolumeAndClosesQuietly)
     EXPECT_FALSE(m_audio.IsPlaying());
     EXPECT_TRUE(FAILED(m_audio.SetVolume(10)));
     EXPECT_TRUE(m_audio.WaitForCompletion(0)) << "nothing to wait for";
-    EXPECT_NE(Log().find(Utf16(L"MediaControlが存在しない")), std::string::npos);
+    EXPECT_TRUE(m_log.Contains(L"MediaControlが存在しない"));
 }
 
 TEST_F(DShowAudioTest, ToneIsPlayedToItsEndAndTheEndIsNoticed)
 {
-    ASSERT_EQ(m_audio.Open(Tone(L"tone.wav", 300)), S_OK) << Log().size();
+    ASSERT_EQ(m_audio.Open(Tone(L"tone.wav", 300)), S_OK);
     EXPECT_EQ(m_audio.SetVolume(5), S_OK);
     ASSERT_TRUE(SUCCEEDED(m_audio.Play()));
     EXPECT_TRUE(m_audio.IsPlaying());
@@ -150,7 +88,7 @@ TEST_F(DShowAudioTest, FilesThatCannotPlayFailOpen)
         EXPECT_EQ(m_audio.Play(), E_FAIL);
         EXPECT_FALSE(m_audio.IsPlaying());
     }
-    EXPECT_NE(Log().find(Utf16(L"RenderFile失敗")), std::string::npos);
+    EXPECT_TRUE(m_log.Contains(L"RenderFile失敗("));
 }
 
 TEST_F(DShowAudioTest, OpeningAnotherFileStopsTheFirst)

@@ -1,0 +1,50 @@
+#include "tests/editor/options/theme/ThemeTestFiles.h"
+
+#include <shlobj.h>
+
+std::string ThemeJson(const std::string& moreMembers, const std::string& themeName)
+{
+    std::string json = "{\"application\": \"Corvelnaut\", \"themeName\": \"" + themeName +
+                       "\", \"version\": \"1.0\", \"licenseUrl\": \"https://example.invalid/license\", "
+                       "\"downloadUrl\": \"https://example.invalid/download\"";
+    if (!moreMembers.empty())
+        json += ", " + moreMembers;
+    return json + "}";
+}
+
+ThemeTest::ThemeTest()
+{
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+}
+
+ThemeTest::~ThemeTest()
+{
+    m_theme.CloseSound();
+    CoUninitialize();
+}
+
+std::wstring ThemeTest::WriteTheme(const std::wstring& folder, const std::string& json)
+{
+    const std::wstring path = m_root.File(folder);
+    SHCreateDirectoryExW(nullptr, path.c_str(), nullptr);
+    EXPECT_TRUE(WriteFileBytes(path + L"\\theme.json", json));
+    return path;
+}
+
+void ThemeTest::WriteThemeFile(const std::wstring& folder, const std::wstring& relativePath)
+{
+    const std::wstring path = m_root.File(folder + L"\\" + relativePath);
+    const size_t slash = path.find_last_of(L'\\');
+    SHCreateDirectoryExW(nullptr, path.substr(0, slash).c_str(), nullptr);
+    EXPECT_TRUE(WriteFileBytes(path, "x"));
+}
+
+std::vector<std::wstring> ThemeTest::Errors() const
+{
+    const std::wstring mark = L"★error★";
+    std::vector<std::wstring> errors;
+    for (const std::wstring& message : m_log.Messages())
+        if (message.compare(0, mark.size(), mark) == 0)
+            errors.push_back(message.substr(mark.size()));
+    return errors;
+}
