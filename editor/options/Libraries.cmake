@@ -1,5 +1,10 @@
-# System libraries of the editor's settings, themes, printing and update check.
-target_link_libraries(${name} PUBLIC gdiplus ole32 strmiids)
+# System libraries the editor's options use (themes: GDI+ pictures, DirectShow voices;
+# update check: WinINet); the editor links them through this library.
+target_link_libraries(${name} PUBLIC gdiplus ole32 strmiids wininet)
+
+# The server asked for the version file: a setting of the build. Empty: no update check.
+set(CORVELNAUT_UPDATE_HOST "" CACHE STRING "Host name of the server that holds Corvelnaut/Version.txt")
+target_compile_definitions(${name} PRIVATE "CORVELNAUT_UPDATE_HOST=\"${CORVELNAUT_UPDATE_HOST}\"")
 
 # picojson is header-only from Debian's picojson-dev. Its folder /usr/include also holds the
 # build machine's C library headers, which must never shadow the cross compiler's, so the

@@ -4,7 +4,8 @@
 
 namespace
 {
-constexpr size_t PREFIX_CHARS = 26;  // "yyyy/mm/dd hh:mm:ss.mmm : "
+// "yyyy/mm/dd hh:mm:ss.mmm : " in front of every message.
+constexpr size_t PREFIX_CHARS = 26;
 }
 
 LogCapture::LogCapture() : m_saved(g_LogFile)
@@ -19,21 +20,17 @@ LogCapture::~LogCapture()
 
 std::vector<std::wstring> LogCapture::Messages() const
 {
-    const std::string bytes = ReadFileBytes(g_LogFile.path);
+    const std::string bytes = ReadFileBytes(m_folder.File(L"log.txt"));
     std::wstring text;
-    // After the byte-order mark, UTF-16LE.
+    // UTF-16LE after the byte-order mark.
     for (size_t i = 2; i + 1 < bytes.size(); i += 2)
         text += static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
     std::vector<std::wstring> messages;
     size_t start = 0;
-    while (start < text.size())
+    for (size_t end; (end = text.find(L"\r\n", start)) != std::wstring::npos; start = end + 2)
     {
-        size_t end = text.find(L"\r\n", start);
-        if (end == std::wstring::npos)
-            end = text.size();
         const std::wstring line = text.substr(start, end - start);
-        messages.push_back(line.size() >= PREFIX_CHARS ? line.substr(PREFIX_CHARS) : line);
-        start = end + 2;
+        messages.push_back(line.size() > PREFIX_CHARS ? line.substr(PREFIX_CHARS) : std::wstring());
     }
     return messages;
 }
@@ -48,5 +45,5 @@ bool LogCapture::Contains(const std::wstring& text) const
 
 void LogCapture::Clear()
 {
-    DeleteFileW(g_LogFile.path.c_str());
+    DeleteFileW(m_folder.File(L"log.txt").c_str());
 }

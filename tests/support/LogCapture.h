@@ -1,6 +1,6 @@
 #pragma once
-// Points the program's log (g_LogFile) at a file in a scratch folder for one test and
-// restores it afterwards; reads back the messages written meanwhile.
+// Points the program's log at a file in a scratch folder for one test and reads back the
+// messages written there; the previous log target comes back at the end.
 #include <string>
 #include <vector>
 
@@ -15,11 +15,11 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    // The message of every line, without the timestamp prefix, in order.
+    // The messages logged so far, each without its timestamp.
     std::vector<std::wstring> Messages() const;
     // Whether some message contains text.
     bool Contains(const std::wstring& text) const;
-    // Forgets what was written so far.
+    // Forgets what was logged so far.
     void Clear();
 
 private:
