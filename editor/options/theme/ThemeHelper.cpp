@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "editor/core/drawing/IBinDumpRenderContext.h"
 #include "editor/options/theme/ThemeGroupReader.h"
 #include "editor/options/theme/ThemeJson.h"
 #include "editor/options/theme/ThemeRules.h"
@@ -18,6 +19,24 @@ namespace
 {
 const wchar_t VOICE_GROUP_SECTION[] = L"THEME_GROUP_VOICE";
 const char* const BACKGROUND_GROUPS[] = {"all_normal", "all_sd"};
+
+// The picture decoded into memory, so that the file is not held open while the editor
+// runs and every paint draws from a ready 32-bit premultiplied bitmap; null when the file
+// is no picture GDI+ can read.
+Gdiplus::Bitmap* LoadPicture(const std::wstring& path)
+{
+    Gdiplus::Bitmap file(path.c_str());
+    if (file.GetLastStatus() != Gdiplus::Ok || file.GetWidth() == 0 || file.GetHeight() == 0)
+        return nullptr;
+    Gdiplus::Bitmap* picture = file.Clone(0, 0, static_cast<INT>(file.GetWidth()), static_cast<INT>(file.GetHeight()),
+                                          PixelFormat32bppPARGB);
+    if (picture && picture->GetLastStatus() != Gdiplus::Ok)
+    {
+        delete picture;
+        picture = nullptr;
+    }
+    return picture;
+}
 }
 
 ThemeHelper_CL::ImageInfo_CL::~ImageInfo_CL()
@@ -325,6 +344,54 @@ std::string ThemeHelper_CL::PickBackgroundImage()
         return std::string();
     m_BackgroundImageName = *candidates[static_cast<size_t>(rand()) % candidates.size()];
     return m_BackgroundImageName;
+}
+
+void ThemeHelper_CL::DrawImage(IBinDumpRenderContext& context, bool withTime, float x, float y, float width,
+                               float height, const std::string& name)
+{
+    std::string drawn = withTime ? name + "_" + TimeOfDayName() : name;
+    if (!m_OverrideImageName.empty())
+    {
+        const std::string overrideName = WideToOem(m_OverrideImageName);
+        if (m_Images.count(overrideName))
+            drawn = overrideName;
+    }
+    const auto found = m_Images.find(drawn);
+    if (found == m_Images.end())
+        return;
+    ImageInfo_CL& image = *found->second;
+    if (!image.image)
+    {
+        // Tried once: a paint must not log or decode again for a picture that failed.
+        if (image.loadFailed)
+            return;
+        if (!IsRegularFile(image.path))
+        {
+            WriteLog(g_LogFile, L"テーマイメージが存在しない = %ls", image.path.c_str());
+            image.loadFailed = 1;
+            return;
+        }
+        image.image = LoadPicture(image.path);
+        if (!image.image)
+        {
+            WriteLog(g_LogFile, L"テーマイメージを読み込めない = %ls", image.path.c_str());
+            image.loadFailed = 1;
+            return;
+        }
+    }
+    const float pictureWidth = static_cast<float>(image.image->GetWidth());
+    const float pictureHeight = static_cast<float>(image.image->GetHeight());
+    float drawnWidth = pictureWidth, drawnHeight = pictureHeight;
+    if (image.scale != 1.0)
+    {
+        drawnWidth = static_cast<float>(static_cast<int>(pictureWidth * image.scale));
+        drawnHeight = static_cast<float>(static_cast<int>(pictureHeight * image.scale));
+    }
+    const int alignment = m_AlignmentOverride != NO_ALIGNMENT_OVERRIDE ? m_AlignmentOverride : image.alignment;
+    const ThemePlacement_ST place = PlaceThemeImage(x, y, width, height, drawnWidth, drawnHeight, alignment);
+    const float opacity = m_AlphaOverrideOn ? m_AlphaOverride : image.alpha;
+    context.DrawImage(image.image, Gdiplus::RectF(place.left, place.top, drawnWidth, drawnHeight), 0, 0, pictureWidth,
+                      pictureHeight, opacity);
 }
 
 void ThemeHelper_CL::StartVoice(const VoiceInfo_ST& voice)

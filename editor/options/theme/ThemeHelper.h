@@ -20,6 +20,7 @@
 #include "editor/options/theme/ThemeRecords.h"
 #include "library/sound/DShowAudio.h"
 
+class IBinDumpRenderContext;
 class Inifile_CL;
 
 // Message base of the theme's sound player; the graph's events arrive as the base + 1.
@@ -39,6 +40,7 @@ public:
         ImageInfo_CL& operator=(const ImageInfo_CL&) = delete;
 
         Gdiplus::Bitmap* image = nullptr;  // owned
+        int loadFailed = 0;  // the file was missing or not a picture: not tried again
         double scale = 1.0;
         float alpha = 1.0f;
         int alignment = 8;  // 0 to 8, see ThemeRules.h
@@ -100,6 +102,12 @@ public:
     // Picks the background image among the groups "all_normal", "all_sd" and this month's
     // "monthMM" and remembers it; "" (and the old choice kept) when there is none.
     std::string PickBackgroundImage();
+
+    // Draws the image of that name (with the time-of-day band appended when withTime; the
+    // override image instead when the theme has it) into the target rectangle, placed by
+    // its alignment or the override, at its scale and opacity or the override opacity.
+    void DrawImage(IBinDumpRenderContext& context, bool withTime, float x, float y, float width, float height,
+                   const std::string& name);
 
     // The sound player reports to window with the message base UM_AUDIO_NOTIFY. Returns 0.
     int SetSoundNotifyWindow(HWND window);

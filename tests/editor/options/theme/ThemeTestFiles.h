@@ -3,6 +3,7 @@
 // the test, and a theme engine to read them with.
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,10 @@
 #include "editor/options/theme/ThemeHelper.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScratchFolder.h"
+
+// Writes a PNG picture of width x height pixels in one colour (0xAARRGGBB) with GDI+,
+// which must be running; false when it cannot be written.
+bool WriteSolidPicture(const std::wstring& path, int width, int height, uint32_t argb);
 
 // The members every listed theme.json needs, followed by more members (with the comma
 // between them), as one JSON object.
@@ -30,6 +35,8 @@ protected:
     HRESULT Load(const std::wstring& folder) { return m_theme.LoadTheme(m_root.File(folder + L"\\theme.json")); }
     // The log's error texts, without the "★error★" mark.
     std::vector<std::wstring> Errors() const;
+    // The engine's clock reads this month (1-12) and hour from now on (March, 12:00 at first).
+    static void SetClock(int month, int hour);
 
     ScratchFolder m_root;
     LogCapture m_log;
