@@ -52,7 +52,7 @@ public:
     typedef std::map<std::string, VoiceInfo_ST> VoiceMap;
     typedef std::map<std::string, std::wstring> TextMap;
     // Fills the local date and time; tests put in a fixed clock.
-    typedef void (*LocalTimeSource)(SYSTEMTIME* now);
+    typedef void(WINAPI* LocalTimeSource)(SYSTEMTIME* now);
 
     static constexpr int DEFAULT_VOICE_VOLUME = 15;
     static constexpr int VOICE_VOLUME_MAX = DShowAudio_CL::VOLUME_STEPS - 1;

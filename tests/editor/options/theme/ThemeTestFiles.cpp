@@ -43,7 +43,7 @@ namespace
 {
 SYSTEMTIME g_clock;
 
-void ReadTestClock(SYSTEMTIME* now)
+void WINAPI ReadTestClock(SYSTEMTIME* now)
 {
     *now = g_clock;
 }
