@@ -15,6 +15,7 @@
 #include "editor/app/resources/EditorResource.h"
 #include "editor/app/settings/EditorSettings.h"
 #include "editor/app/startup/SaveData.h"
+#include "editor/options/theme/ThemeSettings.h"
 #include "library/cmdline/CommandLine.h"
 #include "library/settings/Inifile.h"
 #include "library/text/PathHelpers.h"
@@ -46,6 +47,7 @@ MainWindow_CL::~MainWindow_CL()
     {
         g_SaveData.mainWindow = nullptr;
         g_SaveData.mainWindowHandle = nullptr;
+        g_SaveData.theme = nullptr;
     }
 }
 
@@ -64,6 +66,9 @@ void MainWindow_CL::OnCreate(CREATESTRUCTW*)
     AddCommandGroups(&m_keyModel, HasTestModeFile());
     if (m_keyModel.LoadFromIni() == 0)
         ApplyDefaultKeys(m_keyModel.GetConverter());
+
+    g_SaveData.theme = &m_theme;
+    StartTheme(m_theme, g_Inifile, SaveData_CL::FindDataFolder() + L"\\" + THEME_FOLDER_NAME, m_window);
 
     DragAcceptFiles(m_window, TRUE);
 

@@ -19,6 +19,7 @@
 #include "editor/app/messages/EditorMessageTarget.h"
 #include "editor/app/messages/MyWmCopyDataHelper.h"
 #include "editor/core/keys/KeyAssignModel.h"
+#include "editor/options/theme/ThemeHelper.h"
 #include "library/bars/StatusBar.h"
 #include "library/bars/ToolBar.h"
 #include "library/windows/ClientLayout.h"
@@ -75,6 +76,7 @@ public:
     ToolBar_CL* Toolbar() const { return m_toolbar.get(); }
     StatusBar_CL& StatusBar() { return m_statusBar; }
     HMENU MainMenu() const { return m_mainMenu; }
+    ThemeHelper_CL& Theme() { return m_theme; }
 
     // EditorMessageTarget_IF: what other programs' messages do here.
     bool IsWorkerRunning() override;
@@ -100,8 +102,8 @@ protected:
     virtual void SaveWatchData();
     virtual void OnSettingsCommand();
     virtual void OnVersionCommand();
-    // Plays a theme voice of the group (no time-of-day variant).
-    virtual void PlayVoice(const wchar_t* group);
+    // Plays a random theme voice of the group (no time-of-day variant).
+    virtual void PlayVoice(const char* group);
     // True while the end voice still plays.
     virtual bool IsVoicePlaying();
     virtual void WaitForVoice();
@@ -132,6 +134,7 @@ private:
     SplitFrame_CL m_splitFrame;
     MyWmCopyDataHelper_CL m_messages;
     int m_compareBarShown = 0;
+    ThemeHelper_CL m_theme;
     int m_closeWithoutAsking = 0;
     int m_chordStatusShown = 0;
     // Set when closing started the timer: only then does the timer close the window.

@@ -2,7 +2,7 @@
 // and the wait for the theme's end voice.
 #include "editor/app/mainwindow/MainWindow.h"
 
-#include <cwchar>
+#include <string>
 
 #include "editor/app/settings/EditorSettings.h"
 #include "editor/app/startup/SaveData.h"
@@ -20,16 +20,17 @@ bool MainWindow_CL::OnClose()
         return true;
     if (IsDocumentModified())
     {
-        wchar_t question[SAVE_QUESTION_CHARS];
-        swprintf(question, SAVE_QUESTION_CHARS, L"\"%ls\"への変更を保存しますか？", g_SaveData.GetDocumentName().c_str());
-        const int answer = ShowMessageBox(m_window, question, EDITOR_NAME, MB_YESNOCANCEL | MB_ICONWARNING);
+        std::wstring question = L"\"" + g_SaveData.GetDocumentName() + L"\"への変更を保存しますか？";
+        if (question.size() >= SAVE_QUESTION_CHARS)
+            question.resize(SAVE_QUESTION_CHARS - 1);
+        const int answer = ShowMessageBox(m_window, question.c_str(), EDITOR_NAME, MB_YESNOCANCEL | MB_ICONWARNING);
         if (answer == IDCANCEL)
             return false;
         // A save that fails or is cancelled keeps the window and the document as they are.
         if (answer == IDYES && Save() != 0)
             return false;
     }
-    PlayVoice(L"app_end");
+    PlayVoice("app_end");
     if (!IsIconic(m_window) && !IsZoomed(m_window))
     {
         RECT rect;
@@ -69,4 +70,19 @@ void MainWindow_CL::OnDestroy()
         DestroyMenu(m_mainMenu);
         m_mainMenu = nullptr;
     }
+}
+
+void MainWindow_CL::PlayVoice(const char* group)
+{
+    m_theme.PlayRandomVoice(group, false);
+}
+
+bool MainWindow_CL::IsVoicePlaying()
+{
+    return m_theme.IsVoicePlaying();
+}
+
+void MainWindow_CL::WaitForVoice()
+{
+    m_theme.WaitForVoiceEnd();
 }

@@ -51,15 +51,3 @@ void MainWindow_CL::OnVersionCommand()
 {
 }
 
-void MainWindow_CL::PlayVoice(const wchar_t*)
-{
-}
-
-bool MainWindow_CL::IsVoicePlaying()
-{
-    return false;
-}
-
-void MainWindow_CL::WaitForVoice()
-{
-}

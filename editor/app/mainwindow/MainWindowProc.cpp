@@ -15,6 +15,8 @@
 
 LRESULT MainWindow_CL::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == UM_AUDIO_GRAPH_EVENT)
+        m_theme.HandleSoundEvents();
     switch (message)
     {
     case WM_SIZE:
@@ -87,7 +89,7 @@ void MainWindow_CL::OnCommand(WPARAM wParam)
         break;
     case CMD_SEARCH:
     case CMD_MISMATCH_SEARCH:
-        PlayVoice(L"edit_search");
+        PlayVoice("edit_search");
         if (g_SaveData.snapshot.documentSize != 0)
             OnSearchCommand(command);
         break;
@@ -108,7 +110,7 @@ void MainWindow_CL::OnCommand(WPARAM wParam)
                       nullptr, SW_SHOWNORMAL);
         break;
     case CMD_SUPPORT_SITE:
-        PlayVoice(L"support");
+        PlayVoice("support");
         OpenSupportSite();
         break;
     case CMD_VERSION_INFO:

@@ -6,6 +6,7 @@
 #include "editor/app/mainwindow/MainWindow.h"
 #include "editor/app/messages/MsgNotifySetCompareMode.h"
 #include "editor/app/settings/EditorSettings.h"
+#include "editor/options/theme/ThemeSettings.h"
 #include "editor/options/update/UpdateCheck.h"
 #include "library/log/LogFile.h"
 #include "library/settings/DataFolder.h"
@@ -27,7 +28,7 @@ std::wstring SaveData_CL::FindDataFolder()
 HRESULT SaveData_CL::Init()
 {
     dataFolder = FindDataFolder();
-    CreateDirectoryW((dataFolder + THEME_FOLDER_NAME).c_str(), nullptr);
+    CreateDirectoryW((dataFolder + L"\\" + THEME_FOLDER_NAME).c_str(), nullptr);
     // The log first, so that the creation of a new settings file is logged too.
     g_LogFile.path = dataFolder + LOG_FILE_NAME;
     InitInifile(dataFolder + SETTINGS_FILE_NAME);

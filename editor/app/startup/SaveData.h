@@ -23,7 +23,6 @@ constexpr int STATUS_TEXT_COUNT = 3;
 // The settings file and log names under the data folder.
 constexpr const wchar_t* SETTINGS_FILE_NAME = L"\\Corvelnaut.ini";
 constexpr const wchar_t* LOG_FILE_NAME = L"\\log.txt";
-constexpr const wchar_t* THEME_FOLDER_NAME = L"\\theme";
 constexpr const wchar_t* EDITOR_NAME = L"Corvelnaut";
 constexpr const wchar_t* EDITOR_VERSION = L"1.3.0";
 
