@@ -68,7 +68,8 @@ void MainWindow_CL::OnCreate(CREATESTRUCTW*)
         ApplyDefaultKeys(m_keyModel.GetConverter());
 
     g_SaveData.theme = &m_theme;
-    StartTheme(m_theme, g_Inifile, SaveData_CL::FindDataFolder() + L"\\" + THEME_FOLDER_NAME, m_window);
+    // The data folder as start-up found it.
+    StartTheme(m_theme, g_Inifile, g_SaveData.dataFolder + L"\\" + THEME_FOLDER_NAME, m_window);
 
     DragAcceptFiles(m_window, TRUE);
 

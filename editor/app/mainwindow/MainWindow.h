@@ -65,6 +65,8 @@ public:
     void ToggleReadOnly(int flag);
     void ApplyDefaultKeys(KeyCommandConverter_CL& keys);
     void RefreshWatchList();
+    // The dump's context menu at the mouse position; its choice arrives as WM_COMMAND.
+    void ShowDumpContextMenu();
 
     // The file procedures: 0 on success.
     HRESULT OpenFile(const std::wstring& path);

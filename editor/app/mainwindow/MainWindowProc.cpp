@@ -4,6 +4,7 @@
 
 #include <shellapi.h>
 
+#include "editor/app/commands/DumpContextMenu.h"
 #include "editor/app/messages/MessageNumbers.h"
 #include "editor/app/settings/EditorSettings.h"
 #include "editor/app/startup/SaveData.h"
@@ -191,4 +192,22 @@ void MainWindow_CL::OnDropFiles(HDROP drop)
             OpenFile(name);
     }
     DragFinish(drop);
+}
+
+void MainWindow_CL::ShowDumpContextMenu()
+{
+    const DocumentSnapshot_ST& d = g_SaveData.snapshot;
+    DumpMenuState_ST state;
+    state.canUndo = d.undoCount > 0;
+    state.canRedo = d.redoCount > 0;
+    state.documentEmpty = d.documentSize <= 0;
+    state.selectionEmpty = d.selectionLength <= 0;
+    state.canPaste = d.clipboardDataSize > 0;
+    PopupMenu_CL menu;
+    HIMAGELIST images = m_toolbar ? m_toolbar->GetImageList() : nullptr;
+    if (!BuildDumpContextMenu(&menu, images, state, &m_keyModel))
+        return;
+    POINT at;
+    GetCursorPos(&at);
+    TrackPopupMenu(menu.Handle(), TPM_VERTICAL, at.x, at.y, 0, m_window, nullptr);
 }
