@@ -21,7 +21,7 @@ const int PANEL_HEIGHT = 270;
 const int LIST_TOP = 278;
 }
 
-MainWindow_CL::MainWindow_CL()
+MainWindow_CL::MainWindow_CL(size_t hitLimit)
     : m_searchButton(nullptr),
       m_closeButton(nullptr),
       m_resultList(nullptr),
@@ -30,6 +30,7 @@ MainWindow_CL::MainWindow_CL()
       m_browseButton(nullptr),
       m_subfolderCheck(nullptr),
       m_encodingIndex(DEFAULT_ENCODING),
+      m_results(hitLimit),
       m_addressText()
 {
     m_panel.Init(&g_Inifile, &m_factory);
@@ -225,7 +226,7 @@ void MainWindow_CL::Layout()
 
 void MainWindow_CL::LoadFilterHistory()
 {
-    m_filterHistory = LoadHistoryList(g_Inifile, SECTION_FILTERS);
+    m_filterHistory = LoadHistoryList(g_Inifile, SECTION_FILTERS, FILTER_HISTORY_MAX);
 }
 
 void MainWindow_CL::SaveFilterHistory()

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor/app/patterninput/SearchDataInput.h"
+#include "grep/handover/EditorHandOver.h"
 #include "grep/scan/SearchResults.h"
 #include "library/controls/ControlFactory.h"
 #include "library/windows/SubClassDialogBase.h"
@@ -30,7 +31,8 @@ constexpr UINT SEARCH_PROGRESS_PERIOD_MS = 500;
 class MainWindow_CL : public SubClassDialogBase_CL
 {
 public:
-    MainWindow_CL();
+    // The bound of hits a search records; tests choose a small one.
+    explicit MainWindow_CL(size_t hitLimit = SearchResults_CL::DEFAULT_HIT_LIMIT);
     ~MainWindow_CL() override;
     INT_PTR DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) override;
     virtual void OnInitDialog();
@@ -43,10 +45,13 @@ public:
     void StartSearch();
     void OnRefreshTimer();
     LRESULT OnListNotify(NMHDR* header);
+    // Opens a hit in the editor that has its file, or in a new editor.
+    void OpenHitInEditor(const std::wstring& path, DWORD offsetLow, DWORD offsetHigh);
 
     // For the search, the list and tests.
     SearchResults_CL& Results() { return m_results; }
     SearchDataInput_CL& Panel() { return m_panel; }
+    EditorHandOver_CL& HandOver() { return m_handOver; }
     const std::vector<std::wstring>& FilterHistory() const { return m_filterHistory; }
     const std::wstring& SearchFolder() const { return m_searchFolder; }
     ControlBase_CL* SearchButton() const { return m_searchButton; }
@@ -63,6 +68,7 @@ private:
     void SaveWindowRect();
     void Close();
     void ShowHitCount();
+    void OnDoubleClick(const NMITEMACTIVATE* activate);
 
     ControlFactory_CL m_factory;
     ControlBase_CL* m_searchButton;
@@ -77,6 +83,7 @@ private:
     int m_encodingIndex;
     std::vector<std::wstring> m_filterHistory;
     SearchResults_CL m_results;
+    EditorHandOver_CL m_handOver;
     // Texts handed to the list, which reads them after the notification has returned.
     std::wstring m_folderText;
     std::wstring m_fileNameText;

@@ -47,8 +47,16 @@ void MainWindow_CL::StartSearch()
     ShowHitCount();
 
     size_t hits = m_results.HitCount();
-    wchar_t text[64];
-    swprintf(text, 64, L"%d件見つかりました。", static_cast<int>(hits));
+    wchar_t text[160];
+    if (m_results.LimitReached())
+    {
+        // The count alone would read as the whole result: say that the rest was not searched.
+        swprintf(text, 160, L"%d件見つかりました。\n一致件数が上限の%d件に達したため、検索を打ち切りました。",
+                 static_cast<int>(hits), static_cast<int>(m_results.HitLimit()));
+        ShowMessageBox(m_dialog, text, L"検索結果", MB_ICONWARNING);
+        return;
+    }
+    swprintf(text, 160, L"%d件見つかりました。", static_cast<int>(hits));
     ShowMessageBox(m_dialog, text, L"検索結果", MB_ICONINFORMATION);
 }
 

@@ -96,7 +96,12 @@ void FileScanner_CL::ScanFolder(const std::wstring& folder, const std::wstring& 
         std::wstring name = entry.cFileName;
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         {
-            if (name != L"." && name != L".." && subfolders)
+            // A linked folder (symbolic link, junction, mount point) is not entered: a link
+            // back up the tree would rescan the same files until the path limit, with a
+            // duplicate of every hit, and two such links per folder double the work per level.
+            // The files behind it are found through their real folder, when it is searched.
+            bool linked = (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+            if (name != L"." && name != L".." && subfolders && !linked)
                 ScanFolder(folder + L"\\" + name, filter, subfolders);
         }
         else

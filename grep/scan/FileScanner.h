@@ -46,7 +46,8 @@ public:
                    uint32_t blockSize = DEFAULT_BLOCK_SIZE);
 
     // Every entry of folder\filter: files are scanned, folders other than . and .. are
-    // entered when subfolders is set. Folders that cannot be listed give nothing.
+    // entered when subfolders is set, except linked folders (reparse points), which are
+    // never entered. Folders that cannot be listed give nothing.
     void ScanFolder(const std::wstring& folder, const std::wstring& filter, bool subfolders);
     // One file; a file that cannot be opened is skipped.
     void ScanFile(const std::wstring& path);

@@ -31,7 +31,9 @@ public:
     // fit are kept).
     bool AddHits(const std::wstring& path, const int64_t* offsets, size_t count);
     size_t HitCount();
+    // True when a hit was dropped because the store was full: the search was cut off.
     bool LimitReached();
+    size_t HitLimit() const { return m_hitLimit; }
     // The path and offset of hit index; false when there is no such hit.
     bool GetHit(size_t index, std::wstring* path, int64_t* offset);
     // Copies of the lists, for tests and checks.

@@ -94,6 +94,17 @@ std::wstring RecordPath(const InstanceRecord_ST& record)
     return std::wstring(copy, wcsnlen(copy, INSTANCE_PATH_UNITS - 1));
 }
 
+bool RecordPathIfTerminated(const InstanceRecord_ST& record, std::wstring* path)
+{
+    wchar_t copy[INSTANCE_PATH_UNITS];
+    std::memcpy(copy, record.path, sizeof(copy));
+    size_t units = wcsnlen(copy, INSTANCE_PATH_UNITS);
+    if (units == INSTANCE_PATH_UNITS)
+        return false;
+    path->assign(copy, units);
+    return true;
+}
+
 const InstanceRecord_ST* FindOpenRecord(const InstanceRegistry_ST& registry, const std::wstring& path)
 {
     // Untitled editors have empty paths; an empty path names no file.
@@ -103,7 +114,11 @@ const InstanceRecord_ST* FindOpenRecord(const InstanceRegistry_ST& registry, con
     {
         if (!RecordInUse(record))
             continue;
-        std::wstring recordPath = RecordPath(record);
+        // A field without its terminator holds no whole path: its first 259 units may be
+        // a prefix of another file's path.
+        std::wstring recordPath;
+        if (!RecordPathIfTerminated(record, &recordPath))
+            continue;
         if (CompareStringOrdinal(recordPath.c_str(), static_cast<int>(recordPath.size()), path.c_str(),
                                  static_cast<int>(path.size()), TRUE) == CSTR_EQUAL)
             return &record;

@@ -94,5 +94,8 @@ HWND RecordWindow(const InstanceRecord_ST& record);
 // The record's path, never longer than the field even when another process left it
 // unterminated.
 std::wstring RecordPath(const InstanceRecord_ST& record);
-// The first record in use whose path equals the given one without regard to case.
+// The record's path only when the field holds its terminator; false for a field that
+// another process filled to the end.
+bool RecordPathIfTerminated(const InstanceRecord_ST& record, std::wstring* path);
+// The first record in use whose terminated path equals the given one without regard to case.
 const InstanceRecord_ST* FindOpenRecord(const InstanceRegistry_ST& registry, const std::wstring& path);

@@ -12,11 +12,37 @@
 #include "library/controls/ComboBox.h"
 #include "library/settings/Inifile.h"
 #include "library/controls/ListView.h"
+#include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/WindowTestHelpers.h"
 
 namespace greptest
 {
+// Runs a search from the dialog as the search button does; returns the result box's text
+// (and its icon through type when given).
+inline std::wstring RunSearch(MainWindow_CL& dialog, const std::wstring& folder, const wchar_t* filter,
+                              const wchar_t* hexPattern, UINT* type = nullptr)
+{
+    dialog.PathEdit()->SetText(folder.c_str());
+    SetWindowTextW(dialog.Panel().PatternEdit(), hexPattern);
+    HWND filterEdit = reinterpret_cast<HWND>(SendMessageW(dialog.FilterCombo()->Window(), CBEM_GETEDITCONTROL, 0, 0));
+    SetWindowTextW(filterEdit, filter);
+    MessageBoxRecorder boxes;
+    boxes.Expect(IDOK);
+    dialog.StartSearch();
+    std::vector<RecordedMessageBox> shown = boxes.Boxes();
+    if (shown.size() != 1)
+    {
+        ADD_FAILURE() << "expected one message box, saw " << shown.size();
+        return L"";
+    }
+    EXPECT_EQ(L"検索結果", shown[0].caption);
+    EXPECT_EQ(dialog.Window(), shown[0].owner);
+    if (type)
+        *type = shown[0].type;
+    return shown[0].text;
+}
+
 class GrepDialogTest : public WindowTest
 {
 protected:

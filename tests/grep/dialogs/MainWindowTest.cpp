@@ -20,26 +20,12 @@ protected:
         int y = (GetSystemMetrics(SM_CYFULLSCREEN) - 540) / 2;
         return RECT{x, y, x + 650, y + 540};
     }
-    // Runs a search from the dialog as the search button does and returns the message.
     std::wstring Search(const std::wstring& folder, const wchar_t* filter, const wchar_t* hexPattern)
     {
-        main.PathEdit()->SetText(folder.c_str());
-        SetWindowTextW(main.Panel().PatternEdit(), hexPattern);
-        HWND filterEdit = reinterpret_cast<HWND>(SendMessageW(main.FilterCombo()->Window(), CBEM_GETEDITCONTROL, 0, 0));
-        SetWindowTextW(filterEdit, filter);
-        MessageBoxRecorder boxes;
-        boxes.Expect(IDOK);
-        main.StartSearch();
-        std::vector<RecordedMessageBox> shown = boxes.Boxes();
-        if (shown.size() != 1)
-        {
-            ADD_FAILURE() << "expected one message box, saw " << shown.size();
-            return L"";
-        }
-        EXPECT_EQ(L"検索結果", shown[0].caption);
-        EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION), shown[0].type);
-        EXPECT_EQ(main.Window(), shown[0].owner);
-        return shown[0].text;
+        UINT type = 0;
+        std::wstring text = RunSearch(main, folder, filter, hexPattern, &type);
+        EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION), type);
+        return text;
     }
 };
 }

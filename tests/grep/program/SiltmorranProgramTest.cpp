@@ -1,29 +1,32 @@
 // The grep tool as a program: start-up files and log lines, a search driven through its
-// window from outside, and the end on WM_CLOSE.
+// window from outside, the end on WM_CLOSE, and the hand-over of a hit to an editor stand-in
+// (a running one holding the file in the registry, or one started from the program folder).
 #include <windows.h>
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "editor/app/registry/InstanceRegistry.h"
 #include "grep/program/GrepStartup.h"
 #include "tests/grep/GrepTestFiles.h"
+#include "tests/support/HelperProcess.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/WindowTestHelpers.h"
 
-#ifndef SILTMORRAN_EXE
-#error "SILTMORRAN_EXE names the built program"
+#if !defined(SILTMORRAN_EXE) || !defined(EDITOR_STANDIN_EXE)
+#error "SILTMORRAN_EXE and EDITOR_STANDIN_EXE name the built programs"
 #endif
 
 using namespace greptest;
 
 namespace
 {
-// The build's path is a Linux path; Wine shows the root file system as drive Z:.
-std::wstring ProgramPath()
+// The build's paths are Linux paths; Wine shows the root file system as drive Z:.
+std::wstring BuiltProgram(const std::string& path)
 {
-    std::string path = SILTMORRAN_EXE;
     std::wstring wide(L"Z:");
     for (char c : path)
         wide.push_back(c == '/' ? L'\\' : static_cast<wchar_t>(c));
@@ -33,7 +36,8 @@ std::wstring ProgramPath()
 struct FindArgs
 {
     DWORD process;
-    const wchar_t* title;
+    const wchar_t* title; // nullptr: any window but except
+    HWND except;
     HWND found;
 };
 
@@ -42,7 +46,8 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM lParam)
     auto* args = reinterpret_cast<FindArgs*>(lParam);
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
-    if (process == args->process && IsWindowVisible(window) && WindowText(window) == args->title)
+    if (process == args->process && IsWindowVisible(window) && window != args->except &&
+        (!args->title || WindowText(window) == args->title))
     {
         args->found = window;
         return FALSE;
@@ -50,9 +55,11 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM lParam)
     return TRUE;
 }
 
-HWND WaitForWindow(DWORD process, const wchar_t* title, DWORD timeoutMs = 10000)
+// A visible top-level window of the process with the title (any other than except when
+// the title is nullptr), waited for.
+HWND WaitForWindow(DWORD process, const wchar_t* title, DWORD timeoutMs = 10000, HWND except = nullptr)
 {
-    FindArgs args = {process, title, nullptr};
+    FindArgs args = {process, title, except, nullptr};
     PumpUntil([&] {
         EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&args));
         return args.found != nullptr;
@@ -82,12 +89,14 @@ std::wstring BoxText(HWND box)
     return L"";
 }
 
-std::wstring Utf16File(const std::wstring& path)
+// A UTF-16LE file's text, after its byte-order mark when it has one.
+std::wstring Utf16File(const std::wstring& path, bool withMark = true)
 {
     std::string bytes = ReadFileBytes(path);
-    if (bytes.size() < 2)
+    size_t skip = withMark ? 2 : 0;
+    if (bytes.size() < skip)
         return L"";
-    return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / 2);
+    return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data() + skip), (bytes.size() - skip) / 2);
 }
 
 class Program : public testing::Test
@@ -95,9 +104,10 @@ class Program : public testing::Test
 protected:
     void SetUp() override
     {
-        programFolder = scratch.File(L"prog");
+        // Spaces and Japanese characters in the program folder reach the editor's command line.
+        programFolder = scratch.File(L"プログラム フォルダ");
         ASSERT_TRUE(MakeFolder(programFolder));
-        ASSERT_TRUE(CopyFileW(ProgramPath().c_str(), (programFolder + L"\\Siltmorran.exe").c_str(), FALSE))
+        ASSERT_TRUE(CopyFileW(BuiltProgram(SILTMORRAN_EXE).c_str(), (programFolder + L"\\Siltmorran.exe").c_str(), FALSE))
             << "cannot copy the program";
         ASSERT_TRUE(WriteFileBytes(programFolder + L"\\NoInstall.txt", ""));
         STARTUPINFOW startup = {sizeof(startup)};
@@ -126,6 +136,70 @@ protected:
         return code;
     }
 
+    // Searches the folder for the hexadecimal pattern as a user would and closes the result
+    // box; returns its text.
+    std::wstring SearchFromWindow(const std::wstring& folder, const wchar_t* hexPattern)
+    {
+        // Controls are numbered in creation order from 0x1100: search, close, label, filter,
+        // label, path, browse, check box, then the pattern box.
+        HWND path = GetDlgItem(window, 0x1105);
+        HWND patternBox = GetDlgItem(window, 0x1108);
+        HWND patternEdit = reinterpret_cast<HWND>(SendMessageW(patternBox, CBEM_GETEDITCONTROL, 0, 0));
+        if (!path || !patternEdit)
+        {
+            ADD_FAILURE() << "search controls not found";
+            return L"";
+        }
+        SendMessageW(path, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+        SendMessageW(patternEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(hexPattern));
+        PostMessageW(GetDlgItem(window, 0x1100), BM_CLICK, 0, 0);
+
+        HWND box = WaitForWindow(process.dwProcessId, L"検索結果");
+        if (!box)
+        {
+            ADD_FAILURE() << "no result message";
+            return L"";
+        }
+        std::wstring text = BoxText(box);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        EXPECT_TRUE(PumpUntil([&] { return !IsWindow(box); }, 5000));
+        return text;
+    }
+
+    HWND List() { return FindWindowExW(window, nullptr, WC_LISTVIEWW, nullptr); }
+
+    // A double click on a row of the program's list, where its list view hit-tests it. The
+    // row's place is asked of the list through memory in the program's process.
+    void DoubleClickRow(int row)
+    {
+        void* remote = VirtualAllocEx(process.hProcess, nullptr, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE);
+        ASSERT_TRUE(remote);
+        RECT rect = {LVIR_BOUNDS, 0, 0, 0};
+        ASSERT_TRUE(WriteProcessMemory(process.hProcess, remote, &rect, sizeof(rect), nullptr));
+        ASSERT_TRUE(SendMessageW(List(), LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote)));
+        ASSERT_TRUE(ReadProcessMemory(process.hProcess, remote, &rect, sizeof(rect), nullptr));
+        VirtualFreeEx(process.hProcess, remote, 0, MEM_RELEASE);
+        PostMessageW(List(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(rect.left + 20, (rect.top + rect.bottom) / 2));
+    }
+
+    // A folder with spaces and Japanese characters holding one file with DEADBEEF at 0x10.
+    std::wstring MakeHitFile()
+    {
+        std::wstring tree = scratch.File(L"検索 データ");
+        EXPECT_TRUE(MakeFolder(tree));
+        std::vector<uint8_t> bytes(48, 0);
+        bytes[16] = 0xDE, bytes[17] = 0xAD, bytes[18] = 0xBE, bytes[19] = 0xEF;
+        EXPECT_TRUE(WriteBytes(tree + L"\\ヒット 1.bin", bytes));
+        return tree;
+    }
+
+    bool PlaceEditorStandIn()
+    {
+        return CopyFileW(BuiltProgram(EDITOR_STANDIN_EXE).c_str(), (programFolder + L"\\Corvelnaut.exe").c_str(), FALSE);
+    }
+    std::wstring StartedCommandLine() { return Utf16File(programFolder + L"\\commandline.txt", false); }
+    std::wstring Log() { return Utf16File(programFolder + L"\\logGrep.txt"); }
+
     ScratchFolder scratch;
     std::wstring programFolder;
     PROCESS_INFORMATION process = {};
@@ -135,7 +209,7 @@ protected:
 
 TEST_F(Program, StartsInItsOwnFolderAndEndsOnClose)
 {
-    std::wstring log = Utf16File(programFolder + L"\\logGrep.txt");
+    std::wstring log = Log();
     EXPECT_NE(std::wstring::npos, log.find(L"Inifile新規作成 = "));
     EXPECT_NE(std::wstring::npos, log.find(L"★★★★★ アプリ起動 ★★★★★"));
     EXPECT_NE(std::wstring::npos, log.find(L"DataFolderPath = \"" + programFolder + L"\""));
@@ -158,30 +232,79 @@ TEST_F(Program, SearchFromTheWindowReportsAndListsTheHits)
     ASSERT_TRUE(WriteBytes(tree + L"\\a.dat", {0x10, 0x20, 0x10, 0x20}));
     ASSERT_TRUE(WriteBytes(tree + L"\\b.dat", {0x20, 0x10, 0x20}));
 
-    // Controls are numbered in creation order from 0x1100: search, close, label, filter,
-    // label, path, browse, check box, then the pattern box.
-    HWND path = GetDlgItem(window, 0x1105);
-    HWND patternBox = GetDlgItem(window, 0x1108);
-    ASSERT_TRUE(path);
-    ASSERT_TRUE(patternBox);
-    HWND patternEdit = reinterpret_cast<HWND>(SendMessageW(patternBox, CBEM_GETEDITCONTROL, 0, 0));
-    ASSERT_TRUE(patternEdit);
-    SendMessageW(path, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(tree.c_str()));
-    SendMessageW(patternEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"1020"));
-    PostMessageW(GetDlgItem(window, 0x1100), BM_CLICK, 0, 0);
-
-    HWND box = WaitForWindow(process.dwProcessId, L"検索結果");
-    ASSERT_TRUE(box) << "no result message";
-    EXPECT_EQ(L"3件見つかりました。", BoxText(box));
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
-    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(box); }, 5000));
-
-    HWND list = FindWindowExW(window, nullptr, WC_LISTVIEWW, nullptr);
-    ASSERT_TRUE(list);
-    EXPECT_EQ(3, SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    EXPECT_EQ(L"3件見つかりました。", SearchFromWindow(tree, L"1020"));
+    ASSERT_TRUE(List());
+    EXPECT_EQ(3, SendMessageW(List(), LVM_GETITEMCOUNT, 0, 0));
+    HWND patternEdit = reinterpret_cast<HWND>(SendMessageW(GetDlgItem(window, 0x1108), CBEM_GETEDITCONTROL, 0, 0));
     EXPECT_EQ(L" 10 20", ControlText(patternEdit));
     EXPECT_EQ(0u, CloseAndWait());
     std::wstring settings = Utf16File(programFolder + L"\\Siltmorran.ini");
     EXPECT_NE(std::wstring::npos, settings.find(L"search_path=" + tree));
     EXPECT_NE(std::wstring::npos, settings.find(L"item0=1: 10 20"));
+}
+
+TEST_F(Program, HitWithoutAnEditorStartsOneFromTheProgramFolderWithTheRange)
+{
+    ASSERT_TRUE(PlaceEditorStandIn());
+    std::wstring tree = MakeHitFile();
+    ASSERT_EQ(L"1件見つかりました。", SearchFromWindow(tree, L"DEADBEEF"));
+
+    DoubleClickRow(0);
+    ASSERT_TRUE(PumpUntil([&] { return !StartedCommandLine().empty(); }, 10000)) << "no editor was started";
+    int argc = 0;
+    wchar_t** argv = CommandLineToArgvW(StartedCommandLine().c_str(), &argc);
+    ASSERT_TRUE(argv);
+    std::vector<std::wstring> args(argv, argv + argc);
+    LocalFree(argv);
+    ASSERT_EQ(4u, args.size()) << Utf8(StartedCommandLine());
+    EXPECT_EQ(programFolder + L"\\Corvelnaut.exe", args[0]);
+    EXPECT_EQ(tree + L"\\ヒット 1.bin", args[1]);
+    EXPECT_EQ(L"/line=0000000000000010", args[2]);
+    EXPECT_EQ(L"/size=0000000000000004", args[3]);
+
+    std::wstring log = Log();
+    EXPECT_NE(std::wstring::npos, log.find(L" : \"" + programFolder + L"\\Corvelnaut.exe\"\r\n"));
+    EXPECT_NE(std::wstring::npos,
+              log.find(L" : \"" + tree + L"\\ヒット 1.bin\" /line=0000000000000010 /size=0000000000000004\r\n"));
+    EXPECT_EQ(0u, CloseAndWait());
+}
+
+TEST_F(Program, HitInAFileAnEditorHasGoesToThatEditor)
+{
+    ASSERT_TRUE(PlaceEditorStandIn());
+    std::wstring tree = MakeHitFile();
+    ASSERT_EQ(L"1件見つかりました。", SearchFromWindow(tree, L"DEADBEEF"));
+
+    // A stand-in holding the file in the editors' own registry.
+    std::wstring record = scratch.File(L"received.txt");
+    HelperProcess editor(L"GrepProgramTest");
+    ASSERT_TRUE(editor.Start(L"\"" + BuiltProgram(EDITOR_STANDIN_EXE) + L"\" receiver " + REGISTRY_MAPPING_NAME + L" " +
+                             REGISTRY_MUTEX_NAME + L" " + editor.ReadyName() + L" " + editor.QuitName() + L" \"" +
+                             record + L"\" \"" + tree + L"\\ヒット 1.bin\""));
+    ASSERT_TRUE(editor.WaitReady());
+
+    DoubleClickRow(0);
+    auto lines = [&] { return Utf16File(record, false); };
+    ASSERT_TRUE(PumpUntil([&] { return lines().find(L"select") != std::wstring::npos; }, 10000)) << Utf8(lines());
+    wchar_t sender[9];
+    swprintf(sender, 9, L"%08X", HandleToULong(window));
+    EXPECT_EQ(L"goto 00000000 00000010\nframe 574D4344 " + std::wstring(sender) +
+                  L" 18000000" L"05000000" L"1000000000000000" L"0400000000000000\n"
+                  L"select 0000000000000010 0000000000000004\n",
+              lines());
+    EXPECT_TRUE(StartedCommandLine().empty()) << "a second editor was started";
+    EXPECT_EQ(0, editor.Quit());
+    EXPECT_EQ(0u, CloseAndWait());
+}
+
+TEST_F(Program, AMissingEditorProgramIsLoggedNotShown)
+{
+    std::wstring tree = MakeHitFile();
+    ASSERT_EQ(L"1件見つかりました。", SearchFromWindow(tree, L"DEADBEEF"));
+    DoubleClickRow(0);
+    ASSERT_TRUE(PumpUntil([&] { return Log().find(L"エディタを起動できませんでした") != std::wstring::npos; }, 10000));
+    // Nothing asks the user anything, and the program goes on.
+    HWND shown = WaitForWindow(process.dwProcessId, nullptr, 1000, window);
+    EXPECT_FALSE(shown) << Utf8(WindowText(shown));
+    EXPECT_EQ(0u, CloseAndWait());
 }

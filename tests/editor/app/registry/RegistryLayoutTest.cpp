@@ -140,6 +140,12 @@ TEST_F(RegistryLayoutTest, AnUnterminatedPathIsReadOnlyWithinTheField)
 
     std::wstring path = RecordPath(record);
     EXPECT_EQ(path, std::wstring(INSTANCE_PATH_UNITS - 1, L'p'));
+
+    // Its first 259 units name no file: the hand-over and the open check must not match it.
+    EXPECT_FALSE(RecordPathIfTerminated(record, &path));
+    EXPECT_EQ(FindOpenRecord(*registry, std::wstring(INSTANCE_PATH_UNITS - 1, L'p')), nullptr);
+    record.path[INSTANCE_PATH_UNITS - 1] = L'\0';
+    EXPECT_EQ(FindOpenRecord(*registry, std::wstring(INSTANCE_PATH_UNITS - 1, L'p')), &record);
 }
 
 TEST_F(RegistryLayoutTest, OpenRecordIsFoundOnlyAmongRecordsInUse)

@@ -11,112 +11,26 @@
 
 #include "editor/app/registry/SharedMemoryManager2.h"
 #include "library/sharedmemory/SharedMemory.h"
+#include "tests/support/HelperProcess.h"
+#include "tests/support/TestRegistryNames.h"
 
 namespace
 {
-std::wstring UniquePrefix()
-{
-    static int counter = 0;
-    return L"RegistryTest-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
-}
-
-struct RegistryNames
-{
-    std::wstring prefix = UniquePrefix();
-    std::wstring mapping = prefix + L"-Main";
-    std::wstring mutex = prefix + L"-SharedMemory";
-};
-
-std::wstring ChildProgram()
-{
-    wchar_t path[MAX_PATH];
-    DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring self(path, n);
-    return self.substr(0, self.find_last_of(L'\\') + 1) + L"editor_app_registry_child.exe";
-}
+using RegistryNames = TestRegistryNames;
 
 // One helper process holding a record of the test registry until Quit.
-class Child
+class Child : public HelperProcess
 {
 public:
     Child(const RegistryNames& names, const std::wstring& command, const std::wstring& path = std::wstring())
+        : HelperProcess(names.prefix)
     {
-        static int counter = 0;
-        std::wstring events = names.prefix + L"-child" + std::to_wstring(++counter);
-        std::wstring readyName = events + L"-ready";
-        std::wstring quitName = events + L"-quit";
-        m_ready = CreateEventW(nullptr, TRUE, FALSE, readyName.c_str());
-        m_quit = CreateEventW(nullptr, TRUE, FALSE, quitName.c_str());
-        std::wstring line = L"\"" + ChildProgram() + L"\" " + command + L" " + names.mapping + L" " + names.mutex +
-                            L" " + readyName + L" " + quitName;
+        std::wstring line = L"\"" + ProgramBesideTest(L"editor_app_registry_child.exe") + L"\" " + command + L" " +
+                            names.mapping + L" " + names.mutex + L" " + ReadyName() + L" " + QuitName();
         if (!path.empty())
             line += L" \"" + path + L"\"";
-        STARTUPINFOW startup = {};
-        startup.cb = sizeof(startup);
-        PROCESS_INFORMATION info = {};
-        if (m_ready && m_quit &&
-            CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
-        {
-            CloseHandle(info.hThread);
-            m_process = info.hProcess;
-            m_processId = info.dwProcessId;
-        }
-        else
-        {
-            ADD_FAILURE() << "helper process not started (" << GetLastError() << ")";
-        }
+        Start(line);
     }
-
-    ~Child()
-    {
-        if (m_process)
-        {
-            Quit();
-            CloseHandle(m_process);
-        }
-        if (m_ready)
-            CloseHandle(m_ready);
-        if (m_quit)
-            CloseHandle(m_quit);
-    }
-
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    // True once the helper holds its record (or has ended, refused).
-    bool WaitReady()
-    {
-        if (!m_process)
-            return false;
-        HANDLE either[2] = {m_ready, m_process};
-        DWORD wait = WaitForMultipleObjects(2, either, FALSE, 30000);
-        return wait == WAIT_OBJECT_0 || wait == WAIT_OBJECT_0 + 1;
-    }
-
-    // Lets the helper release its record and end; its exit code, or -1 on a time-out.
-    int Quit()
-    {
-        if (!m_process)
-            return -1;
-        SetEvent(m_quit);
-        if (WaitForSingleObject(m_process, 30000) != WAIT_OBJECT_0)
-        {
-            TerminateProcess(m_process, 255);
-            WaitForSingleObject(m_process, 5000);
-            return -1;
-        }
-        DWORD code = 0;
-        GetExitCodeProcess(m_process, &code);
-        return static_cast<int>(code);
-    }
-
-    DWORD ProcessId() const { return m_processId; }
-
-private:
-    HANDLE m_ready = nullptr;
-    HANDLE m_quit = nullptr;
-    HANDLE m_process = nullptr;
-    DWORD m_processId = 0;
 };
 
 constexpr int CHILD_NO_RECORD = 100;
@@ -209,6 +123,32 @@ TEST(SharedMemoryManagerTest, ProcessesTakeSlotsInOrderAndAReleasedSlotComesBack
     EXPECT_EQ(d.Quit(), 1);
     EXPECT_EQ(a.Quit(), 0);
     EXPECT_EQ(c.Quit(), 2);
+}
+
+TEST(SharedMemoryManagerTest, OpeningWithoutASlotCreatesTheRegistryAsAnEditorWouldAndClaimsNothing)
+{
+    RegistryNames names;
+    {
+        SharedMemoryManager_CL grep(names.mapping.c_str(), names.mutex.c_str());
+        const InstanceRegistry_ST* registry = grep.OpenWithoutSlot();
+        ASSERT_NE(registry, nullptr);
+        EXPECT_EQ(grep.OwnRecord(), nullptr);
+        for (int k = 0; k < INSTANCE_MAX; ++k)
+        {
+            EXPECT_EQ(registry->records[k].marker, 256) << k;
+            EXPECT_EQ(registry->records[k].slot, k);
+            EXPECT_FALSE(RecordInUse(registry->records[k])) << k;
+        }
+
+        // An editor starting meanwhile joins it and takes the first slot.
+        Child editor(names, L"hold", L"C:\\work\\x.bin");
+        ASSERT_TRUE(editor.WaitReady());
+        EXPECT_EQ(FindOpenRecord(*registry, L"c:\\work\\X.BIN"), &registry->records[0]);
+        EXPECT_EQ(editor.Quit(), 0);
+    }
+    // Closing it released nothing and left no handle: the mapping is gone.
+    RegistryView closed(names);
+    EXPECT_FALSE(closed.Valid());
 }
 
 TEST(SharedMemoryManagerTest, UntitledNumbersAreLowestFreeAndStayTakenUntilTheRecordIsReclaimed)

@@ -1,0 +1,416 @@
+// The update check against a real server on 127.0.0.1, with a real settings file and a
+// fixed clock: which versions are offered, what a failed fetch leaves (nothing), the
+// once-a-day and reminder rules, and what each answer to the prompt opens and writes.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "editor/options/update/UpdateCheck.h"
+#include "editor/options/update/UpdateDialog.h"
+#include "library/settings/Inifile.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/WindowTestHelpers.h"
+
+namespace
+{
+const wchar_t* const CAPTION = L"Corvelnautのアップデート。";
+const wchar_t* const RUNNING = L"1.3.0";
+constexpr int64_t NOW = 1700000000;  // 0x6553f100
+constexpr int TODAY = 14;
+constexpr int64_t DAY = 86400;
+const wchar_t* const ABSENT = L"(absent)";
+
+// The version file: the version in its seven bytes, a line break, the address, a line break.
+std::string VersionBody(const std::string& version, const std::string& address)
+{
+    std::string padded = version;
+    padded.resize(7, '\0');
+    return padded + "\r\n" + address + "\r\n";
+}
+
+std::string VersionReply(const std::string& version, const std::string& address = "http://127.0.0.1/dl/")
+{
+    return LoopbackHttpServer::Response(200, "OK", VersionBody(version, address));
+}
+
+// The check with the clock, the delay and the opening of pages in the test's hands.
+class ScriptedUpdateCheck : public UpdateCheck_CL
+{
+public:
+    ScriptedUpdateCheck(Inifile_CL& settings, uint16_t port) : UpdateCheck_CL(settings, L"127.0.0.1", port) {}
+
+    Clock_ST clock = {NOW, TODAY};
+    int delayDays = 0;
+    mutable std::vector<std::wstring> opened;
+
+protected:
+    Clock_ST ReadClock() const override { return clock; }
+    int DelayDays() const override { return delayDays; }
+    void OpenDownloadPage(const std::wstring& address) const override { opened.push_back(address); }
+};
+
+class UpdateCheckTest : public WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(m_server.Port(), 0) << "the loopback server did not start";
+        ResetSettings();
+    }
+
+    // A fresh, empty UTF-16LE settings file.
+    void ResetSettings()
+    {
+        m_settings.SetPath(m_scratch.File(L"Corvelnaut.ini"));
+        ASSERT_TRUE(WriteFileBytes(m_settings.GetPath(), "\xff\xfe"));
+    }
+    std::string SettingsBytes() const { return ReadFileBytes(m_settings.GetPath()); }
+    int LastDay() const { return m_settings.GetInt(UPDATE_SECTION, UPDATE_KEY_LAST_DAY, -1); }
+    std::wstring NextVersion() const { return m_settings.GetString(UPDATE_SECTION, UPDATE_KEY_NEXT_VERSION, ABSENT); }
+    int64_t NextNotify() const
+    {
+        return static_cast<int64_t>(m_settings.GetHex64(UPDATE_SECTION, UPDATE_KEY_NEXT_NOTIFY, 0xdeadbeef));
+    }
+    size_t RequestCount() const { return m_server.Requests().size(); }
+
+    ScratchFolder m_scratch;
+    LogCapture m_log;
+    Inifile_CL m_settings;
+    LoopbackHttpServer m_server;
+};
+
+TEST_F(UpdateCheckTest, OnlyANewerVersionIsOffered)
+{
+    struct Case
+    {
+        const wchar_t* running;
+        std::string served;
+        bool offered;
+    };
+    const Case cases[] = {
+        {L"1.3.0", VersionReply("1.3.1"), true},
+        {L"1.9.0", VersionReply("1.10.0"), true},
+        {L"1.3.0", VersionReply("1.3.0.1"), true},
+        {L"1.3.0", VersionReply("1.3.0"), false},
+        {L"1.10.0", VersionReply("1.9.0"), false},
+        {L"1.3.0", VersionReply("1.2.9"), false},
+        {L"1.3.0", LoopbackHttpServer::Response(200, "OK", "<html><body>maintenance</body></html>\r\n"), false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(Utf8(c.running) + " against " + c.served.substr(c.served.find("\r\n\r\n") + 4, 7));
+        ResetSettings();
+        m_server.Queue({c.served});
+        MessageBoxRecorder boxes;
+        if (c.offered)
+            boxes.Expect(IDNO);
+        ScriptedUpdateCheck check(m_settings, m_server.Port());
+        EXPECT_EQ(check.Check(CAPTION, c.running, nullptr), 0);
+
+        EXPECT_EQ(boxes.Pending(), 0u) << "the newer version was not offered";
+        EXPECT_EQ(LastDay(), TODAY);
+        EXPECT_TRUE(check.opened.empty());
+        if (c.offered)
+        {
+            const std::vector<RecordedMessageBox> shown = boxes.Boxes();
+            ASSERT_EQ(shown.size(), 1u);
+            const std::wstring served = NextVersion();
+            EXPECT_EQ(Utf8(shown[0].text), Utf8(UpdatePromptText(c.running, served)));
+            EXPECT_EQ(Utf8(shown[0].caption), Utf8(CAPTION));
+            EXPECT_EQ(shown[0].type, static_cast<UINT>(MB_YESNOCANCEL));
+            EXPECT_EQ(shown[0].owner, nullptr);
+            EXPECT_EQ(NextNotify(), NOW) << "a delay of 0 days offers the version at once";
+        }
+        else
+        {
+            EXPECT_EQ(Utf8(NextVersion()), Utf8(ABSENT));
+        }
+    }
+    EXPECT_EQ(RequestCount(), sizeof(cases) / sizeof(cases[0]));
+}
+
+TEST_F(UpdateCheckTest, RequestAsksForTheVersionFile)
+{
+    m_server.Queue({VersionReply("1.3.0")});
+    ScriptedUpdateCheck check(m_settings, m_server.Port());
+    check.Check(CAPTION, RUNNING, nullptr);
+    const std::vector<std::string> requests = m_server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].substr(0, requests[0].find("\r\n")), "GET /Corvelnaut/Version.txt HTTP/1.1");
+    EXPECT_NE(requests[0].find("\r\nUser-Agent: Microsoft Internet"), std::string::npos) << requests[0];
+}
+
+TEST_F(UpdateCheckTest, FailedFetchWritesNothingAndAsksNothing)
+{
+    struct Case
+    {
+        const char* name;
+        std::string reply;
+        std::wstring logged;
+    };
+    const std::string newer = VersionBody("1.4.0", "http://127.0.0.1/dl/");
+    char chunkSize[16];
+    snprintf(chunkSize, sizeof(chunkSize), "%zx", newer.size());
+    const wchar_t* const status = L"バージョン情報を取得できませんでした。HTTP status = ";
+    const wchar_t* const unread = L"バージョン情報を読めませんでした。Content-Length = ";
+    const Case cases[] = {
+        {"404 page", LoopbackHttpServer::Response(404, "Not Found", "404 Not Found\r\nhttp://127.0.0.1/\r\n"),
+         std::wstring(status) + L"404"},
+        {"500 page with a version file", LoopbackHttpServer::Response(500, "Internal Server Error", newer),
+         std::wstring(status) + L"500"},
+        {"no Content-Length", LoopbackHttpServer::ResponseWithHeaders("", newer), std::wstring(unread) + L"-1"},
+        {"chunked",
+         LoopbackHttpServer::ResponseWithHeaders("Transfer-Encoding: chunked\r\n",
+                                                 std::string(chunkSize) + "\r\n" + newer + "\r\n0\r\n\r\n"),
+         std::wstring(unread) + L"-1"},
+        {"Content-Length beyond the body",
+         LoopbackHttpServer::ResponseWithHeaders("Content-Length: " + std::to_string(newer.size() + 10) + "\r\n", newer),
+         std::wstring(unread) + std::to_wstring(newer.size() + 10)},
+        {"negative Content-Length", LoopbackHttpServer::ResponseWithHeaders("Content-Length: -1\r\n", newer),
+         std::wstring(unread) + L"-1"},
+        {"Content-Length beyond the limit",
+         LoopbackHttpServer::Response(200, "OK", newer + std::string(UPDATE_BODY_LIMIT, ' ')),
+         std::wstring(unread) + std::to_wstring(newer.size() + UPDATE_BODY_LIMIT)},
+        {"too short", LoopbackHttpServer::Response(200, "OK", "1.4.0\r\n\r\n"), L"バージョン情報が短すぎます。"},
+        {"not a version", LoopbackHttpServer::Response(200, "OK", VersionBody("1.4.0\r", "http://127.0.0.1/")),
+         L"バージョン情報が正しくありません。"},
+        // WinINet versions either read it as a response without headers (no length) or
+        // refuse it when sending: either way some failure is logged.
+        {"not HTTP at all", "garbage that is no response\r\n\r\n", L""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        ResetSettings();
+        const std::string before = SettingsBytes();
+        const size_t requests = RequestCount();
+        m_server.Queue({c.reply});
+        ScriptedUpdateCheck check(m_settings, m_server.Port());
+        check.Check(CAPTION, RUNNING, nullptr);  // a box would fail the test
+        EXPECT_EQ(RequestCount(), requests + 1);
+        EXPECT_EQ(SettingsBytes(), before);
+        EXPECT_TRUE(check.opened.empty());
+        const std::vector<std::wstring> messages = log.Messages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].rfind(c.logged, 0), 0u) << Utf8(messages[0]);
+    }
+}
+
+TEST_F(UpdateCheckTest, ServerThatFailsToAnswerEndsTheCheckWithinItsTimeOut)
+{
+    uint16_t closedPort;
+    {
+        LoopbackHttpServer gone;
+        closedPort = gone.Port();
+    }
+    struct Case
+    {
+        const char* name;
+        uint16_t port;
+    };
+    const Case cases[] = {{"never answers", m_server.Port()}, {"nobody listening", closedPort}};
+    m_server.Queue({"", true});
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        const std::string before = SettingsBytes();
+        ScriptedUpdateCheck check(m_settings, c.port);
+        const DWORD start = GetTickCount();
+        check.Check(CAPTION, RUNNING, nullptr);
+        EXPECT_LT(GetTickCount() - start, UPDATE_CONNECT_TIMEOUT_MS + UPDATE_RECEIVE_TIMEOUT_MS + 2000);
+        EXPECT_EQ(SettingsBytes(), before);
+        const std::vector<std::wstring> messages = log.Messages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].rfind(L"HttpSendRequest()エラー = 0x", 0), 0u) << Utf8(messages[0]);
+    }
+    EXPECT_EQ(RequestCount(), 1u);
+}
+
+TEST_F(UpdateCheckTest, ChecksAtMostOnceADayUnlessForced)
+{
+    struct Case
+    {
+        const char* name;
+        int force;
+        int notify;
+        int lastDay;
+        const char* served;
+        int delayDays;
+        bool fetched;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"checked today", 0, 0, TODAY, "1.4.0", 0, false, false},
+        {"checked on another day", 0, 0, TODAY - 1, "1.4.0", 0, true, true},
+        {"switched off", 1, 1, 0, "1.4.0", 0, false, false},
+        {"force 2 checks again but offers only newer", 2, 0, TODAY, "1.3.0", 0, true, false},
+        {"force 2 offers a newer version", 2, 0, TODAY, "1.4.0", 0, true, true},
+        {"force 1 offers even the same version", 1, 0, TODAY, "1.3.0", 0, true, true},
+        {"force 1 still waits out a newer version's delay", 1, 0, TODAY, "1.4.0", 2, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ResetSettings();
+        m_settings.WriteInt(c.force, UPDATE_SECTION, UPDATE_KEY_FORCE);
+        m_settings.WriteInt(c.notify, UPDATE_SECTION, UPDATE_KEY_NOTIFY);
+        m_settings.WriteInt(c.lastDay, UPDATE_SECTION, UPDATE_KEY_LAST_DAY);
+        const size_t requests = RequestCount();
+        if (c.fetched)
+            m_server.Queue({VersionReply(c.served)});
+        MessageBoxRecorder boxes;
+        if (c.offered)
+            boxes.Expect(IDCANCEL);
+        ScriptedUpdateCheck check(m_settings, m_server.Port());
+        check.delayDays = c.delayDays;
+        check.Check(CAPTION, RUNNING, nullptr);
+        EXPECT_EQ(RequestCount(), requests + (c.fetched ? 1 : 0));
+        EXPECT_EQ(boxes.Pending(), 0u) << "nothing was offered";
+        // A prompt closed without an answer leaves the day alone, so the next start asks again.
+        EXPECT_EQ(LastDay(), c.fetched && !c.offered ? TODAY : c.lastDay);
+        EXPECT_EQ(m_settings.GetInt(UPDATE_SECTION, UPDATE_KEY_FORCE, -1), c.force) << "force is never written";
+    }
+}
+
+TEST_F(UpdateCheckTest, ReminderDelayRunsFromTheFirstSightOfAVersion)
+{
+    ScriptedUpdateCheck check(m_settings, m_server.Port());
+    check.delayDays = 3;
+    auto startOn = [&](int days, const char* served, int answer) {
+        check.clock = {NOW + days * DAY, TODAY + days};
+        if (served)
+            m_server.Queue({VersionReply(served)});
+        MessageBoxRecorder boxes;
+        if (answer)
+            boxes.Expect(answer);
+        const size_t requests = RequestCount();
+        check.Check(CAPTION, RUNNING, nullptr);
+        EXPECT_EQ(RequestCount(), requests + (served ? 1 : 0));
+        EXPECT_EQ(boxes.Pending(), 0u) << "the version was not offered";
+    };
+
+    // First sight: the delay starts, only the day is noted.
+    startOn(0, "1.4.0", 0);
+    EXPECT_EQ(Utf8(NextVersion()), "1.4.0");
+    EXPECT_EQ(Utf8(m_settings.GetString(UPDATE_SECTION, UPDATE_KEY_NEXT_NOTIFY, L"")), "00000000:6557e580");
+    EXPECT_EQ(NextNotify(), NOW + 3 * DAY);
+    EXPECT_EQ(LastDay(), TODAY);
+    // Later the same day: no second check.
+    startOn(0, nullptr, 0);
+    // While waiting, the delay is not restarted by the same version.
+    check.delayDays = 5;
+    startOn(1, "1.4.0", 0);
+    EXPECT_EQ(NextNotify(), NOW + 3 * DAY);
+    EXPECT_EQ(LastDay(), TODAY + 1);
+    // Due: offered; "remind later" notes the day.
+    startOn(3, "1.4.0", IDNO);
+    EXPECT_EQ(LastDay(), TODAY + 3);
+    startOn(3, nullptr, 0);
+    // Offered again the next day; closed without an answer it is offered again at the next start.
+    startOn(4, "1.4.0", IDCANCEL);
+    EXPECT_EQ(LastDay(), TODAY + 3);
+    startOn(4, "1.4.0", IDNO);
+    EXPECT_EQ(LastDay(), TODAY + 4);
+    // A newer version than the one waited for restarts the delay.
+    check.delayDays = 2;
+    startOn(5, "1.5.0", 0);
+    EXPECT_EQ(Utf8(NextVersion()), "1.5.0");
+    EXPECT_EQ(NextNotify(), NOW + 7 * DAY);
+    startOn(7, "1.5.0", IDNO);
+    EXPECT_TRUE(check.opened.empty());
+}
+
+TEST_F(UpdateCheckTest, OnlyAWebAddressIsOpened)
+{
+    struct Case
+    {
+        const char* name;
+        std::string address;
+        int answer;
+        const wchar_t* opened;  // null: nothing
+        int lastDay;
+    };
+    const Case cases[] = {
+        {"go to the site", "https://127.0.0.1/dl/1.4.0.html", IDYES, L"https://127.0.0.1/dl/1.4.0.html", -1},
+        {"address cut at a zero byte", std::string("http://127.0.0.1/dl/\0c:\\x.exe", 30), IDYES,
+         L"http://127.0.0.1/dl/", -1},
+        {"remind later", "http://127.0.0.1/dl/", IDNO, nullptr, TODAY},
+        {"closed", "http://127.0.0.1/dl/", IDCANCEL, nullptr, -1},
+        {"a program", "c:\\windows\\system32\\calc.exe", IDYES, nullptr, -1},
+        {"a file address", "file:///c:/setup.exe", IDYES, nullptr, -1},
+        {"a script", "javascript:alert(1)", IDYES, nullptr, -1},
+        {"a quote that would end the argument", "http://127.0.0.1/\" --x", IDYES, nullptr, -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ResetSettings();
+        LogCapture log;
+        m_server.Queue({VersionReply("1.4.0", c.address)});
+        MessageBoxRecorder boxes;
+        boxes.Expect(c.answer);
+        ScriptedUpdateCheck check(m_settings, m_server.Port());
+        check.Check(CAPTION, RUNNING, nullptr);
+        EXPECT_EQ(boxes.Pending(), 0u);
+        EXPECT_EQ(LastDay(), c.lastDay);
+        if (c.opened)
+        {
+            ASSERT_EQ(check.opened.size(), 1u);
+            EXPECT_EQ(Utf8(check.opened[0]), Utf8(c.opened));
+        }
+        else
+        {
+            EXPECT_TRUE(check.opened.empty());
+        }
+        // A refused address is logged; nothing else is.
+        EXPECT_EQ(log.Messages().size(), c.answer == IDYES && !c.opened ? 1u : 0u);
+    }
+}
+
+TEST_F(UpdateCheckTest, WithAnOwnerTheDialogAsksAndNoSecondCheckStartsMeanwhile)
+{
+    TestParentWindow owner;
+    ScriptedUpdateCheck check(m_settings, m_server.Port());
+    m_server.Queue({VersionReply("1.4.0", "http://127.0.0.1/dl/")});
+    m_server.Queue({VersionReply("1.4.0", "http://127.0.0.1/dl/")});
+
+    // Closed with the window's close button: nothing is written.
+    {
+        DialogDriver driver;
+        driver.OnNextDialog([&](DialogView& view) {
+            EXPECT_EQ(GetWindow(view.Window(), GW_OWNER), owner.Window());
+            EXPECT_NE(view.ItemByText(L"　サイトへ移動する　"), nullptr);
+            EXPECT_TRUE(UpdateCheck_CL::IsBusy());
+            // A second check while the prompt is open does nothing at all.
+            ScriptedUpdateCheck second(m_settings, m_server.Port());
+            second.Check(CAPTION, RUNNING, owner.Window());
+            view.Close();
+        });
+        check.Check(CAPTION, RUNNING, owner.Window());
+        EXPECT_EQ(driver.Done(), 1u);
+        EXPECT_EQ(RequestCount(), 1u);
+        EXPECT_FALSE(UpdateCheck_CL::IsBusy());
+        EXPECT_EQ(LastDay(), -1);
+    }
+    // The next start asks again; going to the site opens the page.
+    {
+        DialogDriver driver;
+        driver.OnNextDialog([](DialogView& view) { view.Click(view.Item(IDC_PAIR_OK)); });
+        check.Check(CAPTION, RUNNING, owner.Window());
+        EXPECT_EQ(driver.Done(), 1u);
+        EXPECT_EQ(RequestCount(), 2u);
+        ASSERT_EQ(check.opened.size(), 1u);
+        EXPECT_EQ(Utf8(check.opened[0]), "http://127.0.0.1/dl/");
+    }
+}
+}

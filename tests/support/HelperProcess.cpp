@@ -1,0 +1,77 @@
+#include "tests/support/HelperProcess.h"
+
+#include <gtest/gtest.h>
+
+std::wstring ProgramBesideTest(const std::wstring& fileName)
+{
+    wchar_t path[MAX_PATH];
+    DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring self(path, n);
+    return self.substr(0, self.find_last_of(L'\\') + 1) + fileName;
+}
+
+HelperProcess::HelperProcess(const std::wstring& prefix)
+{
+    static int counter = 0;
+    std::wstring events = prefix + L"-helper" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
+    m_readyName = events + L"-ready";
+    m_quitName = events + L"-quit";
+    m_ready = CreateEventW(nullptr, TRUE, FALSE, m_readyName.c_str());
+    m_quit = CreateEventW(nullptr, TRUE, FALSE, m_quitName.c_str());
+}
+
+HelperProcess::~HelperProcess()
+{
+    if (m_process)
+    {
+        Quit();
+        CloseHandle(m_process);
+    }
+    if (m_ready)
+        CloseHandle(m_ready);
+    if (m_quit)
+        CloseHandle(m_quit);
+}
+
+bool HelperProcess::Start(const std::wstring& commandLine)
+{
+    std::wstring line = commandLine;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info = {};
+    if (!m_ready || !m_quit ||
+        !CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+    {
+        ADD_FAILURE() << "helper process not started (" << GetLastError() << ")";
+        return false;
+    }
+    CloseHandle(info.hThread);
+    m_process = info.hProcess;
+    m_processId = info.dwProcessId;
+    return true;
+}
+
+bool HelperProcess::WaitReady(DWORD timeoutMs)
+{
+    if (!m_process)
+        return false;
+    HANDLE either[2] = {m_ready, m_process};
+    DWORD wait = WaitForMultipleObjects(2, either, FALSE, timeoutMs);
+    return wait == WAIT_OBJECT_0 || wait == WAIT_OBJECT_0 + 1;
+}
+
+int HelperProcess::Quit()
+{
+    if (!m_process)
+        return -1;
+    SetEvent(m_quit);
+    if (WaitForSingleObject(m_process, 30000) != WAIT_OBJECT_0)
+    {
+        TerminateProcess(m_process, 255);
+        WaitForSingleObject(m_process, 5000);
+        return -1;
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(m_process, &code);
+    return static_cast<int>(code);
+}
