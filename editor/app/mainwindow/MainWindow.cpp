@@ -43,6 +43,9 @@ MainWindow_CL::MainWindow_CL(int width, int height)
 MainWindow_CL::~MainWindow_CL()
 {
     m_toolbar.reset();
+    if (g_SaveData.dumpView == m_dumpView.get())
+        g_SaveData.dumpView = nullptr;
+    m_dumpView.reset();
     if (g_SaveData.mainWindow == this)
     {
         g_SaveData.mainWindow = nullptr;
@@ -82,19 +85,42 @@ void MainWindow_CL::OnCreate(CREATESTRUCTW*)
         RebuildRecentFilesMenu(m_mainMenu, g_SaveData.fileMenuBaseCount, g_SaveData.openHistory, m_window);
     }
 
+    m_dumpView = std::make_unique<BinDump_CL>();
+    g_SaveData.dumpView = m_dumpView.get();
+    m_dumpView->SetDumpStyle(g_SaveData.dumpStyle);
+    SetEncoding(g_SaveData.displayEncoding);
+    m_dumpView->m_BackupGenerations = g_SaveData.backupGenerations;
+    m_dumpView->m_Overwrite = g_SaveData.inputModeOverwrite;
+
     BuildToolbar();
     m_statusBar.Create(m_window, STATUS_BAR_ID);
-    g_SaveData.statusTexts[2].clear();
+    CreateDumpView();
 
     OpenCommandLineFiles();
 
+    SetFocus(m_dumpView->Window());
     g_SaveData.PublishInstance();
     SetWindowTextW(m_window, g_SaveData.BuildWindowTitle(g_SaveData.ownRecord).c_str());
 
     LayoutSplit();
+    RefreshWatchList();
     UpdateCommandStates();
+    if (m_toolbar)
+        m_dumpView->SetToolbarImageList(m_toolbar->GetImageList());
     ShowWindow(m_window, SW_SHOW);
     g_SaveData.CheckForUpdate();
+    SetFocus(m_dumpView->Window());
+}
+
+void MainWindow_CL::CreateDumpView()
+{
+    m_dumpView->CreateView(m_window, 0, &m_theme);
+    m_dumpView->SetStatusWindow(m_window);
+    m_dumpView->SetSettingsFile(&g_Inifile);
+    m_dumpView->CreatePainter();
+    m_dumpView->OnSize(SIZE_RESTORED, 0, 0);
+    ConnectSaveVoice(m_dumpView->GetFileSide(), &m_theme);
+    m_splitFrame.SetSecondPane(m_dumpView->Window());
 }
 
 void MainWindow_CL::OpenCommandLineFiles()

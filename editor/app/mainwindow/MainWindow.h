@@ -19,6 +19,7 @@
 #include "editor/app/messages/EditorMessageTarget.h"
 #include "editor/app/messages/MyWmCopyDataHelper.h"
 #include "editor/core/keys/KeyAssignModel.h"
+#include "editor/core/view/BinDump.h"
 #include "editor/options/theme/ThemeHelper.h"
 #include "library/bars/StatusBar.h"
 #include "library/bars/ToolBar.h"
@@ -78,6 +79,7 @@ public:
     ToolBar_CL* Toolbar() const { return m_toolbar.get(); }
     StatusBar_CL& StatusBar() { return m_statusBar; }
     HMENU MainMenu() const { return m_mainMenu; }
+    BinDump_CL* DumpView() const { return m_dumpView.get(); }
     ThemeHelper_CL& Theme() { return m_theme; }
 
     // EditorMessageTarget_IF: what other programs' messages do here.
@@ -116,6 +118,9 @@ private:
     void OnDropFiles(HDROP drop);
     void OnCloseTimer(UINT_PTR timer);
     void OnBinDumpNotify(WPARAM command, LPARAM result);
+    // Runs a command in the dump view's executor, unless the view has just handed it back.
+    void RunInView(int command);
+    void CreateDumpView();
     void OnKeyChordStatus(WPARAM waiting, LPARAM text);
     void OpenCommandLineFiles();
     void LayoutSplit();
@@ -133,6 +138,7 @@ private:
     ClientLayout_ST m_clientLayout = {};
     std::unique_ptr<ToolBar_CL> m_toolbar;
     StatusBar_CL m_statusBar;
+    std::unique_ptr<BinDump_CL> m_dumpView;
     SplitFrame_CL m_splitFrame;
     MyWmCopyDataHelper_CL m_messages;
     int m_compareBarShown = 0;
@@ -141,4 +147,7 @@ private:
     int m_chordStatusShown = 0;
     // Set when closing started the timer: only then does the timer close the window.
     bool m_closeTimerRunning = false;
+    // The command the dump view reported as not handled, while it runs here: it must not be
+    // handed back to the view.
+    int m_returnedByView = 0;
 };

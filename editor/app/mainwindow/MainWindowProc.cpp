@@ -8,7 +8,9 @@
 #include "editor/app/messages/MessageNumbers.h"
 #include "editor/app/settings/EditorSettings.h"
 #include "editor/app/startup/SaveData.h"
+#include "editor/core/executor/BinDumpAction.h"
 #include "editor/core/executor/CommandIds.h"
+#include "editor/core/view/BinDumpMessages.h"
 #include "library/menus/PopupMenu.h"
 #include "library/settings/Inifile.h"
 #include "editor/app/settings/SupportSite.h"
@@ -23,6 +25,10 @@ LRESULT MainWindow_CL::WindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_SIZE:
         OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
         return DefWindowProcW(window, message, wParam, lParam);
+    case WM_SETFOCUS:
+        if (m_dumpView && m_dumpView->Window())
+            SetFocus(m_dumpView->Window());
+        return 0;
     case WM_ERASEBKGND:
         OnEraseBackground(reinterpret_cast<HDC>(wParam));
         return 1;
@@ -36,6 +42,19 @@ LRESULT MainWindow_CL::WindowProc(HWND window, UINT message, WPARAM wParam, LPAR
         return 0;
     case WM_DROPFILES:
         OnDropFiles(reinterpret_cast<HDROP>(wParam));
+        return 0;
+    case UM_BINDUMP_NOTIFY:
+        OnBinDumpNotify(wParam, lParam);
+        return 0;
+    case UM_DOCUMENT_CHANGED:
+        UpdateCommandStates();
+        RefreshWatchList();
+        return 0;
+    case UM_BINDUMP_CONTEXT_MENU:
+        ShowDumpContextMenu();
+        return 0;
+    case UM_KEY_CHORD_STATUS:
+        OnKeyChordStatus(wParam, lParam);
         return 0;
     case UM_GOTO_OFFSET:
         m_messages.OnGotoOffset(wParam, lParam);
@@ -94,6 +113,33 @@ void MainWindow_CL::OnCommand(WPARAM wParam)
         if (g_SaveData.snapshot.documentSize != 0)
             OnSearchCommand(command);
         break;
+    case CMD_SEARCH_PREV:
+    case CMD_SEARCH_NEXT:
+    case CMD_MISMATCH_PREV:
+    case CMD_MISMATCH_NEXT:
+        PlayVoice("edit_search2");
+        RunInView(command);
+        break;
+    case CMD_EDIT_UNDO:
+    case CMD_EDIT_REDO:
+    case CMD_EDIT_CUT:
+    case CMD_EDIT_COPY:
+    case CMD_EDIT_PASTE:
+    case CMD_EDIT_SELECT_ALL:
+    case CMD_GREP:
+    case CMD_REPLACE:
+    case CMD_MOVE_FILE_TOP:
+    case CMD_MOVE_FILE_END:
+    case CMD_MOVE_GOTO_ADDRESS:
+    case CMD_MOVE_GOTO_RELATIVE:
+    case CMD_WATCH_ADD:
+    case CMD_WATCH_PREV:
+    case CMD_WATCH_NEXT:
+        RunInView(command);
+        break;
+    case CMD_EDIT_READ_ONLY:
+        ToggleReadOnly(m_dumpView->m_EditProhibited == 0 ? 1 : 0);
+        break;
     case CMD_COMPARE:
         OnCompareCommand();
         break;
@@ -130,6 +176,74 @@ void MainWindow_CL::OnCommand(WPARAM wParam)
         OpenFile(g_SaveData.openHistory[static_cast<size_t>(recent)]);
 }
 
+void MainWindow_CL::RunInView(int command)
+{
+    // A command the view reported as not its own comes back here; handing it to the view
+    // again would go round for ever.
+    if (command == m_returnedByView || !m_dumpView)
+        return;
+    m_dumpView->ExecuteCommand(command);
+}
+
+void MainWindow_CL::OnBinDumpNotify(WPARAM command, LPARAM result)
+{
+    if (result == 0)
+    {
+        if (command != 0)
+        {
+            const int before = m_returnedByView;
+            m_returnedByView = static_cast<int>(command);
+            SendMessageW(m_window, WM_COMMAND, command, 0);
+            m_returnedByView = before;
+        }
+    }
+    else
+    {
+        switch (command)
+        {
+        case CMD_EDIT_CUT:
+            PlayVoice("edit_cut");
+            break;
+        case CMD_EDIT_COPY:
+            PlayVoice("edit_copy");
+            break;
+        case CMD_EDIT_PASTE:
+            PlayVoice("edit_paste");
+            break;
+        case CMD_EDIT_DELETE:
+            PlayVoice("edit_delete");
+            break;
+        case CMD_EDIT_BACKSPACE:
+            PlayVoice("edit_back_spase");
+            break;
+        case CMD_EDIT_TOGGLE_OVERWRITE:
+            UpdateStatusBar();
+            break;
+        default:
+            break;
+        }
+    }
+    UpdateCommandStates();
+}
+
+void MainWindow_CL::OnKeyChordStatus(WPARAM waiting, LPARAM text)
+{
+    if (waiting == 0)
+    {
+        if (m_chordStatusShown)
+        {
+            m_chordStatusShown = 0;
+            UpdateStatusBar();
+        }
+        return;
+    }
+    if (text)
+    {
+        m_statusBar.SetText(3, reinterpret_cast<const wchar_t*>(text));
+        m_chordStatusShown = 1;
+    }
+}
+
 void MainWindow_CL::ApplyCommandStates(const CommandFlags_T& flags)
 {
     const CommandRules_T& rules = CommandRules();
@@ -153,14 +267,26 @@ void MainWindow_CL::ApplyCommandStates(const CommandFlags_T& flags)
     {
         CheckMenuItem(m_mainMenu, static_cast<UINT>(CMD_ENCODING_ASCII + g_SaveData.displayEncoding),
                       MF_BYCOMMAND | MF_CHECKED);
+        if (m_dumpView && m_dumpView->m_EditProhibited)
+            CheckMenuItem(m_mainMenu, CMD_EDIT_READ_ONLY, MF_BYCOMMAND | MF_CHECKED);
     }
 }
 
 void MainWindow_CL::UpdateCommandStates()
 {
+    const bool hadWatches = g_SaveData.snapshot.watchCount > 0;
+    g_SaveData.snapshot = ReadSnapshot();
     g_SaveData.commandEnabled = ComputeCommandStates(g_SaveData.snapshot);
     ApplyCommandStates(g_SaveData.commandEnabled);
     UpdateStatusBar();
+    // The watch pane appears with the first watch point and goes with the last.
+    if (hadWatches != (g_SaveData.snapshot.watchCount > 0))
+    {
+        OnSize(SIZE_RESTORED, 0, 0);
+        if (m_dumpView)
+            SetFocus(m_dumpView->Window());
+    }
+    // What other programs sent while a job ran is applied now that it has ended.
     m_messages.ApplyDeferred();
 }
 
@@ -175,6 +301,11 @@ void MainWindow_CL::SetEncoding(int index)
     if (m_mainMenu)
         CheckMenuItem(m_mainMenu, static_cast<UINT>(CMD_ENCODING_ASCII + index), MF_BYCOMMAND | MF_CHECKED);
     g_Inifile.WriteInt(index, SECTION_DISP_INFO, KEY_CHAR_SET);
+    if (m_dumpView)
+    {
+        if (HexToString_CL::MakeHexString_IF* encoder = m_dumpView->SetTextEncoding(index))
+            g_SaveData.statusTexts[2] = encoder->Name();
+    }
     UpdateStatusBar();
 }
 

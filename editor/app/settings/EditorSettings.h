@@ -3,6 +3,8 @@
 // with the ranges outside which a stored value counts as damaged and its default is used.
 #include <cstdint>
 
+#include "editor/core/encoders/HexToString.h"
+
 // [APP_INFO]
 constexpr const wchar_t* SECTION_APP_INFO = L"APP_INFO";
 constexpr const wchar_t* KEY_RAND_SEED = L"rand_seed";
@@ -34,8 +36,7 @@ constexpr int DEFAULT_RENDER_BACKEND = 0;
 constexpr const wchar_t* KEY_HEX_CHIP_RENDER = L"hex_chip_render";
 constexpr int DEFAULT_HEX_CHIP_RENDER = 1;
 constexpr const wchar_t* KEY_CHAR_SET = L"CharSet";
-constexpr int DEFAULT_CHAR_SET = 3;  // SHIFT_JIS
-constexpr int TEXT_ENCODING_COUNT = 12;
+constexpr int DEFAULT_CHAR_SET = TEXT_ENCODING_SJIS;
 constexpr const wchar_t* KEY_BACKUP_GENERATION = L"BackupGeneration";
 constexpr int DEFAULT_BACKUP_GENERATION = 1;
 constexpr int BACKUP_GENERATION_MAX = 5;

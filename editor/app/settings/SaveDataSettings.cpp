@@ -6,6 +6,7 @@
 
 #include "editor/app/settings/DefaultToolbar.h"
 #include "editor/app/settings/EditorSettings.h"
+#include "editor/core/drawing/Direct2DFactory.h"
 #include "library/settings/Inifile.h"
 #include "library/text/StringHelpers.h"
 #include "library/text/SystemHelpers.h"
@@ -125,7 +126,7 @@ void SaveData_CL::AddKeyEntry(int mode, const wchar_t* section, const wchar_t* e
 
 void SaveData_CL::MigrateSettings()
 {
-    MigrateSettings(false);
+    MigrateSettings(IsDirect2DAvailable() != 0);
 }
 
 void SaveData_CL::MigrateSettings(bool direct2DAvailable)

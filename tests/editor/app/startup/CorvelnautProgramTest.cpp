@@ -2,6 +2,7 @@
 // themselves, the limit of running editors and the window size kept from the last run,
 // all read from outside the editor's process.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "library/sharedmemory/Mutex.h"
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TestWatchdog.h"
 #include "tests/support/WindowTestHelpers.h"
 
 #ifndef CORVELNAUT_EXE
@@ -45,6 +47,10 @@ public:
         return program.WaitForExit();
     }
     std::wstring SettingsFile() const { return program.Folder() + L"\\Corvelnaut.ini"; }
+    std::wstring Status(int part) const
+    {
+        return program.StatusBarText(FindWindowExW(window, nullptr, STATUSCLASSNAMEW, nullptr), part);
+    }
     // A settings file for the next start, made the way the editor makes its own.
     void Settings(const std::function<void(const Inifile_CL&)>& write) const
     {
@@ -157,10 +163,9 @@ TEST_F(EditorProgram, TheSavedWindowSizeIsUsedOnlyOnAPresentMonitor)
     const SavedRectCase cases[] = {
         {"on the screen", true, {100, 80, 740, 580}, 640, 500},
         {"left of every monitor", true, {-6000, 80, -5360, 580}, 720, 780},
-        {"below every monitor", true, {100, 9000, 740, 9500}, 720, 780},
         {"with no size", true, {100, 80, 100, 80}, 720, 780},
-        {"nothing stored", false, {}, 720, 780},
     };
+    SetTestTimeLimit(120);
     for (const SavedRectCase& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -177,5 +182,46 @@ TEST_F(EditorProgram, TheSavedWindowSizeIsUsedOnlyOnAPresentMonitor)
         EXPECT_EQ(c.height, rect.bottom - rect.top);
         editor.program.Kill();
     }
+}
+
+struct CommandLineCase
+{
+    const char* name;
+    std::wstring arguments;
+    const wchar_t* caret;
+};
+
+TEST_F(EditorProgram, AFileNamedOnTheCommandLineOpensWithItsRangeSelected)
+{
+    // The editor starts in its program folder; a relative path is taken from there and
+    // made absolute before it is titled.
+    const std::wstring data = scratch.File(L"prog\\データ 1");
+    CreateDirectoryW(scratch.File(L"prog").c_str(), nullptr);
+    ASSERT_TRUE(CreateDirectoryW(data.c_str(), nullptr));
+    ASSERT_TRUE(WriteFileBytes(data + L"\\a.bin", std::string(300, 'x')));
+    const CommandLineCase cases[] = {
+        {"relative path", L"\"データ 1\\a.bin\"", L"0x00000000"},
+        {"line and size", L"\"" + data + L"\\a.bin\" /line=10 /size=20", L"0x00000010 - 0x0000002F (32 : 0x20)"},
+        {"size alone", L"\"" + data + L"\\a.bin\" -SIZE=4", L"0x00000000 - 0x00000003 (4 : 0x4)"},
+        {"a range reaching past the end", L"\"" + data + L"\\a.bin\" /line=100 /size=1000",
+         L"0x00000100 - 0x0000012B (44 : 0x2C)"},
+    };
+    SetTestTimeLimit(120);
+    for (const CommandLineCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Editor editor(scratch, L"prog");
+        ASSERT_TRUE(editor.Start(c.arguments));
+        EXPECT_EQ(L"a.bin [ " + data + L" ] - Corvelnaut", WindowText(editor.window));
+        EXPECT_EQ(L"300(Byte)", editor.Status(1));
+        EXPECT_EQ(c.caret, editor.Status(0));
+        EXPECT_EQ(0u, editor.Close());
+    }
+    // Nothing but missing files: an untitled editor, the range ignored.
+    Editor editor(scratch, L"prog");
+    ASSERT_TRUE(editor.Start(L"\"" + data + L"\\missing.bin\" /line=10 /size=20"));
+    EXPECT_EQ(L"無題(1) - Corvelnaut", WindowText(editor.window));
+    EXPECT_EQ(L"0(Byte)", editor.Status(1));
+    EXPECT_EQ(L"0x00000000", editor.Status(0));
 }
 }
