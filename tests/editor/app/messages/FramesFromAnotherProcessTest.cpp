@@ -50,7 +50,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(editor.Ready());
-        ASSERT_TRUE(editor.Start());
+        document = scratch.File(L"doc.bin");
+        ASSERT_TRUE(WriteFileBytes(document, std::string(300, '\x5A')));
+        ASSERT_TRUE(editor.Start(L"\"" + document + L"\""));
         window = editor.WaitForWindowOfClass(L"MainWindowClass");
         ASSERT_TRUE(window);
         statusBar = FindWindowExW(window, nullptr, STATUSCLASSNAMEW, nullptr);
@@ -118,6 +120,7 @@ protected:
     }
 
     ScratchFolder scratch;
+    std::wstring document;
     ProgramProcess editor{WinePathOf(CORVELNAUT_EXE), scratch.File(L"prog")};
     SharedMemoryManager_CL registry;
     std::vector<InstanceRecord_ST*> claimed;
@@ -129,6 +132,7 @@ protected:
 TEST_F(FramesFromAnotherProcess, EveryFrameNoProgramOfTheSuiteSendsLeavesTheEditorAsItWas)
 {
     const Outside before = Look();
+    ASSERT_EQ(L"300(Byte)", before.status[1]);
     const int16_t other = Claim(sender);
     const int16_t own = SlotOf(window);
     ASSERT_GE(own, 0);
@@ -143,6 +147,11 @@ TEST_F(FramesFromAnotherProcess, EveryFrameNoProgramOfTheSuiteSendsLeavesTheEdit
     const int16_t foreign = Claim(GetDesktopWindow());
     EXPECT_EQ(0, Send(CompareMode(1, foreign), sender));
     EXPECT_EQ(before, Look());
+    EXPECT_EQ(std::string(300, '\x5A'), ReadFileBytes(document));
+
+    // The frame the grep tool sends is taken.
+    EXPECT_EQ(TRUE, Send(Grep(0x10, 0x20), sender));
+    EXPECT_EQ(L"0x00000010 - 0x0000002F (32 : 0x20)", Look().status[0]);
 }
 
 TEST_F(FramesFromAnotherProcess, OnlyTheRegisteredPartnerDrivesTheCompareState)
@@ -163,9 +172,14 @@ TEST_F(FramesFromAnotherProcess, OnlyTheRegisteredPartnerDrivesTheCompareState)
     EXPECT_EQ(0, Send(Scroll(0, 0), sender));
 }
 
-TEST_F(FramesFromAnotherProcess, APostedTimerMessageDoesNotCloseTheEditor)
+TEST_F(FramesFromAnotherProcess, APostedTimerMessageDoesNotCloseAnEditorWithUnsavedEdits)
 {
+    // A byte typed into the document from here, as a key would.
+    HWND view = FindWindowExW(window, nullptr, L"BinDump", nullptr);
+    ASSERT_TRUE(view);
+    SendMessageW(view, WM_COMMAND, 340, 0);
     const Outside before = Look();
+    ASSERT_EQ(L"301(Byte)", before.status[1]);
     for (UINT_PTR id : {static_cast<UINT_PTR>(12345678), static_cast<UINT_PTR>(1), static_cast<UINT_PTR>(0x11223344)})
         PostMessageW(window, WM_TIMER, id, 0);
     EXPECT_EQ(0xDEADu, editor.WaitForExit(1000));
