@@ -104,7 +104,9 @@ protected:
     virtual void OnCompareCommand();
     virtual void LoadWatchData();
     virtual void SaveWatchData();
-    virtual void OnSettingsCommand();
+    // The settings sheet with its nine pages under "アプリ設定": its result, and whether the
+    // key and toolbar pages applied changes.
+    virtual INT_PTR RunSettingsSheet(bool* keysApplied, bool* toolbarApplied);
     virtual void OnVersionCommand();
     // Plays a random theme voice of the group (no time-of-day variant).
     virtual void PlayVoice(const char* group);
@@ -114,6 +116,9 @@ protected:
 
 private:
     void ApplyCommandStates(const CommandFlags_T& flags);
+    // The settings command: the sheet, then what it changed brought into effect.
+    void OnSettingsCommand();
+    void ApplySettingsSheet(INT_PTR result, bool keysApplied, bool toolbarApplied, int keptBackend, int keptHexChip);
     void OnEraseBackground(HDC dc);
     void OnDropFiles(HDROP drop);
     void OnCloseTimer(UINT_PTR timer);

@@ -43,8 +43,11 @@ void MainWindow_CL::SaveWatchData()
 {
 }
 
-void MainWindow_CL::OnSettingsCommand()
+INT_PTR MainWindow_CL::RunSettingsSheet(bool* keysApplied, bool* toolbarApplied)
 {
+    *keysApplied = false;
+    *toolbarApplied = false;
+    return 0;
 }
 
 void MainWindow_CL::OnVersionCommand()

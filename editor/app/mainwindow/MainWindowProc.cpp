@@ -11,6 +11,7 @@
 #include "editor/core/executor/BinDumpAction.h"
 #include "editor/core/executor/CommandIds.h"
 #include "editor/core/view/BinDumpMessages.h"
+#include "editor/options/theme/ThemeSettings.h"
 #include "library/menus/PopupMenu.h"
 #include "library/settings/Inifile.h"
 #include "editor/app/settings/SupportSite.h"
@@ -341,4 +342,57 @@ void MainWindow_CL::ShowDumpContextMenu()
     POINT at;
     GetCursorPos(&at);
     TrackPopupMenu(menu.Handle(), TPM_VERTICAL, at.x, at.y, 0, m_window, nullptr);
+}
+
+void MainWindow_CL::OnSettingsCommand()
+{
+    PlayVoice("setting");
+    const int keptBackend = g_Inifile.GetInt(SECTION_DISP_INFO, KEY_RENDER_BACKEND, DEFAULT_RENDER_BACKEND);
+    const int keptHexChip = IsHexChipRenderEnabled() ? 1 : 0;
+    bool keysApplied = false;
+    bool toolbarApplied = false;
+    const INT_PTR result = RunSettingsSheet(&keysApplied, &toolbarApplied);
+    ApplySettingsSheet(result, keysApplied, toolbarApplied, keptBackend, keptHexChip);
+}
+
+void MainWindow_CL::ApplySettingsSheet(INT_PTR result, bool keysApplied, bool toolbarApplied, int keptBackend,
+                                       int keptHexChip)
+{
+    if (result != 0)
+    {
+        if (keysApplied)
+        {
+            m_keyModel.LoadFromIni();
+            if (m_mainMenu)
+                m_keyModel.UpdateMenuTexts(m_mainMenu);
+        }
+        DumpStyle_ST& style = g_SaveData.dumpStyle;
+        style.SetColorStyle(g_SaveData.colorStyle);
+        style.SetFontFace(g_SaveData.fontFamily, g_SaveData.fontWeight, g_SaveData.fontItalic);
+        style.MeasureFont(static_cast<float>(g_SaveData.fontSize));
+        m_dumpView->SetDumpStyle(style);
+        if (g_SaveData.renderBackend != keptBackend)
+        {
+            m_dumpView->CreatePainter();
+            m_dumpView->OnSize(SIZE_RESTORED, 0, 0);
+        }
+        if (g_SaveData.hexChipRender != keptHexChip && g_SaveData.hexChipRender != m_dumpView->m_HexChip)
+        {
+            m_dumpView->m_HexChip = g_SaveData.hexChipRender;
+            if (!m_dumpView->m_HexChip)
+                m_dumpView->m_ChipAtlas.Release();
+            m_dumpView->Redraw();
+        }
+        if (toolbarApplied)
+        {
+            BuildToolbar();
+            m_dumpView->SetToolbarImageList(m_toolbar->GetImageList());
+            UpdateCommandStates();
+        }
+        m_dumpView->m_BackupGenerations = GetIntInRange(SECTION_DISP_INFO, KEY_BACKUP_GENERATION,
+                                                        DEFAULT_BACKUP_GENERATION, 0, BACKUP_GENERATION_MAX);
+    }
+    // Previews of theme images the user cancelled are taken back either way.
+    ApplyThemeImageSettings(m_theme, g_Inifile);
+    m_dumpView->Relayout();
 }

@@ -53,8 +53,15 @@ public:
     bool voicePlaying = false;
     int voiceWaits = 0;
     std::vector<SelectCall> selects;
+    // What the settings sheet's pages do, and its result.
+    std::function<INT_PTR(bool* keys, bool* toolbar)> sheet;
 
 protected:
+    INT_PTR RunSettingsSheet(bool* keys, bool* toolbar) override
+    {
+        *keys = *toolbar = false;
+        return sheet ? sheet(keys, toolbar) : 0;
+    }
     bool IsVoicePlaying() override { return voicePlaying; }
     void WaitForVoice() override
     {
@@ -245,6 +252,34 @@ TEST_F(EditorWindow, TheEncodingCommandChecksOneItemAndKeepsTheChoice)
     EXPECT_EQ(L"UTF8", Status(2));
     EXPECT_EQ(7, g_Inifile.GetInt(L"DISP_INFO", L"CharSet", -1));
     EXPECT_EQ(7, g_SaveData.displayEncoding);
+}
+
+TEST_F(EditorWindow, WhatTheSettingsSheetChangedTakesEffectOnlyWhenItWasApplied)
+{
+    auto pages = [](bool* keys, bool* toolbar) {
+        g_SaveData.toolbarCommands = {CMD_FILE_OPEN, 0, CMD_FILE_SAVE};
+        g_Inifile.WriteInt(4, L"DISP_INFO", L"BackupGeneration");
+        g_SaveData.colorStyle = 2;
+        *toolbar = true;
+        return static_cast<INT_PTR>(0);
+    };
+    window->sheet = pages;
+    window->OnCommand(CMD_APP_SETTINGS);
+    EXPECT_EQ(1, view->m_BackupGenerations);
+    EXPECT_NE(3, SendMessageW(window->Toolbar()->Window(), TB_BUTTONCOUNT, 0, 0));
+
+    window->sheet = [&](bool* keys, bool* toolbar) {
+        pages(keys, toolbar);
+        return static_cast<INT_PTR>(1);
+    };
+    window->OnCommand(CMD_APP_SETTINGS);
+    EXPECT_EQ(4, view->m_BackupGenerations);
+    EXPECT_EQ(2, view->m_Style.colorStyle);
+    ASSERT_EQ(3, SendMessageW(window->Toolbar()->Window(), TB_BUTTONCOUNT, 0, 0));
+    EXPECT_EQ(window->Toolbar()->GetImageList(), view->GetToolbarImageList());
+    // The new toolbar's buttons follow the document's state at once.
+    EXPECT_EQ(0, ToolbarEnabled(CMD_FILE_SAVE));
+    EXPECT_EQ(1, ToolbarEnabled(CMD_FILE_OPEN));
 }
 
 struct CloseCase
