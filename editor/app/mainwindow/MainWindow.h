@@ -125,6 +125,8 @@ private:
     void OnBinDumpNotify(WPARAM command, LPARAM result);
     // Runs a command in the dump view's executor, unless the view has just handed it back.
     void RunInView(int command);
+    // The keyboard focus to the dump view (after a dialog closed, or when the window gets it).
+    void FocusView();
     void CreateDumpView();
     void OnKeyChordStatus(WPARAM waiting, LPARAM text);
     void OpenCommandLineFiles();

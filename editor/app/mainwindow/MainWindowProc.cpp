@@ -27,8 +27,7 @@ LRESULT MainWindow_CL::WindowProc(HWND window, UINT message, WPARAM wParam, LPAR
         OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
         return DefWindowProcW(window, message, wParam, lParam);
     case WM_SETFOCUS:
-        if (m_dumpView && m_dumpView->Window())
-            SetFocus(m_dumpView->Window());
+        FocusView();
         return 0;
     case WM_ERASEBKGND:
         OnEraseBackground(reinterpret_cast<HDC>(wParam));
@@ -101,18 +100,22 @@ void MainWindow_CL::OnCommand(WPARAM wParam)
     case CMD_FILE_SAVE_DUMP_IMAGE:
         if (g_SaveData.snapshot.documentSize > 0)
             OnDumpImageCommand();
+        FocusView();
         break;
     case CMD_EDIT_FILL:
         OnFillCommand();
+        FocusView();
         break;
     case CMD_EDIT_TEXT_INPUT:
         OnTextInputCommand();
+        FocusView();
         break;
     case CMD_SEARCH:
     case CMD_MISMATCH_SEARCH:
         PlayVoice("edit_search");
         if (g_SaveData.snapshot.documentSize != 0)
             OnSearchCommand(command);
+        FocusView();
         break;
     case CMD_SEARCH_PREV:
     case CMD_SEARCH_NEXT:
@@ -175,6 +178,12 @@ void MainWindow_CL::OnCommand(WPARAM wParam)
     const int recent = command - CMD_RECENT_FILE_FIRST;
     if (recent >= 0 && recent < CMD_RECENT_FILE_COUNT && recent < static_cast<int>(g_SaveData.openHistory.size()))
         OpenFile(g_SaveData.openHistory[static_cast<size_t>(recent)]);
+}
+
+void MainWindow_CL::FocusView()
+{
+    if (m_dumpView && m_dumpView->Window())
+        SetFocus(m_dumpView->Window());
 }
 
 void MainWindow_CL::RunInView(int command)

@@ -282,6 +282,28 @@ TEST_F(EditorWindow, WhatTheSettingsSheetChangedTakesEffectOnlyWhenItWasApplied)
     EXPECT_EQ(1, ToolbarEnabled(CMD_FILE_OPEN));
 }
 
+TEST_F(EditorWindow, TheToolbarHoldsAtMost32ButtonsOfCommandsThatHaveAnItem)
+{
+    std::vector<int> list;
+    for (int i = 0; i < 20; ++i)
+        list.insert(list.end(), {CMD_FILE_OPEN, CMD_THEME_INSTALL, 0, CMD_EDIT_COPY});
+    g_SaveData.toolbarCommands = list;
+    window->BuildToolbar();
+    HWND toolbar = window->Toolbar()->Window();
+    int buttons = 0;
+    int separators = 0;
+    const int count = static_cast<int>(SendMessageW(toolbar, TB_BUTTONCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i)
+    {
+        TBBUTTON button = {};
+        SendMessageW(toolbar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button));
+        EXPECT_NE(CMD_THEME_INSTALL, button.idCommand);
+        (button.fsStyle & BTNS_SEP) ? ++separators : ++buttons;
+    }
+    EXPECT_EQ(32, buttons);
+    EXPECT_EQ(20, separators);
+}
+
 struct CloseCase
 {
     const char* name;

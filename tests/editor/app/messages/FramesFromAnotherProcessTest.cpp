@@ -172,6 +172,34 @@ TEST_F(FramesFromAnotherProcess, OnlyTheRegisteredPartnerDrivesTheCompareState)
     EXPECT_EQ(0, Send(Scroll(0, 0), sender));
 }
 
+// Frames this process's window received.
+std::vector<std::vector<uint8_t>> g_received;
+
+LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COPYDATA)
+    {
+        const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        const auto* bytes = static_cast<const uint8_t*>(data->lpData);
+        g_received.emplace_back(bytes, bytes + data->cbData);
+        return TRUE;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST_F(FramesFromAnotherProcess, AnEditorClosedWhileComparingTurnsItsPartnerOff)
+{
+    g_received.clear();
+    SetWindowLongPtrW(sender, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingProc));
+    const int16_t partner = Claim(sender);
+    ASSERT_EQ(TRUE, Send(CompareMode(1, partner), sender));
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(PumpUntil([&] { return WaitForSingleObject(editor.Process(), 0) == WAIT_OBJECT_0; }, 10000));
+    ASSERT_EQ(1u, g_received.size());
+    EXPECT_EQ(CompareMode(0, 0).bytes, g_received[0]);
+    EXPECT_EQ(0u, editor.WaitForExit());
+}
+
 TEST_F(FramesFromAnotherProcess, APostedTimerMessageDoesNotCloseAnEditorWithUnsavedEdits)
 {
     // A byte typed into the document from here, as a key would.
