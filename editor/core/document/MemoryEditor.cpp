@@ -90,10 +90,12 @@ MemoryEditor_CL::Block_CL* MemoryEditor_CL::FindBlock(int64_t offset)
     // Edits and reads that move on through the document (replace-all, scans, a save) would
     // walk the whole chain from the head each time; they start from the last piece found.
     // Its start stays right because every change begins at the piece a lookup found and
-    // touches only that piece and the ones after it.
+    // touches only that piece and the ones after it. (An insertion at a piece's start leaves
+    // that piece empty; it still starts where the pieces after it start.)
     int64_t start = 0;
     Block_CL* piece = m_head;
-    if (m_finger && m_finger->length > 0 && offset >= m_fingerStart)
+    const bool fromFinger = m_finger && offset >= m_fingerStart;
+    if (fromFinger)
     {
         piece = m_finger;
         start = m_fingerStart;
@@ -119,6 +121,12 @@ MemoryEditor_CL::Block_CL* MemoryEditor_CL::FindBlock(int64_t offset)
             last = piece;
         }
         piece = next;
+    }
+    if (m_size > 0 && !last && fromFinger)
+    {
+        // Nothing but empty pieces after the finger: the last piece with bytes lies before it.
+        m_finger = nullptr;
+        return FindBlock(offset);
     }
     if (m_size > 0)
     {

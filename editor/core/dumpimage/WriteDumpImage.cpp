@@ -1,7 +1,8 @@
 #include "editor/core/dumpimage/WriteDumpImage.h"
 
 #include <algorithm>
-#include <cwchar>
+#include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -12,10 +13,11 @@
 #include "library/windows/UserMessage.h"
 
 // The document is taken a chunk of rows at a time: one decode of the chunk gives the text
-// column of all its rows, and the chunk's lines are converted and written together. Every
-// encoder converts character by character, and each line ends with CR LF, where even the JIS
-// encoder is back in single-byte mode, so the bytes are those of converting line by line.
-// Memory use does not depend on the length of the range.
+// column of all its rows, and the chunk's lines are converted together. Every encoder
+// converts character by character, and each line ends with CR LF, where even the JIS encoder
+// is back in single-byte mode, so the bytes are those of converting line by line. Chunks are
+// small because the code page conversions slow down on long texts; the converted bytes are
+// gathered and written a megabyte at a time. Memory use does not depend on the range.
 
 namespace
 {
@@ -26,14 +28,20 @@ const wchar_t FAILED_TEXT[] = L"ダンプイメージファイルの書き込み
 const wchar_t FAILED_CAPTION[] = L"エラー";
 const wchar_t DIGITS[] = L"0123456789ABCDEF";
 constexpr int64_t ROW_BYTES = 16;
-constexpr int64_t CHUNK_BYTES = 1024 * ROW_BYTES;
+constexpr int64_t CHUNK_BYTES = 64 * ROW_BYTES;
+constexpr size_t WRITE_BYTES = 1 << 20;
 const int64_t WIDE_ADDRESSES_FROM = int64_t(1) << 32;
 
-// The document as the text decoders read it: a chunk at a time through ReadRange.
+// The document as the row formatting and the text decoders read it: a large stretch at a
+// time through ReadRange, since each read of the document costs a system call, and the
+// decoders ask for a few kilobytes per chunk of rows (and a little before it).
 class DocumentSource : public HexToString_CL::DataRead_IF
 {
 public:
-    explicit DocumentSource(BinDumpAction_IF& document) : m_Document(document), m_Size(document.GetSize()) {}
+    explicit DocumentSource(BinDumpAction_IF& document)
+        : m_Document(document), m_Size(document.GetSize()), m_Buffer(new uint8_t[BUFFER_BYTES])
+    {
+    }
     virtual ~DocumentSource() = default;
 
     int ReadByte(int64_t offset) override
@@ -45,50 +53,90 @@ public:
     {
         if (offset < 0 || offset >= m_Size)
             return 0;
-        const int64_t wanted = std::min<int64_t>(std::min<int64_t>(count, m_Size - offset), INT32_MAX);
-        const int32_t delivered = m_Document.ReadRange(bytes, offset, static_cast<int32_t>(wanted));
-        return delivered > 0 ? static_cast<uint32_t>(delivered) : 0;
+        count = static_cast<uint32_t>(std::min<int64_t>(count, m_Size - offset));
+        if (offset < m_Start || offset + count > m_Start + m_Length)
+        {
+            if (count > BUFFER_BYTES - LOOK_BACK_BYTES)
+                return Direct(offset, bytes, count);
+            m_Start = std::max<int64_t>(0, offset - LOOK_BACK_BYTES);
+            const int64_t wanted = std::min<int64_t>(BUFFER_BYTES, m_Size - m_Start);
+            m_Length = std::max(0, m_Document.ReadRange(m_Buffer.get(), m_Start, static_cast<int32_t>(wanted)));
+        }
+        // Bytes the document did not deliver end the data here.
+        const int64_t held = std::max<int64_t>(0, std::min<int64_t>(count, m_Start + m_Length - offset));
+        std::memcpy(bytes, m_Buffer.get() + (offset - m_Start), static_cast<size_t>(held));
+        return static_cast<uint32_t>(held);
     }
 
 private:
+    static constexpr int64_t BUFFER_BYTES = 1 << 20;
+    static constexpr int64_t LOOK_BACK_BYTES = 4096;
+
+    uint32_t Direct(int64_t offset, uint8_t* bytes, uint32_t count)
+    {
+        const int32_t delivered = m_Document.ReadRange(bytes, offset, static_cast<int32_t>(std::min<uint32_t>(count, INT32_MAX)));
+        return delivered > 0 ? static_cast<uint32_t>(delivered) : 0;
+    }
+
     BinDumpAction_IF& m_Document;
     int64_t m_Size;
+    std::unique_ptr<uint8_t[]> m_Buffer;
+    int64_t m_Start = 0;
+    int32_t m_Length = 0;
 };
 
-void AppendHex(std::wstring& text, uint64_t value, int digits)
+// The most characters of a line before its text column (address, cells, gaps), and of a text
+// column: sixteen cell texts with the spaces after them.
+constexpr size_t MAX_PREFIX = 18 + 3 * ROW_BYTES + 3 + ROW_BYTES;
+constexpr size_t MAX_TEXT_COLUMN = ROW_BYTES * (11 + 4);
+constexpr size_t MAX_LINE = MAX_PREFIX + MAX_TEXT_COLUMN + 2;
+constexpr int64_t CHUNK_ROWS = CHUNK_BYTES / ROW_BYTES + 1;
+
+// One row of the dump: where it lies and its bytes and cells.
+struct Row_ST
 {
-    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
-        text += DIGITS[(value >> shift) & 15];
+    int64_t address;  // of the row's first cell
+    int blank;        // cells before the range's first byte
+    int count;        // bytes of the range in the row
+    const uint8_t* bytes;
+    const DisplayCell_ST* cells;
+};
+
+// The line up to its text column: the row's address, its bytes (blank cells before the
+// range's first byte and after its last) and the gaps; the same characters as wide text or
+// as bytes.
+template <typename Char>
+Char* PutPrefix(Char* out, const Row_ST& row, bool wide)
+{
+    *out++ = ' ';
+    for (int shift = (wide ? 15 : 7) * 4; shift >= 0; shift -= 4)
+        *out++ = static_cast<Char>(DIGITS[(static_cast<uint64_t>(row.address) >> shift) & 15]);
+    *out++ = ' ';
+    out = std::fill_n(out, 3 * row.blank, static_cast<Char>(' '));
+    for (int i = 0; i < row.count; ++i)
+    {
+        *out++ = ' ';
+        *out++ = static_cast<Char>(DIGITS[row.bytes[i] >> 4]);
+        *out++ = static_cast<Char>(DIGITS[row.bytes[i] & 15]);
+    }
+    return std::fill_n(out, static_cast<int>(3 * (ROW_BYTES - row.count - row.blank)) + 3 + row.blank,
+                       static_cast<Char>(' '));
 }
 
-// One line: the row's address, its bytes (blank cells before the range's first byte and
-// after its last), and the text column from the row's display cells.
-void AppendRow(std::wstring& text, int64_t address, bool wide, int blank, const uint8_t* bytes, int count,
-               const DisplayCell_ST* cells)
+// The text column from the row's display cells. It never holds a NUL: cell texts end there.
+wchar_t* PutTextColumn(wchar_t* out, const Row_ST& row)
 {
-    text += L' ';
-    AppendHex(text, static_cast<uint64_t>(address), wide ? 16 : 8);
-    text += L' ';
-    text.append(static_cast<size_t>(3 * blank), L' ');
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < row.count;)
     {
-        text += L' ';
-        text += DIGITS[bytes[i] >> 4];
-        text += DIGITS[bytes[i] & 15];
-    }
-    text.append(static_cast<size_t>(3 * (ROW_BYTES - count - blank)), L' ');
-    text.append(3, L' ');
-    text.append(static_cast<size_t>(blank), L' ');
-    for (int i = 0; i < count;)
-    {
-        const DisplayCell_ST& cell = cells[i];
-        text.append(cell.text, wcsnlen(cell.text, sizeof(cell.text) / sizeof(cell.text[0]) - 1));
+        const DisplayCell_ST& cell = row.cells[i];
+        for (int k = 0; k < 11 && cell.text[k]; ++k)
+            *out++ = cell.text[k];
         if (cell.byteCount > 0)
         {
             // A character of n bytes stands in for its n cells; from three bytes on, spaces
             // keep the text of the next character near its own byte.
             if (cell.byteCount >= 3)
-                text.append(static_cast<size_t>(cell.byteCount - 2), L' ');
+                out = std::fill_n(out, cell.byteCount - 2, L' ');
             i += cell.byteCount;
         }
         else
@@ -96,29 +144,22 @@ void AppendRow(std::wstring& text, int64_t address, bool wide, int blank, const 
             ++i;
         }
     }
-    text += L"\r\n";
+    return out;
+}
+
+// File encodings that write ASCII characters as those same bytes and never write a zero byte
+// for any other character: their lines are put together as bytes, and only the text columns
+// go through the encoder, all columns of a chunk in one call, each ended by a NUL.
+bool KeepsAscii(int32_t encoding)
+{
+    return encoding == TEXT_ENCODING_SJIS || encoding == TEXT_ENCODING_EUC || encoding == TEXT_ENCODING_JIS ||
+           encoding == TEXT_ENCODING_UTF7 || encoding == TEXT_ENCODING_UTF8;
 }
 
 class DumpImageWriter
 {
 public:
     DumpImageWriter(const DumpImageRequest_ST& request, HANDLE file) : m_Request(request), m_File(file) {}
-
-    // Converts the text into the file's encoding and writes it.
-    HRESULT Write(HexToString_CL::MakeHexString_IF& encoder, const std::wstring& text)
-    {
-        const std::string bytes = encoder.EncodeText(text);
-        if (bytes.empty())
-            return S_OK;
-        DWORD written = 0;
-        SetLastError(0);
-        const DWORD count = static_cast<DWORD>(bytes.size());
-        const BOOL ok = m_Request.writeFile ? m_Request.writeFile(m_File, bytes.data(), count, &written)
-                                            : WriteFile(m_File, bytes.data(), count, &written, nullptr);
-        if (!ok || written != count)
-            return FileHandle_CL::LastErrorResult(ERROR_WRITE_FAULT);
-        return S_OK;
-    }
 
     HRESULT Run(EngineJob_CL& job, int64_t start, int64_t end)
     {
@@ -134,10 +175,16 @@ public:
         text += L"\r\n";
         text.append(wide ? 86 : 78, L'-');
         text += L"\r\n";
-        HRESULT result = Write(*encoder, text);
+        m_Pending = encoder->EncodeText(text);
         job.AddTotal(end - start);
 
         std::vector<uint8_t> bytes(static_cast<size_t>(std::min(CHUNK_BYTES, end - start)));
+        m_Text.resize(static_cast<size_t>(CHUNK_ROWS) * MAX_LINE);
+        m_Rows.resize(static_cast<size_t>(CHUNK_ROWS));
+        // The encoder's line end (JIS writes CR LF as LF).
+        m_LineEnd = encoder->EncodeText(L"\r\n");
+        const bool keepsAscii = KeepsAscii(m_Request.fileEncoding);
+        HRESULT result = S_OK;
         for (int64_t pos = start; result == S_OK && pos < end && !job.IsCancelled();)
         {
             // Chunks end on row boundaries, so only the range's first row has blank cells.
@@ -147,26 +194,92 @@ public:
             if (source.ReadBytes(pos, bytes.data(), length) != length)
                 return HRESULT_FROM_WIN32(ERROR_READ_FAULT);
             decoder.Decode(pos, length);
-            const DisplayCell_ST* cells = decoder.Cells();
-            text.clear();
-            for (int64_t row = pos; row < chunkEnd;)
+            size_t rows = 0;
+            for (int64_t row = pos; row < chunkEnd; ++rows)
             {
                 const int blank = static_cast<int>(row % ROW_BYTES);
                 const int count = static_cast<int>(std::min(chunkEnd - row, ROW_BYTES - blank));
                 const size_t at = static_cast<size_t>(row - pos);
-                AppendRow(text, row - blank, wide, blank, bytes.data() + at, count, cells + at);
+                m_Rows[rows] = {row - blank, blank, count, bytes.data() + at, decoder.Cells() + at};
                 row += count;
             }
-            result = Write(*encoder, text);
+            if (keepsAscii)
+                PutLinesAsBytes(*encoder, rows, wide);
+            else
+                PutLinesAsText(*encoder, rows, wide);
+            if (m_Pending.size() >= WRITE_BYTES)
+                result = Flush();
             job.AddDone(chunkEnd - pos);
             pos = chunkEnd;
         }
-        return result;
+        // A cancelled run keeps every row it formatted.
+        return result == S_OK ? Flush() : result;
     }
 
 private:
+    // Whole lines as text, converted together.
+    void PutLinesAsText(HexToString_CL::MakeHexString_IF& encoder, size_t rows, bool wide)
+    {
+        wchar_t* out = m_Text.data();
+        for (size_t i = 0; i < rows; ++i)
+        {
+            out = PutTextColumn(PutPrefix(out, m_Rows[i], wide), m_Rows[i]);
+            *out++ = L'\r';
+            *out++ = L'\n';
+        }
+        m_Pending += encoder.EncodeText(std::wstring(m_Text.data(), out));
+    }
+
+    // The text columns converted together, each ended by a NUL; the rest of each line is
+    // ASCII, written as it is. The NUL also ends a JIS double-byte run, as the line's CR would.
+    void PutLinesAsBytes(HexToString_CL::MakeHexString_IF& encoder, size_t rows, bool wide)
+    {
+        wchar_t* out = m_Text.data();
+        for (size_t i = 0; i < rows; ++i)
+        {
+            out = PutTextColumn(out, m_Rows[i]);
+            *out++ = L'\0';
+        }
+        const std::string columns = encoder.EncodeText(std::wstring(m_Text.data(), out));
+        size_t used = m_Pending.size();
+        m_Pending.resize(used + rows * (MAX_PREFIX + m_LineEnd.size()) + columns.size());
+        const char* column = columns.data();
+        const char* const columnsEnd = column + columns.size();
+        for (size_t i = 0; i < rows; ++i)
+        {
+            char* const prefix = &m_Pending[used];
+            used += static_cast<size_t>(PutPrefix(prefix, m_Rows[i], wide) - prefix);
+            const char* const nul = std::find(column, columnsEnd, '\0');
+            std::memcpy(&m_Pending[used], column, static_cast<size_t>(nul - column));
+            used += static_cast<size_t>(nul - column);
+            std::memcpy(&m_Pending[used], m_LineEnd.data(), m_LineEnd.size());
+            used += m_LineEnd.size();
+            column = nul < columnsEnd ? nul + 1 : nul;
+        }
+        m_Pending.resize(used);
+    }
+
+    HRESULT Flush()
+    {
+        if (m_Pending.empty())
+            return S_OK;
+        DWORD written = 0;
+        SetLastError(0);
+        const DWORD count = static_cast<DWORD>(m_Pending.size());
+        const BOOL ok = m_Request.writeFile ? m_Request.writeFile(m_File, m_Pending.data(), count, &written)
+                                            : WriteFile(m_File, m_Pending.data(), count, &written, nullptr);
+        if (!ok || written != count)
+            return FileHandle_CL::LastErrorResult(ERROR_WRITE_FAULT);
+        m_Pending.clear();
+        return S_OK;
+    }
+
     const DumpImageRequest_ST& m_Request;
     HANDLE m_File;
+    std::vector<Row_ST> m_Rows;    // the rows of the chunk
+    std::vector<wchar_t> m_Text;   // their lines, or their text columns
+    std::string m_LineEnd;
+    std::string m_Pending;  // converted lines not yet written
 };
 }
 

@@ -217,9 +217,10 @@ TEST_F(DumpImageTest, RangesEndingBeyondFourGibUseTheWideLayout)
 // dump; so does a file that cannot be created at all.
 TEST_F(DumpImageTest, AFailureIsReportedAndLeavesNoFile)
 {
-    document.UseGenerated(100000);
+    // Several megabytes of output, written a megabyte at a time.
+    document.UseGenerated(600000);
     int writes = 0;
-    DumpImageRequest_ST request = Request(0, 100000, TEXT_ENCODING_UTF16LE);
+    DumpImageRequest_ST request = Request(0, 600000, TEXT_ENCODING_UTF16LE);
     request.writeFile = [&writes](HANDLE file, const void* bytes, DWORD count, DWORD* written) {
         if (++writes == 3)
         {
@@ -228,7 +229,7 @@ TEST_F(DumpImageTest, AFailureIsReportedAndLeavesNoFile)
         }
         return WriteFile(file, bytes, count, written, nullptr);
     };
-    DumpImageRequest_ST missingFolder = Request(0, 100000, TEXT_ENCODING_UTF16LE);
+    DumpImageRequest_ST missingFolder = Request(0, 600000, TEXT_ENCODING_UTF16LE);
     missingFolder.path = folder.File(L"no such folder\\out.dmp");
     const struct
     {
@@ -250,12 +251,12 @@ TEST_F(DumpImageTest, AFailureIsReportedAndLeavesNoFile)
     EXPECT_EQ(3, writes) << "the failing write came after rows had been written";
 }
 
-// A cancel keeps the rows written so far and is no failure.
+// A cancel keeps the rows formatted so far and is no failure.
 TEST_F(DumpImageTest, ACancelKeepsTheRowsWrittenSoFar)
 {
-    document.UseGenerated(100000);
+    document.UseGenerated(600000);
     EngineJob_CL job;
-    DumpImageRequest_ST request = Request(0, 100000, TEXT_ENCODING_ASCII);
+    DumpImageRequest_ST request = Request(0, 600000, TEXT_ENCODING_ASCII);
     int writes = 0;
     request.writeFile = [&](HANDLE file, const void* bytes, DWORD count, DWORD* written) {
         if (++writes == 2)
@@ -266,12 +267,13 @@ TEST_F(DumpImageTest, ACancelKeepsTheRowsWrittenSoFar)
     const std::string file = ReadFileBytes(request.path);
     EXPECT_EQ(2, writes);
     EXPECT_GT(job.GetDone(), 0);
-    EXPECT_LT(job.GetDone(), 100000);
+    EXPECT_LT(job.GetDone(), 600000);
     // The header, then one line per 16 bytes done.
     size_t lines = 0;
     for (size_t at = file.find("\r\n"); at != std::string::npos; at = file.find("\r\n", at + 2))
         ++lines;
     EXPECT_EQ(2 + static_cast<size_t>(job.GetDone() / 16), lines);
+    EXPECT_EQ(file.size(), file.rfind("\r\n") + 2);
 }
 
 TEST(DumpImageRange, KeepsTheRangeInsideTheDocumentWithoutOverflow)
