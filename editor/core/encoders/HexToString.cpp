@@ -24,28 +24,6 @@ constexpr UINT kShiftJisCodePage = 932;
 // How far the Japanese decoders look for a character boundary before the range.
 constexpr int kJapaneseLookBack = 256;
 
-constexpr std::array<wchar_t, 256> MakeByteDisplayTable()
-{
-    std::array<wchar_t, 256> table{};
-    for (unsigned b = 0; b < 256; ++b)
-    {
-        if (b >= 0x20 && b <= 0x7E)
-            table[b] = static_cast<wchar_t>(b);
-        else if (b >= 0xA1 && b <= 0xDF)
-            table[b] = static_cast<wchar_t>(b + 0xFEC0);
-        else
-            table[b] = L'.';
-    }
-    return table;
-}
-constexpr std::array<wchar_t, 256> kByteDisplay = MakeByteDisplayTable();
-
-constexpr bool IsLead(unsigned b)
-{
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
-
 // Every pair the decoders meet goes through the code page; asking the system once per pair
 // would dominate decoding, so the answers for all lead bytes are asked once and kept.
 struct Cp932PairTable
@@ -166,6 +144,8 @@ void HexToString_CL::Decode(int64_t start, uint32_t count)
         return;
     if (!window_)
         window_.reset(new uint8_t[kWindowBytes]);
+    if (!pairUnits_)
+        pairUnits_ = PairTable().units.data();
     windowLength_ = 0;
     dataEnd_ = INT64_MAX;
     readLow_ = start > kReadBefore ? start - kReadBefore : 0;
@@ -278,16 +258,6 @@ int64_t HexToString_CL::MakeHexString_IF::JapaneseDecodeStart(int64_t start, con
     return found >= 0 ? found : start;
 }
 
-wchar_t HexToString_CL::MakeHexString_IF::ByteDisplayChar(unsigned value)
-{
-    return kByteDisplay[value & 0xFF];
-}
-
-bool HexToString_CL::MakeHexString_IF::IsSjisLeadByte(unsigned value)
-{
-    return IsLead(value);
-}
-
 const bool* HexToString_CL::MakeHexString_IF::SjisLeadOrTrailClass()
 {
     // Lead bytes lie among the trail bytes (0x40-0x7E, 0x80-0xFC).
@@ -297,11 +267,6 @@ const bool* HexToString_CL::MakeHexString_IF::SjisLeadOrTrailClass()
         return table;
     }();
     return kLeadOrTrail.data();
-}
-
-wchar_t HexToString_CL::MakeHexString_IF::Cp932PairToUnit(uint8_t lead, uint8_t trail)
-{
-    return PairTable().units[lead * 256u + trail];
 }
 
 std::string HexToString_CL::MakeHexString_IF::WideToCp932(const std::wstring& text)

@@ -127,15 +127,22 @@ public:
         // it that lies outside the class, or the start itself when there is none.
         int64_t JapaneseDecodeStart(int64_t start, const bool* inClass) const;
 
+        // The three below are asked for every byte or pair decoded, so they are inline.
         // How a byte shows by itself: printable ASCII as itself, 0xA1-0xDF as half-width
         // katakana, everything else as ".".
-        static wchar_t ByteDisplayChar(unsigned value);
+        static wchar_t ByteDisplayChar(unsigned value)
+        {
+            value &= 0xFF;
+            if (value - 0x20 <= 0x7E - 0x20)
+                return static_cast<wchar_t>(value);
+            return value - 0xA1 <= 0xDF - 0xA1 ? static_cast<wchar_t>(value + 0xFEC0) : L'.';
+        }
         // Code page 932 lead bytes (0x81-0x9F, 0xE0-0xFC).
-        static bool IsSjisLeadByte(unsigned value);
+        static bool IsSjisLeadByte(unsigned value) { return value - 0x81 <= 0x9F - 0x81 || value - 0xE0 <= 0xFC - 0xE0; }
         static const bool* SjisLeadOrTrailClass();
         // A code page 932 byte pair as exactly one UTF-16 unit; 0 when the code page does
         // not turn the pair into exactly one unit.
-        static wchar_t Cp932PairToUnit(uint8_t lead, uint8_t trail);
+        wchar_t Cp932PairToUnit(uint8_t lead, uint8_t trail) const { return owner_->pairUnits_[lead * 256u + trail]; }
         static std::string WideToCp932(const std::wstring& text);
         static std::string WideToUtf8(const std::wstring& text);
         // The text in code page 932, handed over a piece at a time (whole characters), so
@@ -199,4 +206,7 @@ private:
     int64_t dataEnd_ = 0;  // the first offset known to lie past the data
     int64_t readLow_ = 0;  // windows stay inside [readLow_, readHigh_)
     int64_t readHigh_ = 0;
+    // Code page 932 pairs as single units, asked of the system once per process; set by the
+    // first decode.
+    const wchar_t* pairUnits_ = nullptr;
 };
