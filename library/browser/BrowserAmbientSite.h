@@ -7,7 +7,7 @@
 
 #include "library/browser/BrowserControl.h"
 
-class BrowserControl_CL::AmbientSite_CL : public IOleClientSite, public IDispatch
+class BrowserControl_CL::AmbientSite_CL final : public IOleClientSite, public IDispatch
 {
 public:
     // Holds a reference to the host's site; starts with one reference of its own.

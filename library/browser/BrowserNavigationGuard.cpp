@@ -8,13 +8,14 @@
 
 #include "library/log/LogFile.h"
 #include "library/text/PathHelpers.h"
+#include "library/text/StringHelpers.h"
 
 namespace
 {
 bool StartsWithNoCase(const std::wstring& text, const wchar_t* prefix)
 {
     size_t length = wcslen(prefix);
-    return text.size() >= length && SamePath(text.substr(0, length), prefix);
+    return text.size() >= length && EqualNoCase(text.substr(0, length), prefix);
 }
 
 // The VARIANT_BOOL a Cancel argument points to; null when the argument is not one.
@@ -61,7 +62,7 @@ bool BrowserControl_CL::NavigationGuard_CL::IsAllowed(const std::wstring& addres
 {
     if (address.empty())
         return false;
-    if (address == m_requested || SamePath(address, L"about:blank"))
+    if (address == m_requested || EqualNoCase(address, L"about:blank"))
         return true;
     std::wstring path = LocalPathOf(address);
     return !path.empty() && !m_folder.empty() && IsPathBelow(path, m_folder);

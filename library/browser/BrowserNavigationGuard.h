@@ -9,7 +9,7 @@
 
 #include "library/browser/BrowserControl.h"
 
-class BrowserControl_CL::NavigationGuard_CL : public IDispatch
+class BrowserControl_CL::NavigationGuard_CL final : public IDispatch
 {
 public:
     // Starts with one reference of its own and nothing allowed.

@@ -7,6 +7,8 @@
 #include <cwchar>
 #include <memory>
 
+#include "library/text/StringHelpers.h"
+
 namespace
 {
 constexpr size_t READ_BLOCK_BYTES = 1048576;
@@ -101,12 +103,6 @@ std::wstring GetFullPath(const std::wstring& path)
     return full;
 }
 
-bool SamePath(const std::wstring& a, const std::wstring& b)
-{
-    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
-           CSTR_EQUAL;
-}
-
 bool IsPathBelow(const std::wstring& path, const std::wstring& folder)
 {
     std::wstring fullPath = GetFullPath(path);
@@ -115,7 +111,7 @@ bool IsPathBelow(const std::wstring& path, const std::wstring& folder)
         return false;
     if (fullFolder.back() != L'\\')
         fullFolder += L'\\';
-    return fullPath.size() > fullFolder.size() && SamePath(fullPath.substr(0, fullFolder.size()), fullFolder);
+    return fullPath.size() > fullFolder.size() && EqualNoCase(fullPath.substr(0, fullFolder.size()), fullFolder);
 }
 
 std::string ReadFileToString(const std::wstring& path)

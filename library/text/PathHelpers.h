@@ -20,8 +20,6 @@ std::wstring MakeUnusedTempFileName(const std::wstring& prefix, const std::wstri
 // The absolute form of a path with "." and ".." resolved and '/' read as '\' (no file
 // system lookup); empty when the system cannot form it.
 std::wstring GetFullPath(const std::wstring& path);
-// Whether two paths are the same text without regard to case (no resolving).
-bool SamePath(const std::wstring& a, const std::wstring& b);
 // Whether path, made absolute, lies inside folder, made absolute, at any depth (the folder
 // itself does not).
 bool IsPathBelow(const std::wstring& path, const std::wstring& folder);

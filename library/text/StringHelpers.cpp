@@ -183,3 +183,9 @@ std::wstring ReplaceAll(const std::wstring& source, const std::wstring& search, 
     }
     return result;
 }
+
+bool EqualNoCase(const std::wstring& a, const std::wstring& b)
+{
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
+           CSTR_EQUAL;
+}

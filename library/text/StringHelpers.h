@@ -28,5 +28,9 @@ int64_t ParseDecimal(const std::wstring& text);
 // ("0x10" gives 0); more than 16 digits wrap.
 int64_t ParseHex(const std::wstring& text);
 
+// Whether two texts are the same without regard to case, character by character (no
+// language rules): for names and paths.
+bool EqualNoCase(const std::wstring& a, const std::wstring& b);
+
 // Every occurrence of search (non-empty) replaced; replacements are not searched again.
 std::wstring ReplaceAll(const std::wstring& source, const std::wstring& search, const std::wstring& replacement);

@@ -3,7 +3,7 @@
 #include "tests/grep/dialogs/GrepDialogTest.h"
 
 #include "grep/dialogs/AboutBox.h"
-#include "grep/dialogs/DialogAccelerators.h"
+#include "library/windows/DialogAccelerators.h"
 #include "grep/resources/GrepResource.h"
 #include "grep/program/GrepStartup.h"
 #include "tests/support/DialogDriver.h"

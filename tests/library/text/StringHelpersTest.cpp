@@ -155,3 +155,13 @@ TEST(ReplaceAllTest, ReplacesEveryOccurrenceOnce)
             << testing::PrintToString(std::wstring(c.source));
 }
 }
+
+TEST(EqualNoCaseTest, IgnoresCaseButNothingElse)
+{
+    EXPECT_TRUE(EqualNoCase(L"MainWindowClass", L"mainwindowclass"));
+    EXPECT_TRUE(EqualNoCase(L"Ｃｏｒｖｅｌ", L"ｃｏｒｖｅｌ"));
+    EXPECT_TRUE(EqualNoCase(L"", L""));
+    EXPECT_FALSE(EqualNoCase(L"abc", L"abcd"));
+    EXPECT_FALSE(EqualNoCase(L"テーマ", L"てーま"));
+    EXPECT_FALSE(EqualNoCase(std::wstring(L"a\0b", 3), L"a"));
+}
