@@ -203,7 +203,7 @@ void MainWindow_CL::Layout()
 
 void MainWindow_CL::LoadFilterHistory()
 {
-    m_filterHistory = LoadHistoryList(g_Inifile, SECTION_FILTERS);
+    m_filterHistory = LoadHistoryList(g_Inifile, SECTION_FILTERS, FILTER_HISTORY_MAX);
 }
 
 void MainWindow_CL::SaveFilterHistory()

@@ -15,7 +15,7 @@ namespace
 bool StartsWithNoCase(const std::wstring& text, const wchar_t* prefix)
 {
     size_t length = wcslen(prefix);
-    return text.size() >= length && EqualNoCase(text.substr(0, length), prefix);
+    return text.size() >= length && EqualsIgnoringCase(text.substr(0, length), prefix);
 }
 
 // The VARIANT_BOOL a Cancel argument points to; null when the argument is not one.
@@ -62,7 +62,7 @@ bool BrowserControl_CL::NavigationGuard_CL::IsAllowed(const std::wstring& addres
 {
     if (address.empty())
         return false;
-    if (address == m_requested || EqualNoCase(address, L"about:blank"))
+    if (address == m_requested || EqualsIgnoringCase(address, L"about:blank"))
         return true;
     std::wstring path = LocalPathOf(address);
     return !path.empty() && !m_folder.empty() && IsPathBelow(path, m_folder);

@@ -4,21 +4,8 @@
 
 #include <vector>
 
+#include "library/controls/CommonControls.h"
 #include "library/windows/SubclassProtocol.h"
-
-namespace
-{
-// With the common-controls 6 manifest no class of comctl32 exists before this call.
-void EnsureCommonControls()
-{
-    static const bool done = [] {
-        INITCOMMONCONTROLSEX init = {sizeof(init), ICC_USEREX_CLASSES | ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES |
-                                                       ICC_TAB_CLASSES | ICC_PROGRESS_CLASS | ICC_UPDOWN_CLASS};
-        return InitCommonControlsEx(&init) != FALSE;
-    }();
-    (void)done;
-}
-}
 
 ControlBase_CL::ControlBase_CL(ControlKind kind)
     : m_kind(kind),

@@ -111,7 +111,13 @@ bool IsPathBelow(const std::wstring& path, const std::wstring& folder)
         return false;
     if (fullFolder.back() != L'\\')
         fullFolder += L'\\';
-    return fullPath.size() > fullFolder.size() && EqualNoCase(fullPath.substr(0, fullFolder.size()), fullFolder);
+    return fullPath.size() > fullFolder.size() && EqualsIgnoringCase(fullPath.substr(0, fullFolder.size()), fullFolder);
+}
+
+bool IsRegularFile(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 std::string ReadFileToString(const std::wstring& path)

@@ -23,5 +23,7 @@ std::wstring GetFullPath(const std::wstring& path);
 // Whether path, made absolute, lies inside folder, made absolute, at any depth (the folder
 // itself does not).
 bool IsPathBelow(const std::wstring& path, const std::wstring& folder);
+// True when path names an existing file (not a folder).
+bool IsRegularFile(const std::wstring& path);
 // The whole file with CR LF read as LF; empty when it cannot be opened.
 std::string ReadFileToString(const std::wstring& path);

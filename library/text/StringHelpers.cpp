@@ -44,6 +44,23 @@ int64_t WithSign(uint64_t value, bool negative)
     return static_cast<int64_t>(negative ? 0 - value : value);
 }
 
+// The hexadecimal digits from start up to the first other character. Without saturate
+// more than 16 digits wrap; with it the value stops at INT64_MAX.
+uint64_t HexDigitsValue(const std::wstring& text, size_t start, bool saturate)
+{
+    uint64_t value = 0;
+    for (size_t i = start; i < text.size(); ++i)
+    {
+        const int digit = HexDigitValue(text[i]);
+        if (digit < 0)
+            break;
+        if (saturate && value > (static_cast<uint64_t>(INT64_MAX) - static_cast<uint64_t>(digit)) / 16)
+            return static_cast<uint64_t>(INT64_MAX);
+        value = value * 16 + static_cast<uint64_t>(digit);
+    }
+    return value;
+}
+
 // Shift_JIS is the input's encoding whatever the system's ANSI code page is.
 constexpr UINT CODE_PAGE_SHIFT_JIS = 932;
 const char JIS_TO_DOUBLE_BYTE[] = "\x1b$B";
@@ -159,15 +176,23 @@ int64_t ParseDecimal(const std::wstring& text)
 int64_t ParseHex(const std::wstring& text)
 {
     bool negative = false;
-    uint64_t value = 0;
-    for (size_t i = SkipMinusSign(text, negative); i < text.size(); ++i)
-    {
-        const int digit = HexDigitValue(text[i]);
-        if (digit < 0)
-            break;
-        value = value * 16 + static_cast<uint64_t>(digit);
-    }
-    return WithSign(value, negative);
+    size_t start = SkipMinusSign(text, negative);
+    return WithSign(HexDigitsValue(text, start, false), negative);
+}
+
+int64_t ParseHexSaturated(const std::wstring& text)
+{
+    bool negative = false;
+    size_t start = SkipMinusSign(text, negative);
+    return WithSign(HexDigitsValue(text, start, true), negative);
+}
+
+std::pair<std::wstring, std::wstring> SplitAtChar(const std::wstring& text, wchar_t character)
+{
+    size_t at = text.find(character);
+    if (at == std::wstring::npos)
+        return {text, std::wstring()};
+    return {text.substr(0, at), text.substr(at + 1)};
 }
 
 std::wstring ReplaceAll(const std::wstring& source, const std::wstring& search, const std::wstring& replacement)
@@ -184,8 +209,25 @@ std::wstring ReplaceAll(const std::wstring& source, const std::wstring& search, 
     return result;
 }
 
-bool EqualNoCase(const std::wstring& a, const std::wstring& b)
+bool EqualsIgnoringCase(const std::wstring& a, const std::wstring& b)
 {
     return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
            CSTR_EQUAL;
+}
+
+bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
 }

@@ -4,6 +4,7 @@
 // Each conversion stops at the input's first zero; a failed conversion gives an empty result.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 std::wstring Utf8ToWide(const std::string& utf8);
 std::string WideToUtf8(const std::wstring& text);
@@ -27,10 +28,19 @@ int64_t ParseDecimal(const std::wstring& text);
 // Hexadecimal text with an optional leading '-'; stops at the first non-digit
 // ("0x10" gives 0); more than 16 digits wrap.
 int64_t ParseHex(const std::wstring& text);
+// ParseHex for values that must not wrap (positions given on a command line): a value
+// beyond INT64_MAX gives INT64_MAX, or its negation after a '-'.
+int64_t ParseHexSaturated(const std::wstring& text);
 
-// Whether two texts are the same without regard to case, character by character (no
-// language rules): for names and paths.
-bool EqualNoCase(const std::wstring& a, const std::wstring& b);
+// The text before the first occurrence of character and the text after it; the whole text
+// and an empty one when it does not occur.
+std::pair<std::wstring, std::wstring> SplitAtChar(const std::wstring& text, wchar_t character);
 
 // Every occurrence of search (non-empty) replaced; replacements are not searched again.
 std::wstring ReplaceAll(const std::wstring& source, const std::wstring& search, const std::wstring& replacement);
+
+// Equality of two texts without regard to case (the system's ordinal case folding).
+bool EqualsIgnoringCase(const std::wstring& a, const std::wstring& b);
+// Equality of two byte strings where only the ASCII letters A-Z and a-z match regardless
+// of case; every other byte must be equal.
+bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b);

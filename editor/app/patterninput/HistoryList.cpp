@@ -1,6 +1,7 @@
 #include "editor/app/patterninput/HistoryList.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "library/settings/Inifile.h"
 
@@ -14,10 +15,12 @@ void AddHistoryFront(std::vector<std::wstring>* history, const std::wstring& ent
     history->insert(history->begin(), entry);
 }
 
-std::vector<std::wstring> LoadHistoryList(const Inifile_CL& settings, const std::wstring& section)
+std::vector<std::wstring> LoadHistoryList(const Inifile_CL& settings, const std::wstring& section, size_t max)
 {
     std::vector<std::wstring> history;
     int count = settings.GetInt(section.c_str(), L"count", 0);
+    // Our own lists never hold empty entries, so reading max keys finds every entry kept.
+    count = static_cast<int>(std::min<int64_t>(std::max(count, 0), static_cast<int64_t>(max)));
     for (int i = 0; i < count; ++i)
     {
         std::wstring entry = settings.GetString(section.c_str(), IniIndexedKey(L"item", i).c_str(), L"");

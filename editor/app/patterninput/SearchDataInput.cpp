@@ -83,7 +83,7 @@ void SearchDataInput_CL::Create(HWND parent, int initialEncoding, const RECT& re
 {
     m_parent = parent;
     m_section = section ? section : L"";
-    m_history = LoadHistoryList(*m_settings, m_section);
+    m_history = LoadHistoryList(*m_settings, m_section, PATTERN_HISTORY_MAX);
     const int L = rect.left, T = rect.top, R = rect.right, B = rect.bottom;
     ControlFactory_CL& factory = *m_factory;
 

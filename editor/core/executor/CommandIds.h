@@ -1,71 +1,88 @@
 #pragma once
 // The editor's command identifiers: menus, toolbar, keys and the settings file all speak in
-// these numbers.
+// these numbers. Plain macros, so that the resource script can use them too. Stored in
+// settings files: never renumber.
 
-constexpr int CMD_FILE_NEW = 300;
-constexpr int CMD_FILE_OPEN = 301;
-constexpr int CMD_FILE_SAVE_AS = 302;
-constexpr int CMD_FILE_SAVE = 303;
-constexpr int CMD_FILE_PRINT = 304;
-constexpr int CMD_FILE_PRINT_SETUP = 305;
-constexpr int CMD_FILE_PRINT_PREVIEW = 306;
-constexpr int CMD_FILE_EXIT = 307;
-constexpr int CMD_FILE_SAVE_DUMP_IMAGE = 308;
-constexpr int CMD_DUMP_IMAGE_WRITE = 309;
-constexpr int CMD_FILE_COPY_TO_TEMP = 310;
+#define CMD_FILE_NEW 300
+#define CMD_FILE_OPEN 301
+#define CMD_FILE_SAVE_AS 302
+#define CMD_FILE_SAVE 303
+#define CMD_FILE_PRINT 304
+#define CMD_FILE_PRINT_SETUP 305
+#define CMD_FILE_PRINT_PREVIEW 306
+#define CMD_FILE_EXIT 307
+#define CMD_FILE_SAVE_DUMP_IMAGE 308
+#define CMD_DUMP_IMAGE_WRITE 309
+#define CMD_FILE_COPY_TO_TEMP 310
 
-constexpr int CMD_EDIT_UNDO = 320;
-constexpr int CMD_EDIT_REDO = 321;
-constexpr int CMD_EDIT_CUT = 322;
-constexpr int CMD_EDIT_COPY = 323;
-constexpr int CMD_EDIT_PASTE = 324;
-constexpr int CMD_EDIT_FILL = 325;
-constexpr int CMD_EDIT_FILL_RUN = 326;
-constexpr int CMD_EDIT_SELECT_ALL = 327;
-constexpr int CMD_EDIT_READ_ONLY = 328;
-constexpr int CMD_EDIT_TEXT_INPUT = 329;
-constexpr int CMD_EDIT_TYPE_BYTE = 340;
-constexpr int CMD_EDIT_DELETE = 341;
-constexpr int CMD_EDIT_BACKSPACE = 342;
-constexpr int CMD_EDIT_TOGGLE_OVERWRITE = 343;
-constexpr int CMD_EDIT_TYPE_TEXT = 344;
+#define CMD_EDIT_UNDO 320
+#define CMD_EDIT_REDO 321
+#define CMD_EDIT_CUT 322
+#define CMD_EDIT_COPY 323
+#define CMD_EDIT_PASTE 324
+#define CMD_EDIT_FILL 325
+#define CMD_EDIT_FILL_RUN 326
+#define CMD_EDIT_SELECT_ALL 327
+#define CMD_EDIT_READ_ONLY 328
+#define CMD_EDIT_TEXT_INPUT 329
+#define CMD_EDIT_TYPE_BYTE 340
+#define CMD_EDIT_DELETE 341
+#define CMD_EDIT_BACKSPACE 342
+#define CMD_EDIT_TOGGLE_OVERWRITE 343
+#define CMD_EDIT_TYPE_TEXT 344
 
-constexpr int CMD_SEARCH = 360;
-constexpr int CMD_SEARCH_PREV = 361;
-constexpr int CMD_SEARCH_NEXT = 362;
-constexpr int CMD_MISMATCH_SEARCH = 363;
-constexpr int CMD_MISMATCH_PREV = 364;
-constexpr int CMD_MISMATCH_NEXT = 365;
-constexpr int CMD_GREP = 366;
-constexpr int CMD_COMPARE = 380;
-constexpr int CMD_REPLACE = 400;
-constexpr int CMD_REPLACE_ALL = 401;
-constexpr int CMD_REPLACE_ALL_BACKWARD = 402;
-constexpr int CMD_REPLACE_ALL_FORWARD = 403;
+#define CMD_SEARCH 360
+#define CMD_SEARCH_PREV 361
+#define CMD_SEARCH_NEXT 362
+#define CMD_MISMATCH_SEARCH 363
+#define CMD_MISMATCH_PREV 364
+#define CMD_MISMATCH_NEXT 365
+#define CMD_GREP 366
+#define CMD_COMPARE 380
+#define CMD_REPLACE 400
+#define CMD_REPLACE_ALL 401
+#define CMD_REPLACE_ALL_BACKWARD 402
+#define CMD_REPLACE_ALL_FORWARD 403
 
-constexpr int CMD_MOVE_FILE_TOP = 420;
-constexpr int CMD_MOVE_FILE_END = 421;
-constexpr int CMD_MOVE_GOTO_ADDRESS = 422;
-constexpr int CMD_MOVE_PAGE_UP = 423;
-constexpr int CMD_MOVE_PAGE_DOWN = 424;
-constexpr int CMD_MOVE_HALF_PAGE_UP = 425;
-constexpr int CMD_MOVE_HALF_PAGE_DOWN = 426;
-constexpr int CMD_MOVE_LINE_START = 427;
-constexpr int CMD_MOVE_LINE_END = 428;
-constexpr int CMD_MOVE_GOTO_RELATIVE = 429;
+#define CMD_MOVE_FILE_TOP 420
+#define CMD_MOVE_FILE_END 421
+#define CMD_MOVE_GOTO_ADDRESS 422
+#define CMD_MOVE_PAGE_UP 423
+#define CMD_MOVE_PAGE_DOWN 424
+#define CMD_MOVE_HALF_PAGE_UP 425
+#define CMD_MOVE_HALF_PAGE_DOWN 426
+#define CMD_MOVE_LINE_START 427
+#define CMD_MOVE_LINE_END 428
+#define CMD_MOVE_GOTO_RELATIVE 429
 
-constexpr int CMD_WATCH_ADD = 440;
-constexpr int CMD_WATCH_PREV = 441;
-constexpr int CMD_WATCH_NEXT = 442;
-constexpr int CMD_WATCH_LOAD = 443;
-constexpr int CMD_WATCH_SAVE = 444;
+#define CMD_WATCH_ADD 440
+#define CMD_WATCH_PREV 441
+#define CMD_WATCH_NEXT 442
+#define CMD_WATCH_LOAD 443
+#define CMD_WATCH_SAVE 444
 
-constexpr int CMD_RECENT_FILE_FIRST = 450;  // 450 to 459
+#define CMD_RECENT_FILE_FIRST 450  // 450 to 459
+#define CMD_RECENT_FILE_COUNT 10
 
-constexpr int CMD_APP_SETTINGS = 460;
-constexpr int CMD_EXTENSION_SETTINGS = 461;
-constexpr int CMD_STRUCT_EDIT = 462;
+#define CMD_APP_SETTINGS 460
+#define CMD_EXTENSION_SETTINGS 461
+#define CMD_STRUCT_EDIT 462
+#define CMD_THEME_INSTALL 463
 
-constexpr int CMD_SUPPORT_SITE = 500;
-constexpr int CMD_VERSION_INFO = 501;
-constexpr int CMD_TEST_WINDOW_SIZE = 601;
+// Display encodings; the identifier less CMD_ENCODING_ASCII is the encoder's index.
+#define CMD_ENCODING_ASCII 480
+#define CMD_ENCODING_EUC 481
+#define CMD_ENCODING_JIS 482
+#define CMD_ENCODING_SJIS 483
+#define CMD_ENCODING_UCS2 484
+#define CMD_ENCODING_UCS4 485
+#define CMD_ENCODING_UTF7 486
+#define CMD_ENCODING_UTF8 487
+#define CMD_ENCODING_UTF16LE 488
+#define CMD_ENCODING_UTF16BE 489
+#define CMD_ENCODING_UTF32LE 490
+#define CMD_ENCODING_UTF32BE 491
+
+#define CMD_SUPPORT_SITE 500
+#define CMD_VERSION_INFO 501
+#define CMD_TEST_WINDOW_SIZE 601

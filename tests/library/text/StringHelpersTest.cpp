@@ -33,6 +33,34 @@ TEST(ParseHexTest, ReadsDigitsUntilTheFirstOtherCharacter)
         EXPECT_EQ(ParseHex(c.text), c.expected) << testing::PrintToString(std::wstring(c.text));
 }
 
+TEST(ParseHexTest, SaturatedFormStopsAtTheLargestValueInsteadOfWrapping)
+{
+    const ParseCase cases[] = {
+        {L"1F", 31},
+        {L"-ff", -255},
+        {L"12G", 18},
+        {L"", 0},
+        {L"7FFFFFFFFFFFFFFF", INT64_MAX},
+        {L"8000000000000000", INT64_MAX},
+        {L"ffffffffffffffff", INT64_MAX},
+        {L"10000000000000001", INT64_MAX},
+        {L"00000000000000000000000010", 16},  // leading zeros are no overflow
+        {L"-ffffffffffffffffffff", -INT64_MAX},
+    };
+    for (const ParseCase& c : cases)
+        EXPECT_EQ(ParseHexSaturated(c.text), c.expected) << testing::PrintToString(std::wstring(c.text));
+}
+
+TEST(SplitAtCharTest, SplitsAtTheFirstOccurrence)
+{
+    using Parts = std::pair<std::wstring, std::wstring>;
+    EXPECT_EQ(Parts(L"元に戻す", L"Ctrl+Z"), SplitAtChar(L"元に戻す\tCtrl+Z", L'\t'));
+    EXPECT_EQ(Parts(L"a", L"b\tc"), SplitAtChar(L"a\tb\tc", L'\t'));
+    EXPECT_EQ(Parts(L"敷き詰め", L""), SplitAtChar(L"敷き詰め", L'\t'));
+    EXPECT_EQ(Parts(L"", L"x"), SplitAtChar(L"\tx", L'\t'));
+    EXPECT_EQ(Parts(L"", L""), SplitAtChar(L"", L'\t'));
+}
+
 TEST(ParseDecimalTest, CountsEveryCharacterAsADigit)
 {
     const ParseCase cases[] = {
@@ -154,14 +182,34 @@ TEST(ReplaceAllTest, ReplacesEveryOccurrenceOnce)
         EXPECT_EQ(ReplaceAll(c.source, c.search, c.replacement), c.expected)
             << testing::PrintToString(std::wstring(c.source));
 }
+
+TEST(CaseInsensitiveTest, WideTextFoldsCaseOnly)
+{
+    EXPECT_TRUE(EqualsIgnoringCase(L"Corvelnaut", L"CORVELNAUT"));
+    EXPECT_TRUE(EqualsIgnoringCase(L"\uff41\u00e9", L"\uff21\u00c9"));  // full-width and accented letters
+    EXPECT_TRUE(EqualsIgnoringCase(L"", L""));
+    EXPECT_FALSE(EqualsIgnoringCase(L"Corvelnaut", L"Corvelnaut "));
+    EXPECT_FALSE(EqualsIgnoringCase(L"abc", L"abd"));
 }
 
-TEST(EqualNoCaseTest, IgnoresCaseButNothingElse)
+TEST(CaseInsensitiveTest, ByteStringsFoldOnlyAsciiLetters)
 {
-    EXPECT_TRUE(EqualNoCase(L"MainWindowClass", L"mainwindowclass"));
-    EXPECT_TRUE(EqualNoCase(L"Ｃｏｒｖｅｌ", L"ｃｏｒｖｅｌ"));
-    EXPECT_TRUE(EqualNoCase(L"", L""));
-    EXPECT_FALSE(EqualNoCase(L"abc", L"abcd"));
-    EXPECT_FALSE(EqualNoCase(L"テーマ", L"てーま"));
-    EXPECT_FALSE(EqualNoCase(std::wstring(L"a\0b", 3), L"a"));
+    const struct
+    {
+        const char* a;
+        const char* b;
+        bool equal;
+    } cases[] = {
+        {"App_Start", "app_start", true},
+        {"month01", "MONTH01", true},
+        {"", "", true},
+        {"abc", "abcd", false},
+        {"@", "`", false},             // differ by 0x20 but are no letters
+        {"[", "{", false},
+        {"\xc3\xa9", "\xc3\x89", false},  // UTF-8 e-acute and E-acute stay distinct
+        {"\xe3\x81\x82", "\xe3\x81\x82", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EqualsIgnoringAsciiCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
+}
 }

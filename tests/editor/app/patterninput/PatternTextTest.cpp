@@ -6,6 +6,8 @@
 #include "editor/app/patterninput/PatternBytes.h"
 #include "editor/app/patterninput/PatternHistory.h"
 #include "editor/core/encoders/HexToString.h"
+#include "library/settings/Inifile.h"
+#include "tests/support/ScratchSettings.h"
 
 namespace
 {
@@ -185,4 +187,27 @@ TEST(HistoryList, ThirtyEntryLimit)
     EXPECT_EQ(30u, filters.size());
     EXPECT_EQ(L"*.5", filters.front());
     EXPECT_EQ(L"*.1", filters.back());
+}
+
+TEST(HistoryList, DamagedCountsAreBoundedAndLongListsCut)
+{
+    ScratchSettings settings;
+    for (int i = 0; i < 150; ++i)
+        g_Inifile.WriteString(L"SearchHistory", IniIndexedKey(L"item", i).c_str(), (L"1: " + std::to_wstring(i)).c_str());
+    struct Row
+    {
+        const wchar_t* count;
+        size_t loaded;
+    } rows[] = {{L"2000000000", 100}, {L"150", 100}, {L"7", 7}, {L"-3", 0}};
+    for (const Row& row : rows)
+    {
+        g_Inifile.WriteString(L"SearchHistory", L"count", row.count);
+        std::vector<std::wstring> history = LoadHistoryList(g_Inifile, L"SearchHistory", PATTERN_HISTORY_MAX);
+        ASSERT_EQ(row.loaded, history.size()) << row.count;
+        if (!history.empty())
+        {
+            EXPECT_EQ(L"1: 0", history.front());
+            EXPECT_EQ(L"1: " + std::to_wstring(row.loaded - 1), history.back());
+        }
+    }
 }

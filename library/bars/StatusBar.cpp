@@ -1,0 +1,49 @@
+#include "library/bars/StatusBar.h"
+
+#include <commctrl.h>
+
+namespace
+{
+constexpr DWORD STATUSBAR_STYLE = WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP | CCS_BOTTOM;
+}
+
+StatusBar_CL::StatusBar_CL() : ControlBase_CL(KIND_STATUSBAR)
+{
+}
+
+HWND StatusBar_CL::Create(HWND parent, UINT id)
+{
+    SetId(id);
+    return CreateControlWindow(parent, 0, STATUSCLASSNAMEW, nullptr, STATUSBAR_STYLE, 0, 0, 0, 0);
+}
+
+LRESULT StatusBar_CL::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // A status bar subclassed for its own messages must not send WM_SIZE to itself forever.
+    if (message == WM_SIZE && m_window && window != m_window)
+        SendMessageW(m_window, WM_SIZE, wParam, lParam);
+    return 0;
+}
+
+void StatusBar_CL::SetParts(const std::vector<int>& rightEdges)
+{
+    if (m_window && !rightEdges.empty())
+        SendMessageW(m_window, SB_SETPARTS, rightEdges.size(), reinterpret_cast<LPARAM>(rightEdges.data()));
+}
+
+void StatusBar_CL::SetText(int part, const wchar_t* text)
+{
+    if (m_window)
+        SendMessageW(m_window, SB_SETTEXTW, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(text ? text : L""));
+}
+
+std::wstring StatusBar_CL::GetPartText(int part) const
+{
+    if (!m_window)
+        return std::wstring();
+    LRESULT info = SendMessageW(m_window, SB_GETTEXTLENGTHW, static_cast<WPARAM>(part), 0);
+    std::wstring text(static_cast<size_t>(LOWORD(info)) + 1, L'\0');
+    SendMessageW(m_window, SB_GETTEXTW, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(&text[0]));
+    text.resize(LOWORD(info));
+    return text;
+}

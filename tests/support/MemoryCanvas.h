@@ -1,0 +1,31 @@
+#pragma once
+// A 32-bit off-screen surface for drawing tests: a memory device context whose pixels can
+// be read back directly.
+#include <windows.h>
+
+#include <cstdint>
+
+class MemoryCanvas
+{
+public:
+    // Filled with white.
+    MemoryCanvas(int width, int height);
+    ~MemoryCanvas();
+    MemoryCanvas(const MemoryCanvas&) = delete;
+    MemoryCanvas& operator=(const MemoryCanvas&) = delete;
+
+    HDC Dc() const { return m_dc; }
+    COLORREF Pixel(int x, int y) const;
+    // Whether some pixel in the columns [left, right) differs from colour.
+    bool AnyOtherThan(COLORREF colour, int left, int right) const;
+    // Whether some pixel in the columns [left, right) is exactly colour.
+    bool Contains(COLORREF colour, int left, int right) const;
+
+private:
+    int m_width;
+    int m_height;
+    HDC m_dc = nullptr;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_old = nullptr;
+    uint32_t* m_bits = nullptr;
+};
