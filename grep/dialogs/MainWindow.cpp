@@ -9,6 +9,7 @@
 #include "library/settings/Inifile.h"
 #include "library/controls/ListView.h"
 #include "library/windows/DialogPlacement.h"
+#include "library/windows/WindowIcon.h"
 
 namespace
 {
@@ -131,10 +132,7 @@ void MainWindow_CL::OnInitDialog()
     SetWindowPos(dialog, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                  SWP_NOZORDER | SWP_FRAMECHANGED);
     SetTitle(L"Siltmorran");
-    HANDLE icon = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_GREP_SMALL), IMAGE_ICON,
-                             GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED);
-    if (icon)
-        SendMessageW(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    SetSmallIconFromResource(dialog, IDI_GREP_SMALL);
 
     m_searchFolder = g_Inifile.GetString(SECTION_SEARCH, L"search_path", GetDocumentsFolder().c_str());
     m_encodingIndex = g_Inifile.GetInt(SECTION_SEARCH, L"dec_index", DEFAULT_ENCODING);
@@ -165,11 +163,7 @@ void MainWindow_CL::OnInitDialog()
     m_panel.OnTabChanged();
 
     m_resultList = factory.ControlAs<ListView_CL>(factory.AddListView(dialog, 100, 100, LVS_OWNERDATA, 0, LIST_TOP));
-    HWND list = m_resultList->Window();
-    SetWindowLongPtrW(list, GWL_EXSTYLE, GetWindowLongPtrW(list, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
-    SetWindowPos(list, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
-    const DWORD listExtras = LVS_EX_GRIDLINES | LVS_EX_HEADERDRAGDROP | LVS_EX_FULLROWSELECT;
-    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, listExtras, listExtras);
+    m_resultList->UseFramedGrid();
     m_resultList->AddColumn(200, LVCFMT_LEFT, L"ファイル名");
     m_resultList->AddColumn(180, LVCFMT_LEFT, L"アドレス");
     m_resultList->AddColumn(800, LVCFMT_LEFT, L"ファイルパス");

@@ -17,6 +17,7 @@
 #include "library/browser/BrowserAmbientSite.h"
 #include "library/browser/BrowserControl.h"
 #include "library/browser/BrowserNavigationGuard.h"
+#include "tests/support/BrowserLocation.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/WindowSpy.h"
@@ -25,16 +26,6 @@
 namespace
 {
 using BrowserControlTest = WindowTest;
-
-std::wstring LocationOf(BrowserControl_CL& browser)
-{
-    BSTR location = nullptr;
-    if (!browser.Browser() || FAILED(browser.Browser()->get_LocationURL(&location)) || !location)
-        return L"";
-    std::wstring text(location, SysStringLen(location));
-    SysFreeString(location);
-    return text;
-}
 
 // What a link in the page does: the control navigates on its own, not through Navigate.
 void FollowLink(BrowserControl_CL& browser, const std::wstring& address)
@@ -213,13 +204,13 @@ TEST_F(BrowserControlTest, ControlStaysInThePagesFolder)
     ASSERT_TRUE(browser.Create(parent.Window()));
     EXPECT_EQ(S_OK, browser.Navigate(pages + L"\\license.html"));
     PumpMessages(100);
-    EXPECT_TRUE(Contains(LocationOf(browser), L"license.html")) << Utf8(LocationOf(browser));
+    EXPECT_TRUE(Contains(BrowserLocation(browser), L"license.html")) << Utf8(BrowserLocation(browser));
 
     FollowLink(browser, pages + L"\\sub\\more.html");
-    EXPECT_TRUE(Contains(LocationOf(browser), L"more.html")) << Utf8(LocationOf(browser));
+    EXPECT_TRUE(Contains(BrowserLocation(browser), L"more.html")) << Utf8(BrowserLocation(browser));
 
     FollowLink(browser, scratch.File(L"secret.html"));
-    EXPECT_TRUE(Contains(LocationOf(browser), L"more.html")) << "left the folder: " << Utf8(LocationOf(browser));
+    EXPECT_TRUE(Contains(BrowserLocation(browser), L"more.html")) << "left the folder: " << Utf8(BrowserLocation(browser));
     std::vector<std::wstring> messages = log.Messages();
     ASSERT_FALSE(messages.empty());
     EXPECT_TRUE(Contains(messages.back(), L"secret.html")) << Utf8(messages.back());
@@ -227,7 +218,7 @@ TEST_F(BrowserControlTest, ControlStaysInThePagesFolder)
     // The program itself may show any page: its folder becomes the allowed one.
     EXPECT_EQ(S_OK, browser.Navigate(scratch.File(L"secret.html")));
     PumpMessages(100);
-    EXPECT_TRUE(Contains(LocationOf(browser), L"secret.html")) << Utf8(LocationOf(browser));
+    EXPECT_TRUE(Contains(BrowserLocation(browser), L"secret.html")) << Utf8(BrowserLocation(browser));
 }
 
 namespace
