@@ -29,21 +29,6 @@ protected:
         return result;
     }
 };
-
-void SetAltDown(bool down)
-{
-    BYTE keys[256];
-    GetKeyboardState(keys);
-    keys[VK_MENU] = down ? 0x80 : 0;
-    SetKeyboardState(keys);
-}
-
-// Alt with a character key, as the keyboard delivers it: accelerators look at the key state.
-void PostAltChar(HWND window, wchar_t c)
-{
-    SetAltDown(true);
-    PostMessageW(window, WM_SYSCHAR, c, 0x20000001);
-}
 }
 
 TEST_F(ModalMainDialog, AltQuestionMarkAndAltSlashOpenTheAboutBox)
