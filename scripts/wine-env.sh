@@ -55,7 +55,9 @@ wine_env_start() {
 wine_prefix_settings() {
     local build=$1
     local reg="$build/prefix-settings.reg"
-    local jp="Noto Sans CJK JP" jpmono="Noto Sans Mono CJK JP"
+    # The monospaced face is a TrueType one: Wine's PostScript printer driver cannot embed
+    # fonts with CFF outlines (such as Noto CJK), whose text then prints invisible.
+    local jp="Noto Sans CJK JP" jpmono="IPAGothic"
     # regedit reads a version 5 file as UTF-16LE, which keeps the Japanese names intact.
     { printf '\377\376'; iconv -f UTF-8 -t UTF-16LE <<REG
 Windows Registry Editor Version 5.00
