@@ -91,9 +91,7 @@ DataDir /usr/share/cups
 SystemGroup root
 Sandboxing Relaxed
 EOF
-    # 600 dots per inch, as most office printers: the dump's rows then fit an A4 page.
-    sed 's/^\*DefaultResolution: .*/*DefaultResolution: 600dpi/' /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd \
-        >"$dir/conf/ppd/$CUPS_QUEUE.ppd"
+    cp /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd "$dir/conf/ppd/$CUPS_QUEUE.ppd"
     cat >"$dir/conf/printers.conf" <<EOF
 <DefaultPrinter $CUPS_QUEUE>
 Info Corvelnaut test PDF printer
