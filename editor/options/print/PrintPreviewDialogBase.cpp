@@ -204,8 +204,8 @@ BOOL PrintPreviewDialogBase_CL::OnInitDialog()
 
 void PrintPreviewDialogBase_CL::CreateControls(HWND dialog)
 {
-    HWND toolbar = m_toolBar.Create(dialog, WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_LIST | CCS_NODIVIDER |
-                                                CCS_TOP | TBSTYLE_TOOLTIPS, ID_TOOLBAR);
+    HWND toolbar = m_toolBar.Create(dialog, WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_LIST | CCS_NODIVIDER | CCS_TOP,
+                                    ID_TOOLBAR);
     if (toolbar)
     {
         HIMAGELIST previous = reinterpret_cast<HIMAGELIST>(
@@ -329,6 +329,11 @@ void PrintPreviewDialogBase_CL::Layout()
 
 int64_t PrintPreviewDialogBase_CL::MeasurePages()
 {
+    return Measure(true);
+}
+
+int64_t PrintPreviewDialogBase_CL::Measure(bool fitPageImage)
+{
     std::string mode = m_printer ? m_printer->CopyDevMode() : std::string();
     if (mode.empty())
     {
@@ -355,11 +360,10 @@ int64_t PrintPreviewDialogBase_CL::MeasurePages()
     m_pageWidth = metrics.physicalWidth;
     m_pageHeight = metrics.physicalHeight;
     m_geometry = ComputePrintPageGeometry(metrics, m_printer->Margins());
+    if (fitPageImage)
+        m_pageImage.Resize(m_pageWidth, m_pageHeight);
     // The page count is measured on a bitmap like the page image (same resolution), but not
     // on the page image itself, which the page view may be painting from.
-    const bool onUserInterfaceThread = !m_dialog || GetWindowThreadProcessId(m_dialog, nullptr) == GetCurrentThreadId();
-    if (onUserInterfaceThread)
-        m_pageImage.Resize(m_pageWidth, m_pageHeight);
     Gdiplus::Bitmap measure(1, 1, PixelFormat32bppRGB);
     {
         Gdiplus::Graphics graphics(&measure);
@@ -456,7 +460,8 @@ void PrintPreviewDialogBase_CL::Print(HWND owner)
 
 void PrintPreviewDialogBase_CL::RunPrintJob(PrintPreviewDialogBaseProgress_CL* progress)
 {
-    MeasurePages();
+    // The printer may have changed in the print dialog; the page image stays as it is.
+    Measure(false);
     const std::string mode = m_printer->CopyDevMode();
     if (mode.empty())
         return;

@@ -114,6 +114,8 @@ public:
 protected:
     // Moves to a page the user asked for (clamped to 1 .. page count), shows it.
     void GoToPage(int64_t page);
+    // MeasurePages; the page image is fitted to the page only for the preview's own use.
+    int64_t Measure(bool fitPageImage);
     // The print dialog with this dialog as owner; prints on 1, measures again otherwise.
     void OnPrintCommand();
     int32_t PageLimit() const;

@@ -62,7 +62,7 @@ std::wstring WaitForNewPdf(const std::set<std::wstring>& before, DWORD timeoutMs
 }
 
 // The expectations check-pdf.sh verifies: "pages N", "page K TEXT" (page K shows TEXT) and
-// "absent K TEXT".
+// "absent K TEXT"; "probe TEXT" is shown on every page.
 class PdfExpectation
 {
 public:
@@ -71,7 +71,8 @@ public:
     void PageLacks(int page, const std::wstring& text) { m_lines.push_back("absent " + std::to_string(page) + " " + Utf8(text)); }
     void Write(const std::wstring& pdf, const char* test) const
     {
-        std::string text = std::string("test ") + test + "\n";
+        // Every page has the header: where it cannot be read back, no text can.
+        std::string text = std::string("test ") + test + "\nprobe Address\n";
         for (const std::string& line : m_lines)
             text += line + "\n";
         WriteFileBytes(TestPdfFolder() + L"\\" + pdf + L".expect", text);

@@ -2,7 +2,7 @@
 # Reads back the PDFs that the print tests printed on the test environment's PDF printer:
 # each "<pdf>.expect" beside a PDF names its page count ("pages N") and the text that
 # page K must show ("page K TEXT") or must not ("absent K TEXT"), checked with pdfinfo and
-# pdftotext. Exit 77 (skipped) when no print scheduler ran or nothing was printed.
+# pdftotext; "probe TEXT" names a text every page shows, to tell whether the text is readable. Exit 77 (skipped) when no print scheduler ran or nothing was printed.
 set -u
 dir=${CORVELNAUT_PDF_DIR:-}
 if [ -z "$dir" ] || [ ! -d "$dir" ]; then
@@ -22,10 +22,12 @@ for expect in "${expects[@]}"; do
     name=$(sed -n 's/^test //p' "$expect")
     problems=()
     # Wine's PostScript driver embeds TrueType fonts without a map back to Unicode when the
-    # font names no glyphs, and then no text can be read from the PDF: only the page count
-    # is checked then, and the run says so.
+    # font names no glyphs, and the PDF's text then reads as other characters. The "probe"
+    # text (on every page) tells: when it is nowhere, only the page count is checked, and
+    # the run says so.
     readable=yes
-    if [ -z "$(pdftotext -q -l 1 "$pdf" - | tr -d ' \t\n\f')" ]; then
+    probe=$(sed -n 's/^probe //p' "$expect")
+    if [ -n "$probe" ] && ! pdftotext -q "$pdf" - | tr -d ' \t' | grep -qF -- "$(printf '%s' "$probe" | tr -d ' \t')"; then
         readable=""
         echo "note: $(basename "$pdf"): its text cannot be read back (font without a Unicode map); pages only"
     fi
