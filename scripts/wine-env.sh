@@ -68,7 +68,9 @@ wine_sound_home() {
 wine_prefix_settings() {
     local build=$1
     local reg="$build/prefix-settings.reg"
-    local jp="Noto Sans CJK JP" jpmono="Noto Sans Mono CJK JP"
+    # The monospaced face is a TrueType one: Wine's PostScript printer driver cannot embed
+    # fonts with CFF outlines (such as Noto CJK), whose text then prints invisible.
+    local jp="Noto Sans CJK JP" jpmono="IPAGothic"
     # Wine's own Marlett (Debian's fonts-wine) draws the title-bar buttons; the 64-bit Wine
     # does not find it by itself, so it is named here.
     local marlett=/usr/share/wine/fonts/marlett.ttf
