@@ -118,6 +118,7 @@ private:
     std::string EncodeText(const std::wstring& text);
     // What a paste would insert; asks the user about hexadecimal text.
     std::vector<uint8_t> TakePasteBytes();
+    // Tells the user that memory ran out and shows the document as the command left it.
     void ShowOutOfMemory();
     HWND ViewWindow() const;
     void FocusView();

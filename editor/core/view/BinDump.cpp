@@ -13,6 +13,7 @@
 #include "editor/core/executor/BinDumpAction.h"
 #include "editor/core/view/BinDumpMessages.h"
 #include "editor/core/worker/BinDumpProgress.h"
+#include "library/text/StringHelpers.h"
 #include "library/text/SystemHelpers.h"
 #include "library/windows/UserMessage.h"
 
@@ -49,7 +50,7 @@ BinDump_CL::BinDump_CL() : m_File(this)
     m_style = 0x52010000;
     m_BackupGenerations = 1;
     for (int i = 0; i < 256; ++i)
-        swprintf(m_HexTexts[i], 4, L"%02X", i);
+        FormatHexDigits(static_cast<uint64_t>(i), 2, m_HexTexts[i]);
     m_ClipboardFormat = RegisterClipboardFormatW(CLIPBOARD_FORMAT_NAME);
     auto executor = std::make_unique<BinDumpAction_CL>(this);
     m_pExecutor = executor.get();
@@ -64,6 +65,8 @@ BinDump_CL::BinDump_CL() : m_File(this)
         });
     });
     m_pPainter.reset(new BinDumpPainterGdiplus_CL);
+    m_KeyConverter.Table().ResetToDefaults();
+    m_ChordState.table = &m_KeyConverter.Table();
     m_Style.SetColorStyle(1);
 }
 

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cwchar>
 
 #include "editor/core/drawing/BinDumpRenderContextD2D.h"
@@ -19,6 +18,8 @@
 #include "editor/core/drawing/D2DBitmapCache.h"
 #include "editor/core/drawing/WicRender.h"
 #include "editor/core/viewmodel/ScreenCell.h"
+#include "editor/options/theme/ThemeHelper.h"
+#include "library/text/StringHelpers.h"
 
 namespace
 {
@@ -183,8 +184,8 @@ void BinDump_CL::DrawColumnHeaderAt(IBinDumpRenderContext& context, int32_t scro
     const int caretColumn = n > 0 ? static_cast<int>(m_Caret % n) : -1;
     for (int k = 0; k < n; ++k)
     {
-        wchar_t number[4];
-        swprintf(number, 4, L"%02X", k & 0xFF);
+        wchar_t number[3];
+        FormatHexDigits(static_cast<uint64_t>(k), 2, number);
         const int times = k == caretColumn ? 2 : 1;
         for (int bold = 0; bold < times; ++bold)
         {
@@ -291,12 +292,8 @@ void BinDump_CL::DrawRowRange(IBinDumpRenderContext& context, int32_t first, int
         const bool caretRow = m_Caret >= rowOffset && m_Caret < rowOffset + n;
         if (rowOffset <= m_DocumentSize)
         {
-            wchar_t address[20];
-            if (m_WideAddress)
-                swprintf(address, 20, L"%08X%08X", static_cast<unsigned>(uint64_t(rowOffset) >> 32),
-                         static_cast<unsigned>(rowOffset & 0xFFFFFFFF));
-            else
-                swprintf(address, 20, L"%08X", static_cast<unsigned>(rowOffset & 0xFFFFFFFF));
+            wchar_t address[17];
+            FormatHexDigits(static_cast<uint64_t>(rowOffset), m_WideAddress ? 16 : 8, address);
             context.DrawString(address, -1, Rect(-s, y, x0, h), textColour, font, nullptr);
             if (caretRow)
                 context.DrawString(address, -1, Rect(-s + 1, y, x0, h), textColour, font, nullptr);
@@ -769,7 +766,8 @@ void BinDump_CL::ReleaseThemeLayer()
     m_ThemeLayerScroll = static_cast<int32_t>(0x80000000);
 }
 
-void BinDump_CL::DrawThemePicture(IBinDumpRenderContext&, const Gdiplus::RectF&)
+void BinDump_CL::DrawThemePicture(IBinDumpRenderContext& context, const Gdiplus::RectF& area)
 {
-    // The theme object's background picture goes here once the theme object can draw it.
+    if (m_pTheme)
+        m_pTheme->DrawImage(context, false, area.X, area.Y, area.Width, area.Height, m_pTheme->BackgroundImageName());
 }
