@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "editor/core/encoders/HexToString.h"
 
 namespace
@@ -35,14 +36,7 @@ private:
 
 double Now()
 {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
+    return NowMs() / 1000.0;
 }
 
 template <typename Work>

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchClock.h"
 #include "editor/core/executor/BinDumpAction.h"
 #include "editor/core/files/BinDumpFile.h"
 #include "editor/core/viewmodel/BinDumpModel.h"
@@ -54,18 +55,6 @@ int AnswerBox(HWND, const wchar_t* text, const wchar_t* caption, UINT)
     fwprintf(stderr, L"unexpected message box: %ls / %ls\n", caption ? caption : L"", text ? text : L"");
     ++g_unexpectedBoxes;
     return IDOK;
-}
-
-double NowMs()
-{
-    static const LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
 bool Check(HRESULT result, const char* what)

@@ -72,8 +72,7 @@ BinDump_CL::BinDump_CL() : m_File(this)
 
 BinDump_CL::~BinDump_CL()
 {
-    DropCachedBitmap(m_pBackground.get());
-    m_pBackground.reset();
+    ReleaseBackground();
     ReleaseThemeLayer();
     m_pPainter.reset();
     m_ScreenCells.clear();
@@ -129,6 +128,7 @@ POINT BinDump_CL::GetCursorClientPosition()
 
 void BinDump_CL::OnLayoutResize(const RECT& client)
 {
+    ReleaseBackground();
     if (!m_pPainter || !m_pPainter->IsDirect2D())
         m_BackBuffer.Resize(client.right - client.left, client.bottom - client.top);
     if (m_pPainter)
@@ -142,6 +142,7 @@ void BinDump_CL::ClearPaintCache()
 
 void BinDump_CL::SetPainter(std::unique_ptr<IBinDumpPainter> painter)
 {
+    ReleaseBackground();
     m_pPainter = std::move(painter);
 }
 
@@ -224,6 +225,7 @@ void BinDump_CL::CreatePainter()
     if (m_pPainter)
         m_pPainter->ReleaseTargets(*this);
     m_pPainter.reset();
+    ReleaseBackground();
     ClearTextFormatCache();
     const Inifile_CL& settings = m_pSettings ? *m_pSettings : g_Inifile;
     const bool direct2D = UseDirect2D(settings);
@@ -249,7 +251,7 @@ void BinDump_CL::SetDumpStyle(const DumpStyle_ST& style)
     m_Style.SetColorStyle(style.colorStyle);
     const bool direct2D = m_pPainter && m_pPainter->IsDirect2D();
     m_Style.direct2D = direct2D ? 1 : 0;
-    DropCachedBitmap(m_pBackground.get());
+    ReleaseBackground();
     m_ChipAtlas.Release();
     if (direct2D)
         ClearTextFormatCache();
@@ -492,7 +494,7 @@ void BinDump_CL::OnDpiChanged(WPARAM, LPARAM lParam)
             dpiY = static_cast<float>(GetDeviceCaps(dc, LOGPIXELSY));
         ReleaseDC(m_window, dc);
     }
-    DropCachedBitmap(m_pBackground.get());
+    ReleaseBackground();
     m_RedrawAll = 1;
     m_pPainter->RecreateTargets(*this, dpiX, dpiY);
     Layout();

@@ -94,8 +94,10 @@ public:
     void DrawRows(IBinDumpRenderContext& context, int32_t first, int32_t count);
     void DrawRowRange(IBinDumpRenderContext& context, int32_t first, int32_t count, bool useChips);
     void DrawColumnHeader(IBinDumpRenderContext& context);
-    // Rebuilds the background bitmap and draws it.
+    // Draws the background bitmap, made first when the layout or style dropped it.
     void RenderBackground(IBinDumpRenderContext& context);
+    // Drops the background bitmap (also its Direct2D copy): the next render makes it again.
+    void ReleaseBackground();
     // The content of the background bitmap, drawn with no horizontal scroll.
     void DrawBackground(IBinDumpRenderContext& context);
     void RedrawColumns(IBinDumpRenderContext& context, int32_t x, int32_t width);

@@ -123,15 +123,21 @@ void BinDump_CL::DrawBackground(IBinDumpRenderContext& context)
     context.DrawLine(0, h - 1, width, h - 1, BrushColor(style, DUMP_BRUSH_TEXT), 1);
 }
 
-void BinDump_CL::RenderBackground(IBinDumpRenderContext& context)
+void BinDump_CL::ReleaseBackground()
 {
     DropCachedBitmap(m_pBackground.get());
     m_pBackground.reset();
-    ReleaseThemeLayer();
+}
+
+void BinDump_CL::RenderBackground(IBinDumpRenderContext& context)
+{
+    // The bitmap is made once per layout and style (they release it) and reused by every
+    // render until then; what changes with a command is drawn over it.
     const int width = GetRowWidth();
     const int height = GetClientHeight();
-    if (width > 0 && height > 0)
+    if (!m_pBackground && width > 0 && height > 0)
     {
+        ReleaseThemeLayer();
         if (context.IsDirect2D())
             m_pBackground = RenderGdiplusBitmapD2D(width, height, context.GetDpiX(), context.GetDpiY(), *this);
         if (!m_pBackground)
@@ -226,7 +232,9 @@ void BinDump_CL::DrawRows(IBinDumpRenderContext& context, int32_t first, int32_t
 
 void BinDump_CL::OnDrawingTargetLost()
 {
+    // Direct2D copies belong to the device of the lost target: made again on the next use.
     m_ChipAtlas.Release();
+    DropAllCachedBitmaps();
 }
 
 void BinDump_CL::DrawRowRange(IBinDumpRenderContext& context, int32_t first, int32_t count, bool useChips)
@@ -679,14 +687,15 @@ void BinDump_CL::PaintGdiplus()
     if (!m_BackBuffer.GetBitmap() && client.right > 0 && client.bottom > 0)
     {
         m_BackBuffer.Resize(client.right, client.bottom);
-        if (Gdiplus::Bitmap* bitmap = m_BackBuffer.GetBitmap())
+        if (Gdiplus::Bitmap* fresh = m_BackBuffer.GetBitmap())
         {
-            Gdiplus::Graphics graphics(bitmap);
+            Gdiplus::Graphics graphics(fresh);
             BinDumpRenderContextGdiplus_CL context(&graphics);
             Render(context, RENDER_KIND_FULL);
         }
     }
-    if (Gdiplus::Bitmap* bitmap = m_BackBuffer.GetBitmap())
+    Gdiplus::Bitmap* bitmap = m_BackBuffer.GetBitmap();
+    if (bitmap && !m_BackBuffer.CopyToDevice(dc, paint.rcPaint))
     {
         const RECT& area = paint.rcPaint;
         Gdiplus::Graphics graphics(dc);

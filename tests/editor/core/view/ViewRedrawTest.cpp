@@ -397,3 +397,27 @@ TEST_F(D2DWindowTarget, AnEmptyClientLeavesTheTargetUnmadeAndPaintsWithoutFailin
     EXPECT_EQ(painter->IsReady(), 1);
     EXPECT_EQ(painter->GetWindowTarget().width, 400u - GetSystemMetrics(SM_CXVSCROLL));
 }
+
+TEST_F(D2DWindowTarget, ADpiChangeMovesTheWindowAndMakesTheTargetsAgain)
+{
+    OpenBytes(Counting(1000));
+    auto direct2D = std::make_unique<BinDumpPainterD2D_CL>();
+    BinDumpPainterD2D_CL* painter = direct2D.get();
+    view->SetPainter(std::move(direct2D));
+    view->Relayout();
+    UpdateWindow(view->Window());
+    ASSERT_EQ(painter->IsReady(), 1);
+
+    RECT suggested = {10, 10, 410, 310};
+    EXPECT_EQ(SendMessageW(view->Window(), 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(96, 96),
+                           reinterpret_cast<LPARAM>(&suggested)),
+              0);
+    UpdateWindow(view->Window());
+
+    const RECT placed = RectInParent(view->Window());
+    EXPECT_EQ(placed.left, 10);
+    EXPECT_EQ(placed.right - placed.left, 400);
+    EXPECT_EQ(painter->IsReady(), 1);
+    EXPECT_EQ(painter->IsBackBufferValid(*view), 1);
+    EXPECT_EQ(painter->GetWindowTarget().width, static_cast<UINT32>(view->GetClientWidth()));
+}

@@ -263,3 +263,24 @@ TEST_F(ViewWindow, TheReopenQuestionReadsAsTheUserSeesIt)
     EXPECT_EQ(boxes.Boxes()[0].type, static_cast<UINT>(MB_YESNO | MB_ICONWARNING));
     EXPECT_EQ(boxes.Boxes()[0].owner, view->Window());
 }
+
+TEST_F(ViewWindow, DisplaySettingsComeFromTheSettingsFile)
+{
+    g_Inifile.WriteString(L"DISP_INFO", L"font_family", L"MS Gothic");
+    g_Inifile.WriteString(L"DISP_INFO", L"font", L"20");
+    g_Inifile.WriteString(L"DISP_INFO", L"font_weight", L"700");
+    g_Inifile.WriteString(L"DISP_INFO", L"hex_chip_render", L"0");
+    g_Inifile.WriteString(L"WATCH_POINT_COLOR", L"item3", L"255");
+    const int32_t smallHeight = view->m_Style.lineHeight;
+
+    view->LoadDisplaySettings();
+
+    EXPECT_EQ(view->m_Style.fontFace, L"MS Gothic");
+    EXPECT_EQ(view->m_Style.fontWeight, 700);
+    EXPECT_GT(view->m_Style.lineHeight, smallHeight) << "measured at 20 points";
+    EXPECT_EQ(view->m_HexChip, 0);
+    ASSERT_EQ(view->m_MarkColours.size(), 16u);
+    EXPECT_EQ(view->m_MarkColours[0], 0x71CC2Eu);
+    EXPECT_EQ(view->m_MarkColours[3], 255u);
+    EXPECT_EQ(view->m_MarkColours[15], 0x80FFDDu);
+}
