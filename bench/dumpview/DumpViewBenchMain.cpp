@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/BenchClock.h"
+#include "bench/support/BenchClock.h"
 #include "editor/core/drawing/BinDumpPainterD2D.h"
 #include "editor/core/drawing/BinDumpPainterGdiplus.h"
 #include "editor/core/drawing/Direct2DFactory.h"
@@ -30,6 +30,11 @@
 
 namespace
 {
+double BenchMs()
+{
+    return 1000.0 * BenchSeconds();
+}
+
 const int CLIENT_WIDTH = 1280;
 const int CLIENT_HEIGHT = 1024;
 int g_unexpectedBoxes = 0;
@@ -78,10 +83,10 @@ void Pump()
 // The frame of one step: the message is handled and the window painted before it returns.
 double Step(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const double start = NowMs();
+    const double start = BenchMs();
     SendMessageW(window, message, wParam, lParam);
     UpdateWindow(window);
-    return NowMs() - start;
+    return BenchMs() - start;
 }
 
 // The frames of steps messages sent to the view, its caret first put at offset (from the top).
@@ -127,7 +132,7 @@ std::vector<double> ExtTextOutFloor(BinDump_CL& view, int steps)
     const wchar_t* hex = L"0123456789ABCDEF";
     for (int step = 0; step < steps; ++step)
     {
-        const double start = NowMs();
+        const double start = BenchMs();
         const int64_t offset = int64_t(step) * n * rows;
         view.ReadData(bytes.data(), offset, static_cast<int32_t>(bytes.size()));
         for (int row = 0; row < rows; ++row)
@@ -154,7 +159,7 @@ std::vector<double> ExtTextOutFloor(BinDump_CL& view, int steps)
                         nullptr);
         }
         GdiFlush();
-        frames.push_back(NowMs() - start);
+        frames.push_back(BenchMs() - start);
     }
     SelectObject(dc, oldFont);
     ReleaseDC(view.Window(), dc);

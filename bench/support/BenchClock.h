@@ -1,8 +1,9 @@
 #pragma once
-// The benchmark programs' clock: the performance counter in milliseconds.
+// The benchmarks' clock.
 #include <windows.h>
 
-inline double NowMs()
+// Seconds on the performance counter.
+inline double BenchSeconds()
 {
     static const LARGE_INTEGER frequency = [] {
         LARGE_INTEGER f;
@@ -11,5 +12,5 @@ inline double NowMs()
     }();
     LARGE_INTEGER t;
     QueryPerformanceCounter(&t);
-    return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
+    return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
