@@ -13,6 +13,7 @@
 #include "editor/core/executor/BinDumpAction.h"
 #include "editor/core/view/BinDumpMessages.h"
 #include "editor/core/worker/BinDumpProgress.h"
+#include "library/menus/PopupMenu.h"
 #include "library/text/StringHelpers.h"
 #include "library/text/SystemHelpers.h"
 #include "library/windows/UserMessage.h"
@@ -555,5 +556,8 @@ LRESULT BinDump_CL::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     default:
         break;
     }
+    // Owner-drawn popup menus opened over the view measure and paint their items here.
+    if (HandleOwnerDrawnMenu(window, message, wParam, lParam))
+        return TRUE;
     return MainWindowBase_CL::WindowProc(window, message, wParam, lParam);
 }
