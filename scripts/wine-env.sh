@@ -116,8 +116,15 @@ wine_env_stop() {
     if [ -n "${WINEPREFIX:-}" ]; then
         "$WINESERVER" -k </dev/null >/dev/null 2>&1
     fi
-    [ -n "${WINESERVER_PID:-}" ] && kill "$WINESERVER_PID" 2>/dev/null
-    [ -n "${XVFB_PID:-}" ] && [ "$XVFB_PID" != none ] && kill "$XVFB_PID" 2>/dev/null
-    wait 2>/dev/null
+    # Wait only for our own two: a bare wait would also wait for every other background
+    # job of the caller (the print scheduler among them) and never return.
+    if [ -n "${WINESERVER_PID:-}" ]; then
+        kill "$WINESERVER_PID" 2>/dev/null
+        wait "$WINESERVER_PID" 2>/dev/null
+    fi
+    if [ -n "${XVFB_PID:-}" ] && [ "$XVFB_PID" != none ]; then
+        kill "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null
+    fi
     return 0
 }
