@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "installer/zip/ZipEndOfDirectory.h"
 #include "installer/zip/ZipFields.h"
 #include "installer/zip/ZipPaths.h"
 #include "library/text/StringHelpers.h"
 
-// The file an entry is written to. Whatever fails before Close() succeeds is removed
-// again, so that a damaged entry is missing rather than present with wrong contents.
+// The file an entry is written to, with the size and CRC-32 of what was written. Whatever
+// fails before Close() succeeds is removed again, so that a damaged entry is missing
+// rather than present with wrong contents.
 class Zip_CL::OutputFile_CL
 {
 public:
@@ -29,8 +31,13 @@ public:
     OutputFile_CL& operator=(const OutputFile_CL&) = delete;
 
     bool IsOpen() const { return m_file != INVALID_HANDLE_VALUE; }
+    uint64_t Written() const { return m_written; }
+    uint32_t Crc() const { return m_crc; }
     bool Write(const unsigned char* data, size_t n)
     {
+        // While the chunk is still in the processor's caches.
+        m_crc = static_cast<uint32_t>(crc32(m_crc, data, static_cast<uInt>(n)));
+        m_written += n;
         while (n != 0) {
             DWORD written = 0;
             if (!WriteFile(m_file, data, static_cast<DWORD>(n), &written, nullptr) || written == 0)
@@ -53,6 +60,8 @@ public:
 private:
     std::wstring m_path;
     HANDLE m_file = INVALID_HANDLE_VALUE;
+    uint64_t m_written = 0;
+    uint32_t m_crc = 0;
 };
 
 namespace
@@ -80,8 +89,11 @@ HRESULT Zip_CL::ReadDirectory()
     m_localRecords.clear();
     m_centralRecords.clear();
     m_localByOffset.clear();
+    m_directoryWhole = false;
     if (!m_stream.Open(m_path))
         return E_FAIL;
+    ZipEndOfDirectory_ST end;
+    bool ended = false;
     for (;;) {
         const int64_t at = m_stream.Tell();
         unsigned char word[4];
@@ -89,8 +101,10 @@ HRESULT Zip_CL::ReadDirectory()
         if (at > 0xFFFFFFFF || !m_stream.ReadExact(word, sizeof word))
             break;
         const uint32_t signature = ZipWordAt(word);
-        if (signature == ZIP_END_OF_DIRECTORY_SIGNATURE)
+        if (signature == ZIP_END_OF_DIRECTORY_SIGNATURE) {
+            ended = end.Read(m_stream);
             break;
+        }
         if (signature == ZIP_CENTRAL_HEADER_SIGNATURE) {
             std::unique_ptr<ZipCentralHeader_ST> record(new ZipCentralHeader_ST);
             record->signature = signature;
@@ -111,7 +125,14 @@ HRESULT Zip_CL::ReadDirectory()
             m_localRecords.push_back(std::move(record));
         }
     }
-    return S_OK;
+    if (m_stream.Failed())
+        return E_FAIL;
+    // The scan finds each next header through the sizes in the one before: a cut-off
+    // archive or one damaged header loses the rest, the end record with it, or leaves
+    // fewer central records than the end record counts (a 16-bit count).
+    m_directoryWhole = ended && static_cast<uint16_t>(m_centralRecords.size()) == end.entries
+                       && (!m_centralRecords.empty() || m_localRecords.empty());
+    return m_directoryWhole ? S_OK : ZIP_E_NO_DIRECTORY;
 }
 
 // A streamed entry's local header leaves its sizes at 0 and puts them in a descriptor
@@ -189,6 +210,10 @@ int Zip_CL::ExtractAll(const std::wstring& base)
         if (first == 0)
             first = result;
     }
+    // Whatever was written is whole, but the archive is not: the caller must not take
+    // the missing entries for an archive that never had them.
+    if (first == 0 && !m_directoryWhole)
+        first = ZIP_ERR_NO_DIRECTORY;
     return first;
 }
 
@@ -217,6 +242,12 @@ int Zip_CL::ExtractEntry(const ZipCentralHeader_ST& record, const std::wstring& 
                                                           : Inflate(record, dataStart, output);
     if (result != 0)
         return result;
+    // A deflate stream that ends early, or damage that inflate cannot see (any in stored
+    // data), shows only here.
+    if (output.Written() != record.uncompressedSize)
+        return ZIP_ERR_BAD_ENTRY;
+    if (output.Crc() != record.crc32)
+        return ZIP_ERR_CRC;
     if (!output.Close())
         return ZIP_ERR_IO;
     if (m_progress)
@@ -243,14 +274,12 @@ int Zip_CL::CopyStored(const ZipCentralHeader_ST& record, int64_t dataStart, Out
     unsigned char* buffer = Buffer(m_input, capacity);
     int64_t position = dataStart;
     uint32_t remaining = record.compressedSize;
-    uint64_t written = 0;
     while (remaining != 0) {
         size_t got = 0;
         if (!ReadEntryData(position, remaining, buffer, capacity, got) || !output.Write(buffer, got))
             return ZIP_ERR_IO;
-        written += got;
         if (remaining != 0) {
-            ReportProgress(written, record.uncompressedSize);
+            ReportProgress(output.Written(), record.uncompressedSize);
             if (Cancelled())
                 return ZIP_ERR_CANCELLED;
         }
@@ -275,16 +304,14 @@ int Zip_CL::Inflate(const ZipCentralHeader_ST& record, int64_t dataStart, Output
     z.avail_out = static_cast<uInt>(outputCapacity);
     int64_t position = dataStart;
     uint32_t remaining = record.compressedSize;
-    uint64_t written = 0;
     int result = 0;
     for (;;) {
-        if (z.avail_in == 0) {
+        // Once the entry's last byte is given, inflate is still asked for output: zlib
+        // may hold some back (a chunk that filled mid-symbol with the stream's end
+        // already in its bit buffer). Only when it can make no progress at all
+        // (Z_BUF_ERROR) has the stream been cut short.
+        if (z.avail_in == 0 && remaining != 0) {
             size_t got = 0;
-            if (remaining == 0) {
-                // All the entry's bytes are used and the deflate stream has not ended.
-                result = ZIP_ERR_INFLATE;
-                break;
-            }
             if (!ReadEntryData(position, remaining, input, inputCapacity, got)) {
                 result = ZIP_ERR_IO;
                 break;
@@ -294,7 +321,7 @@ int Zip_CL::Inflate(const ZipCentralHeader_ST& record, int64_t dataStart, Output
         }
         const int answer = inflate(&z, Z_NO_FLUSH);
         const size_t filled = outputCapacity - z.avail_out;
-        if (written + filled > record.uncompressedSize) {
+        if (output.Written() + filled > record.uncompressedSize) {
             result = ZIP_ERR_BAD_ENTRY;
             break;
         }
@@ -312,10 +339,9 @@ int Zip_CL::Inflate(const ZipCentralHeader_ST& record, int64_t dataStart, Output
                 result = ZIP_ERR_IO;
                 break;
             }
-            written += filled;
             z.next_out = out;
             z.avail_out = static_cast<uInt>(outputCapacity);
-            ReportProgress(written, record.uncompressedSize);
+            ReportProgress(output.Written(), record.uncompressedSize);
             if (Cancelled()) {
                 result = ZIP_ERR_CANCELLED;
                 break;

@@ -21,18 +21,18 @@ void AddU32(std::string& bytes, uint32_t value)
     AddU16(bytes, static_cast<uint16_t>(value & 0xFFFF));
     AddU16(bytes, static_cast<uint16_t>(value >> 16));
 }
+}
 
-uint32_t Crc(const std::string& data)
+uint32_t TestCrc(const std::string& data)
 {
     return static_cast<uint32_t>(
         crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
 }
-}
 
-std::string DeflateRaw(const std::string& data, int level)
+std::string DeflateRaw(const std::string& data, int level, int strategy)
 {
     z_stream z = {};
-    if (deflateInit2(&z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&z, level, Z_DEFLATED, -MAX_WBITS, 8, strategy) != Z_OK)
         throw std::runtime_error("deflateInit2");
     std::string out(deflateBound(&z, static_cast<uLong>(data.size())), '\0');
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
@@ -53,8 +53,8 @@ TestZipLayout BuildTestZip(const std::vector<TestZipEntry>& entries)
     std::string& zip = layout.bytes;
     std::vector<std::string> packed;
     for (const TestZipEntry& e : entries) {
-        const std::string body = e.method == 8 ? DeflateRaw(e.data, e.level) : e.data;
-        const uint32_t crc = Crc(e.data);
+        const std::string body = e.method == 8 ? DeflateRaw(e.data, e.level, e.strategy) : e.data;
+        const uint32_t crc = TestCrc(e.data);
         const bool streamed = e.descriptor == TestZipEntry::DESCRIPTOR_STREAMED;
         const uint16_t flags = static_cast<uint16_t>(e.flags | (e.descriptor != TestZipEntry::NO_DESCRIPTOR ? 8 : 0));
         layout.local.push_back(zip.size());
@@ -91,7 +91,7 @@ TestZipLayout BuildTestZip(const std::vector<TestZipEntry>& entries)
         AddU16(zip, e.method);
         AddU16(zip, 0x6000);
         AddU16(zip, 0x5A21);
-        AddU32(zip, Crc(e.data));
+        AddU32(zip, TestCrc(e.data));
         AddU32(zip, static_cast<uint32_t>(packed[i].size()));
         AddU32(zip, static_cast<uint32_t>(e.data.size()));
         AddU16(zip, static_cast<uint16_t>(e.name.size()));
@@ -164,6 +164,8 @@ TestUnpack UnpackTestZip(const std::wstring& archive, const std::wstring& target
         result.read = zip.ReadDirectory();
         zip.CreateFolders(target);
         result.extracted = zip.ExtractAll(target);
+        for (const auto& record : zip.CentralRecords())
+            result.records.push_back(*record);
     }
     result.tree = ListTree(target);
     return result;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "installer/zip/ZipCentralHeader.h"
+
 struct TestZipEntry
 {
     enum Descriptor
@@ -22,6 +24,7 @@ struct TestZipEntry
     std::string data; // the contents the reader must give back
     uint16_t method = 8; // 8 deflates the data, any other number stores it as it stands
     int level = 6; // deflate level: 1 keeps large test data quick, 0 makes stored deflate blocks
+    int strategy = 0; // zlib's deflate strategy (Z_DEFAULT_STRATEGY, Z_FIXED, ...)
     uint32_t attributes = 0x20;
     Descriptor descriptor = NO_DESCRIPTOR;
     bool descriptorSignature = true;
@@ -40,12 +43,15 @@ struct TestZipLayout
 // Offsets of fields inside the headers.
 const size_t LOCAL_FLAGS = 6, LOCAL_METHOD = 8, LOCAL_COMPRESSED = 18, LOCAL_UNCOMPRESSED = 22,
              LOCAL_NAME_LENGTH = 26, LOCAL_EXTRA_LENGTH = 28;
-const size_t CENTRAL_FLAGS = 8, CENTRAL_METHOD = 10, CENTRAL_COMPRESSED = 20, CENTRAL_UNCOMPRESSED = 24,
-             CENTRAL_NAME_LENGTH = 28, CENTRAL_EXTRA_LENGTH = 30, CENTRAL_COMMENT_LENGTH = 32,
-             CENTRAL_ATTRIBUTES = 38, CENTRAL_LOCAL_OFFSET = 42;
+const size_t CENTRAL_FLAGS = 8, CENTRAL_METHOD = 10, CENTRAL_CRC = 16, CENTRAL_COMPRESSED = 20,
+             CENTRAL_UNCOMPRESSED = 24, CENTRAL_NAME_LENGTH = 28, CENTRAL_EXTRA_LENGTH = 30,
+             CENTRAL_COMMENT_LENGTH = 32, CENTRAL_ATTRIBUTES = 38, CENTRAL_LOCAL_OFFSET = 42;
+const size_t END_ENTRIES_ON_DISK = 8, END_ENTRIES = 10, END_COMMENT_LENGTH = 20;
 
 TestZipLayout BuildTestZip(const std::vector<TestZipEntry>& entries);
-std::string DeflateRaw(const std::string& data, int level);
+std::string DeflateRaw(const std::string& data, int level, int strategy = 0);
+// zlib's CRC-32 of data.
+uint32_t TestCrc(const std::string& data);
 void PutU16(std::string& bytes, size_t at, uint16_t value);
 void PutU32(std::string& bytes, size_t at, uint32_t value);
 uint32_t GetU32(const std::string& bytes, size_t at);
@@ -61,5 +67,6 @@ struct TestUnpack
     long read = 0;
     int extracted = 0;
     std::vector<std::wstring> tree; // ListTree(target) afterwards
+    std::vector<ZipCentralHeader_ST> records; // the directory as read
 };
 TestUnpack UnpackTestZip(const std::wstring& archive, const std::wstring& target);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <zlib.h>
 
 #include <algorithm>
 
@@ -120,13 +121,93 @@ TEST(ZipExtract, ShiftJisNamesWithTrailByte5CStayWhole)
                     {L"ソ.txt", L"表\\", L"表\\能力.txt", L"予定\\", L"予定\\ソース.json"});
 }
 
+TEST(ZipExtract, AnEmptyArchiveIsGood)
+{
+    std::string withComment = BuildTestZip({}).bytes + "no files";
+    PutU16(withComment, END_COMMENT_LENGTH, 8);
+    for (const std::string& bytes : {BuildTestZip({}).bytes, withComment}) {
+        ScratchFolder work;
+        const std::wstring archive = work.File(L"theme.zip");
+        ASSERT_TRUE(WriteFileBytes(archive, bytes));
+        ExpectUnpacked(archive, work.File(L"out"), {}, {});
+    }
+}
+
 TEST(ZipExtract, MissingArchiveGivesNoRecordsAndWritesNothing)
 {
     ScratchFolder work;
     const TestUnpack run = UnpackTestZip(work.File(L"none.zip"), work.Path());
     EXPECT_EQ(E_FAIL, run.read);
-    EXPECT_EQ(0, run.extracted);
+    EXPECT_EQ(ZIP_ERR_NO_DIRECTORY, run.extracted);
     EXPECT_TRUE(run.tree.empty());
+}
+
+namespace
+{
+// True when inflating packed into one output chunk fills the chunk only after zlib has
+// taken the last input byte: the rest of the output, and the end of the stream, are then
+// held in zlib's state alone.
+bool ChunkFillsAfterLastInputByte(const std::string& packed)
+{
+    std::vector<unsigned char> out(ZIP_OUTPUT_CHUNK_SIZE);
+    z_stream z = {};
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
+        return false;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+    z.avail_in = static_cast<uInt>(packed.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    const int answer = inflate(&z, Z_NO_FLUSH);
+    const bool held = answer == Z_OK && z.avail_out == 0 && z.avail_in == 0;
+    inflateEnd(&z);
+    return held;
+}
+}
+
+TEST(ZipExtract, OutputEndingOnAndAcrossTheChunkBoundaryComesBackWhole)
+{
+    struct Strategy
+    {
+        const char* name;
+        int level;
+        int strategy;
+    };
+    const Strategy strategies[] = {{"default", 6, Z_DEFAULT_STRATEGY},
+                                   {"fixed", 6, Z_FIXED},
+                                   {"huffman", 6, Z_HUFFMAN_ONLY},
+                                   {"level0", 0, Z_DEFAULT_STRATEGY},
+                                   {"level9", 9, Z_DEFAULT_STRATEGY}};
+    const std::string text = TestBytes(ZIP_OUTPUT_CHUNK_SIZE + 100, 15, true);
+    std::vector<TestZipEntry> entries;
+    std::vector<std::wstring> tree;
+    for (const Strategy& s : strategies) {
+        auto add = [&](const std::string& name, const std::string& data) {
+            TestZipEntry e = Entry(s.name + name, data);
+            e.level = s.level;
+            e.strategy = s.strategy;
+            entries.push_back(e);
+            tree.push_back(EntryPath(e.name));
+        };
+        add("-on.txt", text.substr(0, ZIP_OUTPUT_CHUNK_SIZE));
+        add("-across.txt", text);
+        // A run of one byte (a blank picture area) one byte past the chunk, behind a few
+        // bytes that shift the stream's bit alignment: at some alignment the chunk fills
+        // with the last byte and the end-of-block code already taken from the input.
+        bool held = false;
+        for (int shift = 0; shift < 8 && !held; ++shift) {
+            std::string run(ZIP_OUTPUT_CHUNK_SIZE + 1, 'x');
+            for (int i = 0; i < shift; ++i)
+                run[i] = static_cast<char>(0xF0 + i);
+            held = ChunkFillsAfterLastInputByte(DeflateRaw(run, s.level, s.strategy));
+            if (held)
+                add("-held.bin", run);
+        }
+        // Stored deflate blocks are copied only as the output has room: no input runs out early.
+        if (s.level != 0) {
+            EXPECT_TRUE(held) << s.name << ": no run made zlib hold output back";
+        }
+    }
+    ExpectRoundTrip(entries, tree);
 }
 
 namespace

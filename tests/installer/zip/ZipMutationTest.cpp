@@ -1,5 +1,6 @@
-// Thousands of randomly damaged copies of one archive: the reader must never crash
-// and never write outside the folder it unpacks into.
+// Thousands of randomly damaged copies of one archive: the reader must never crash,
+// never write outside the folder it unpacks into, and never leave a file that is not
+// exactly what the archive's directory declares.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -9,13 +10,15 @@
 #include "TestFiles.h"
 #include "TestZipWriter.h"
 #include "installer/zip/Zip.h"
+#include "installer/zip/ZipPaths.h"
+#include "library/text/StringHelpers.h"
 #include "tests/support/TestWatchdog.h"
 
 namespace
 {
 // Every kind of entry the reader knows, in few entries: each extracted file costs a
 // few hundred microseconds under Wine, and the loop runs thousands of times.
-TestZipLayout MutationSeed()
+std::vector<TestZipEntry> MutationEntries()
 {
     std::vector<TestZipEntry> entries(4);
     entries[0].name = ".z/";
@@ -33,7 +36,7 @@ TestZipLayout MutationSeed()
     entries[3].method = 0;
     entries[3].descriptor = TestZipEntry::DESCRIPTOR_STREAMED;
     entries[3].descriptorSignature = false;
-    return BuildTestZip(entries);
+    return entries;
 }
 
 uint32_t Interesting(std::mt19937& random, uint32_t current)
@@ -91,6 +94,59 @@ void Mutate(std::string& bytes, const TestZipLayout& layout, std::mt19937& rando
     }
 }
 
+std::wstring FullPath(const std::wstring& path)
+{
+    wchar_t full[MAX_PATH * 2];
+    const DWORD n = GetFullPathNameW(path.c_str(), MAX_PATH * 2, full, nullptr);
+    return n == 0 || n >= MAX_PATH * 2 ? path : std::wstring(full, n);
+}
+
+bool SamePath(const std::wstring& a, const std::wstring& b)
+{
+    return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
+// Every file below target must be vouched for by a file entry of its name: it holds
+// exactly that entry's declared size and CRC-32, and exactly the original bytes when
+// the entry's name, size and CRC-32 are those of an original entry. When the reader
+// reported success, every file entry has its file.
+void ExpectOnlyDeclaredFiles(const std::wstring& target, const TestUnpack& run,
+                             const std::vector<TestZipEntry>& originals)
+{
+    std::vector<std::pair<const ZipCentralHeader_ST*, std::wstring>> files;
+    for (const ZipCentralHeader_ST& record : run.records) {
+        if (record.externalAttributes & ZIP_ATTRIBUTE_ARCHIVE)
+            files.emplace_back(&record, FullPath(JoinZipEntryPath(target, AnsiToWide(record.name))));
+    }
+    for (const std::wstring& name : run.tree) {
+        if (name.back() == L'\\')
+            continue;
+        const std::wstring path = FullPath(target + L"\\" + name);
+        const std::string bytes = ReadFileBytes(path);
+        bool vouched = false;
+        for (const auto& file : files) {
+            const ZipCentralHeader_ST& record = *file.first;
+            if (!SamePath(file.second, path))
+                continue;
+            const TestZipEntry* original = nullptr;
+            for (const TestZipEntry& e : originals) {
+                if (e.name == record.name && e.data.size() == record.uncompressedSize && TestCrc(e.data) == record.crc32)
+                    original = &e;
+            }
+            vouched = vouched
+                      || (original ? bytes == original->data
+                                   : bytes.size() == record.uncompressedSize && TestCrc(bytes) == record.crc32);
+        }
+        EXPECT_TRUE(vouched) << "a file that no entry declares: " << testing::PrintToString(name);
+    }
+    if (run.read == S_OK && run.extracted == 0) {
+        for (const auto& file : files) {
+            const DWORD attributes = GetFileAttributesW(file.second.c_str());
+            EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+                << "reported as written: " << file.first->name;
+        }
+    }
+}
 }
 
 TEST(ZipMutation, DamagedCopiesNeverEscapeTheTargetFolder)
@@ -98,7 +154,8 @@ TEST(ZipMutation, DamagedCopiesNeverEscapeTheTargetFolder)
     // Each round creates and removes a few files, which costs milliseconds under Wine.
     SetTestTimeLimit(120);
     const int ROUNDS = 2000;
-    const TestZipLayout seed = MutationSeed();
+    const std::vector<TestZipEntry> originals = MutationEntries();
+    const TestZipLayout seed = BuildTestZip(originals);
     ScratchFolder work;
     const std::wstring parent = work.File(L"parent");
     const std::wstring target = parent + L"\\target";
@@ -116,8 +173,14 @@ TEST(ZipMutation, DamagedCopiesNeverEscapeTheTargetFolder)
         CreateDirectoryW(target.c_str(), nullptr);
         const std::wstring archive = NewFile(work, L".zip");
         ASSERT_TRUE(WriteFileBytes(archive, bytes));
-        if (!UnpackTestZip(archive, target).tree.empty())
+        const TestUnpack run = UnpackTestZip(archive, target);
+        if (!run.tree.empty())
             ++extracted;
+        ExpectOnlyDeclaredFiles(target, run, originals);
+        if (HasFailure()) {
+            ADD_FAILURE() << "round " << round;
+            break;
+        }
         const std::vector<std::wstring> names = ListTree(parent);
         bool inside = true;
         for (const std::wstring& name : names)
