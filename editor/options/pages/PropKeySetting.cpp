@@ -32,35 +32,9 @@ PropKeySetting_CL::PropKeySetting_CL(KeyAssignModel_ST* model) : m_model(model)
 {
 }
 
-INT_PTR PropKeySetting_CL::DialogProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
+void PropKeySetting_CL::OnInitPage(HWND page)
 {
-    switch (message)
-    {
-    case WM_INITDIALOG:
-        SetTitle(PAGE_TITLE);
-        OnInitDialog(page);
-        ShowWindow(page, SW_SHOW);
-        return TRUE;
-    case WM_COMMAND:
-        OnCommand(wParam);
-        return 0;
-    case WM_NOTIFY:
-        if (IsApplyNotification(message, lParam))
-        {
-            m_work.SaveTo(m_model);
-            return AcceptApply(page);
-        }
-        OnNotify(reinterpret_cast<const NMHDR*>(lParam));
-        return 0;
-    case WM_CLOSE:
-        EndDialog(page, 0);
-        return 0;
-    }
-    return 0;
-}
-
-void PropKeySetting_CL::OnInitDialog(HWND page)
-{
+    SetTitle(PAGE_TITLE);
     if (m_model)
         m_work.Load(*m_model);
     ClientLayout_ST layout;
@@ -118,7 +92,7 @@ void PropKeySetting_CL::OnInitDialog(HWND page)
     SetFocus(m_keyList->Window());
 }
 
-void PropKeySetting_CL::OnCommand(WPARAM wParam)
+void PropKeySetting_CL::OnCommand(WPARAM wParam, LPARAM)
 {
     const UINT id = LOWORD(wParam);
     const UINT code = HIWORD(wParam);
@@ -157,9 +131,14 @@ void PropKeySetting_CL::OnCommand(WPARAM wParam)
     }
 }
 
+void PropKeySetting_CL::OnApply()
+{
+    m_work.SaveTo(m_model);
+}
+
 void PropKeySetting_CL::OnNotify(const NMHDR* header)
 {
-    if (!header || header->code != LVN_ITEMCHANGED || m_busy)
+    if ( header->code != LVN_ITEMCHANGED || m_busy)
         return;
     const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
     if (!IsNewlySelected(change))

@@ -20,17 +20,19 @@ public:
     // The model is the main window's; it must outlive the page.
     explicit PropKeySetting_CL(KeyAssignModel_ST* model);
     ~PropKeySetting_CL() override = default;
-    INT_PTR DialogProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // What the page shows, for its owner and tests.
     const KeyPageTable_CL& Work() const { return m_work; }
     int SelectedRow() const { return m_selectedRow; }
     int ShownGroup() const { return m_group; }
 
+protected:
+    void OnInitPage(HWND page) override;
+    void OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnNotify(const NMHDR* header) override;
+    void OnApply() override;
+
 private:
-    void OnInitDialog(HWND page);
-    void OnCommand(WPARAM wParam);
-    void OnNotify(const NMHDR* header);
     void OnAddOneStroke();
     void OnAddTwoStrokes();
     // Shows the key, or the refusal, after the capture dialog delivered it.

@@ -20,39 +20,23 @@ constexpr UINT IDC_PRINT_SPIN = 0x1080;
 constexpr size_t MAX_DIGITS = 9;
 }
 
-INT_PTR PropPrintSetting_CL::DialogProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
+void PropPrintSetting_CL::OnScroll(UINT message, WPARAM, LPARAM lParam)
 {
-    switch (message)
-    {
-    case WM_INITDIALOG:
-        SetTitle(L"バージョン表示");
-        OnInitDialog(page);
-        ShowWindow(page, SW_SHOW);
-        return TRUE;
-    case WM_VSCROLL:
-        if (m_edit && reinterpret_cast<HWND>(lParam) == m_spin.Window())
-        {
-            int position = static_cast<int>(SendMessageW(m_spin.Window(), UDM_GETPOS32, 0, 0));
-            m_edit->SetText(std::to_wstring(position).c_str());
-            MarkChanged();
-        }
-        return 0;
-    case WM_NOTIFY:
-        if (IsApplyNotification(message, lParam))
-        {
-            g_Inifile.WriteInt(TypedCount(), PRINT_SECTION, PRINT_KEY_MAX_COUNT);
-            return AcceptApply(page);
-        }
-        return 0;
-    case WM_CLOSE:
-        EndDialog(page, 0);
-        return 0;
-    }
-    return 0;
+    if (message != WM_VSCROLL || !m_edit || reinterpret_cast<HWND>(lParam) != m_spin.Window())
+        return;
+    int position = static_cast<int>(SendMessageW(m_spin.Window(), UDM_GETPOS32, 0, 0));
+    m_edit->SetText(std::to_wstring(position).c_str());
+    MarkChanged();
 }
 
-void PropPrintSetting_CL::OnInitDialog(HWND page)
+void PropPrintSetting_CL::OnApply()
 {
+    g_Inifile.WriteInt(TypedCount(), PRINT_SECTION, PRINT_KEY_MAX_COUNT);
+}
+
+void PropPrintSetting_CL::OnInitPage(HWND page)
+{
+    SetTitle(L"バージョン表示");
     ClientLayout_ST layout;
     GetPageClientLayout(&layout);
     const int h = layout.unitHeight;

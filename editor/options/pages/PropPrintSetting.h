@@ -18,13 +18,16 @@ class PropPrintSetting_CL : public PropPageBase_CL
 public:
     PropPrintSetting_CL() = default;
     ~PropPrintSetting_CL() override = default;
-    INT_PTR DialogProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // The number the edit holds: its digits, or the up-down's position when it holds none.
     int TypedCount() const;
 
+protected:
+    void OnInitPage(HWND page) override;
+    void OnScroll(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnApply() override;
+
 private:
-    void OnInitDialog(HWND page);
 
     ControlFactory_CL m_factory;
     Spin_CL m_spin;

@@ -24,17 +24,8 @@ class LoggingPage : public PropPageBase_CL
 public:
     LoggingPage(std::vector<std::wstring>* log, const wchar_t* name) : m_log(log), m_name(name) {}
 
-    INT_PTR DialogProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_INITDIALOG)
-            m_log->push_back(m_name + L" init");
-        if (IsApplyNotification(message, lParam))
-        {
-            m_log->push_back(m_name + L" apply");
-            return AcceptApply(page);
-        }
-        return SubClassDialogBase_CL::DialogProc(page, message, wParam, lParam);
-    }
+    void OnInitPage(HWND) override { m_log->push_back(m_name + L" init"); }
+    void OnApply() override { m_log->push_back(m_name + L" apply"); }
 
 private:
     std::vector<std::wstring>* m_log;
