@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "editor/options/pages/PageControls.h"
 #include "editor/options/pages/PropKeyCaptureDialog.h"
 #include "library/controls/ComboBox.h"
 #include "library/controls/ListView.h"
@@ -15,7 +16,6 @@ const wchar_t* const PAGE_TITLE = L"キー設定";
 const wchar_t* const CHOOSE_FUNCTION_TEXT = L"割り当てる機能は右のリストから選択してください。";
 const wchar_t* const NO_FUNCTION_ROW = L"(機能を割り当てない)";
 const wchar_t* const REFUSAL_CAPTION = L"登録できません";
-constexpr DWORD DROP_DOWN_LIST = CBS_DROPDOWNLIST;
 constexpr DWORD LIST_STYLE = LVS_SINGLESEL | WS_BORDER;
 constexpr DWORD LIST_EXTRAS = LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES;
 constexpr int MARGIN = 8;
@@ -42,8 +42,7 @@ void PropKeySetting_CL::OnInitPage(HWND page)
     const int w = layout.unitWidth;
     const int h = layout.unitHeight;
 
-    m_groupCombo = static_cast<ComboBox_CL*>(
-        m_factory.Control(m_factory.AddComboBox(page, 24, 20, DROP_DOWN_LIST, MARGIN, MARGIN)));
+    m_groupCombo = AddDropDownList(m_factory, page, 24, 20, MARGIN, MARGIN);
     for (const KeyCommandGroup_ST& group : m_work.Groups())
         m_groupCombo->AddItem(group.name.c_str(), 0);
 
@@ -100,9 +99,7 @@ void PropKeySetting_CL::OnCommand(WPARAM wParam, LPARAM)
     {
         if (code == CBN_SELCHANGE)
         {
-            int group = static_cast<int>(SendMessageW(m_groupCombo->Window(), CB_GETCURSEL, 0, 0));
-            if (group >= 0)
-                ShowGroup(group);
+            ShowGroup(SelectedEntry(m_groupCombo, 0));
         }
         return;
     }
@@ -205,7 +202,7 @@ void PropKeySetting_CL::FinishAdd(KeyAddResult result, const KeyPageEntry_ST& ke
 
 void PropKeySetting_CL::OnDelete()
 {
-    const KeyPageEntry_ST* entry = SelectedEntry();
+    const KeyPageEntry_ST* entry = SelectedKey();
     if (!entry)
         return;
     m_work.Remove(*entry);
@@ -234,7 +231,7 @@ void PropKeySetting_CL::ShowGroup(int group)
     m_group = group;
     m_groupItems = groups.empty() ? std::vector<KeyCommandItem_ST>() : groups[static_cast<size_t>(group)].items;
     ++m_busy;
-    SendMessageW(m_groupCombo->Window(), CB_SETCURSEL, static_cast<WPARAM>(group), 0);
+    SelectEntry(m_groupCombo, group, static_cast<int>(groups.size()), 0);
     m_functionList->SetRedraw(false);
     m_functionList->DeleteAllItems();
     m_functionList->SetItem(NO_FUNCTION_ROW, 0, 0, 0, 0);
@@ -252,7 +249,7 @@ void PropKeySetting_CL::RebuildEntries()
 bool PropKeySetting_CL::IsKindShown(int32_t kind) const
 {
     const ControlBase_CL* box = kind == KEY_ENTRY_ONE_STROKE ? m_oneKey : m_twoKey;
-    return box && SendMessageW(box->Window(), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    return IsChecked(box);
 }
 
 void PropKeySetting_CL::FillKeyList()
@@ -296,7 +293,7 @@ void PropKeySetting_CL::SelectKeyRow(int row)
 
 void PropKeySetting_CL::ShowSelectedFunction()
 {
-    const KeyPageEntry_ST* entry = SelectedEntry();
+    const KeyPageEntry_ST* entry = SelectedKey();
     int functionRow = 0;
     const KeyCommandItem_ST* item = entry && entry->command != 0 ? m_model->FindItem(entry->command) : nullptr;
     if (item)
@@ -340,7 +337,7 @@ void PropKeySetting_CL::ShowKey(const KeyPageEntry_ST& key)
 
 void PropKeySetting_CL::AssignToSelected(int32_t command)
 {
-    const KeyPageEntry_ST* entry = SelectedEntry();
+    const KeyPageEntry_ST* entry = SelectedKey();
     if (!entry)
         return;
     if (!m_work.Assign(*entry, command))
@@ -350,7 +347,7 @@ void PropKeySetting_CL::AssignToSelected(int32_t command)
     MarkChanged();
 }
 
-const KeyPageEntry_ST* PropKeySetting_CL::SelectedEntry() const
+const KeyPageEntry_ST* PropKeySetting_CL::SelectedKey() const
 {
     if (m_selectedRow < 0 || static_cast<size_t>(m_selectedRow) >= m_rowEntries.size())
         return nullptr;

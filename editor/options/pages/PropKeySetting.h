@@ -48,7 +48,7 @@ private:
     // Rebuilds the list with the key's row selected (when its kind is shown).
     void ShowKey(const KeyPageEntry_ST& key);
     void AssignToSelected(int32_t command);
-    const KeyPageEntry_ST* SelectedEntry() const;
+    const KeyPageEntry_ST* SelectedKey() const;
     bool IsKindShown(int32_t kind) const;
 
     KeyAssignModel_ST* m_model;

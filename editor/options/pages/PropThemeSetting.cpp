@@ -1,5 +1,6 @@
 #include "editor/options/pages/PropThemeSetting.h"
 
+#include "editor/options/pages/PageControls.h"
 #include "editor/options/theme/ThemeHelper.h"
 #include "editor/options/theme/ThemeSettings.h"
 #include "library/controls/ComboBox.h"
@@ -25,7 +26,7 @@ void PropThemeSetting_CL::OnCommand(WPARAM wParam, LPARAM)
 {
     if (m_combo && LOWORD(wParam) == m_combo->Id() && HIWORD(wParam) == CBN_SELCHANGE)
     {
-        ShowPreview(static_cast<int>(SendMessageW(m_combo->Window(), CB_GETCURSEL, 0, 0)));
+        ShowPreview(SelectedEntry(m_combo, -1));
         MarkChanged();
     }
 }
@@ -37,8 +38,7 @@ void PropThemeSetting_CL::OnInitPage(HWND page)
     const int h = layout.unitHeight;
     const std::wstring current = g_Inifile.GetString(THEME_SECTION, THEME_KEY_NAME, L"");
 
-    const int comboIndex = m_factory.AddComboBox(page, 32, 20, CBS_DROPDOWNLIST, 8, 0);
-    m_combo = static_cast<ComboBox_CL*>(m_factory.Control(comboIndex));
+    m_combo = AddDropDownList(m_factory, page, 32, 20, 8, 0);
     m_combo->AddItem(NO_THEME, 0);
     int selection = 0;
     if (m_themes)
@@ -53,11 +53,10 @@ void PropThemeSetting_CL::OnInitPage(HWND page)
                 selection = static_cast<int>(i + 1);
         }
     }
-    SendMessageW(m_combo->Window(), CB_SETCURSEL, static_cast<WPARAM>(selection), 0);
+    SelectEntry(m_combo, selection, m_themes ? static_cast<int>(m_themes->size()) + 1 : 1, 0);
     m_initialSelection = selection;
 
-    const int stack[] = {comboIndex, -1};
-    m_factory.StackVertically(stack, 8, h);
+    m_combo->MoveTo(8, h);
     auto* themeGroup =
         static_cast<GroupBox_CL*>(m_factory.Control(m_factory.AddGroupBox(page, L"テーマ", layout.width, 3 * h, 0, 0, 0)));
     themeGroup->IncludeChild(m_combo);
@@ -81,7 +80,7 @@ void PropThemeSetting_CL::ShowPreview(int index)
 
 void PropThemeSetting_CL::OnApply()
 {
-    const int index = static_cast<int>(SendMessageW(m_combo->Window(), CB_GETCURSEL, 0, 0));
+    const int index = SelectedEntry(m_combo, -1);
     if (index < 0 || index == m_initialSelection)
         return;
     std::wstring name;

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "editor/options/pages/PageControls.h"
 #include "editor/options/theme/ThemeHelper.h"
 #include "editor/options/theme/ThemeSettings.h"
 #include "library/controls/GroupBox.h"
@@ -199,7 +200,7 @@ int PropThemeSetting2_CL::Volume() const
 
 bool PropThemeSetting2_CL::VoicesOn() const
 {
-    return m_voicesCheck && SendMessageW(m_voicesCheck->Window(), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    return IsChecked(m_voicesCheck);
 }
 
 int PropThemeSetting2_CL::RowChecked(int row) const

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "editor/options/pages/PageControls.h"
 #include "editor/options/theme/ThemeHelper.h"
 #include "editor/options/theme/ThemeSettings.h"
 #include "library/controls/ComboBox.h"
@@ -30,10 +31,6 @@ std::wstring PercentLabel(int percent)
     return L"透過度(" + std::to_wstring(percent) + L")";
 }
 
-int Selection(const ComboBox_CL* combo)
-{
-    return combo ? static_cast<int>(SendMessageW(combo->Window(), CB_GETCURSEL, 0, 0)) : -1;
-}
 }
 
 PropThemeSettingImage_CL::PropThemeSettingImage_CL(ThemeHelper_CL* theme, HWND dumpView)
@@ -49,12 +46,12 @@ void PropThemeSettingImage_CL::OnInitPage(HWND page)
     const int h = layout.unitHeight;
 
     const int first = m_factory.AddStatic(page, L"テーマ画像の表示位置", w / 2, 0);
-    m_positionCombo = static_cast<ComboBox_CL*>(m_factory.Control(m_factory.AddComboBox(page, 32, 20, CBS_DROPDOWNLIST, w, 0)));
+    m_positionCombo = AddDropDownList(m_factory, page, 32, 20, w, 0);
     for (const wchar_t* position : POSITIONS)
         m_positionCombo->AddItem(position, 0);
     m_factory.AddStatic(page, SPACER, w / 2, 0);
     m_factory.AddStatic(page, L"表示するイメージ", w / 2, 0);
-    m_imageCombo = static_cast<ComboBox_CL*>(m_factory.Control(m_factory.AddComboBox(page, 32, 20, CBS_DROPDOWNLIST, w, 0)));
+    m_imageCombo = AddDropDownList(m_factory, page, 32, 20, w, 0);
     m_imageCombo->AddItem(L"起動時にランダムに決定する", 0);
     m_factory.AddStatic(page, SPACER, w / 2, 0);
     m_transparencyCheck = m_factory.Control(m_factory.AddCheckBox(page, L"画像の透過度を指定する", w / 2, 0, false));
@@ -76,10 +73,9 @@ void PropThemeSettingImage_CL::OnInitPage(HWND page)
 
     // Stored values that no entry stands for select the first entry; a transparency outside
     // the track bar's range is the default.
-    int position = g_Inifile.GetInt(THEME_SECTION, THEME_KEY_DISP_POSITION, ThemeHelper_CL::NO_ALIGNMENT_OVERRIDE) + 1;
-    if (position < 0 || position >= POSITION_ENTRIES)
-        position = 0;
-    SendMessageW(m_positionCombo->Window(), CB_SETCURSEL, static_cast<WPARAM>(position), 0);
+    const int position =
+        g_Inifile.GetInt(THEME_SECTION, THEME_KEY_DISP_POSITION, ThemeHelper_CL::NO_ALIGNMENT_OVERRIDE) + 1;
+    SelectEntry(m_positionCombo, position, POSITION_ENTRIES, 0);
 
     const std::wstring stored = g_Inifile.GetString(THEME_SECTION, THEME_KEY_DISP_IMAGE_NAME, L"");
     int image = 0;
@@ -94,7 +90,7 @@ void PropThemeSettingImage_CL::OnInitPage(HWND page)
                 image = entry;
         }
     }
-    SendMessageW(m_imageCombo->Window(), CB_SETCURSEL, static_cast<WPARAM>(image), 0);
+    SelectEntry(m_imageCombo, image, image + 1, 0);
 
     int percent = g_Inifile.GetInt(THEME_SECTION, THEME_KEY_USER_TRANSPARENCY, THEME_DEFAULT_USER_TRANSPARENCY);
     if (percent < 0 || percent > 100)
@@ -102,7 +98,7 @@ void PropThemeSettingImage_CL::OnInitPage(HWND page)
     SendMessageW(m_trackBar->Window(), TBM_SETPOS, TRUE, percent);
     m_transparencyLabel->SetText(PercentLabel(percent).c_str());
     const bool use = g_Inifile.GetInt(THEME_SECTION, THEME_KEY_USE_USER_TRANSPARENCY, 0) != 0;
-    SendMessageW(m_transparencyCheck->Window(), BM_SETCHECK, use ? BST_CHECKED : BST_UNCHECKED, 0);
+    SetChecked(m_transparencyCheck, use);
 }
 
 void PropThemeSettingImage_CL::OnCommand(WPARAM wParam, LPARAM)
@@ -173,7 +169,7 @@ void PropThemeSettingImage_CL::OnApply()
 
 std::wstring PropThemeSettingImage_CL::GetSelectedImageName() const
 {
-    const int selection = Selection(m_imageCombo);
+    const int selection = SelectedEntry(m_imageCombo, -1);
     if (selection < 1 || !m_theme)
         return std::wstring();
     int entry = 0;
@@ -187,7 +183,7 @@ std::wstring PropThemeSettingImage_CL::GetSelectedImageName() const
 
 int PropThemeSettingImage_CL::Position() const
 {
-    const int selection = Selection(m_positionCombo);
+    const int selection = SelectedEntry(m_positionCombo, -1);
     return selection < 0 ? ThemeHelper_CL::NO_ALIGNMENT_OVERRIDE : selection - 1;
 }
 
@@ -198,5 +194,5 @@ int PropThemeSettingImage_CL::Percent() const
 
 bool PropThemeSettingImage_CL::UseTransparency() const
 {
-    return m_transparencyCheck && SendMessageW(m_transparencyCheck->Window(), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    return IsChecked(m_transparencyCheck);
 }
