@@ -23,6 +23,9 @@ public:
     // Selects and focuses the row (deselecting the others) and scrolls it into view.
     void SelectRow(int row);
     int ColumnCount() const { return m_columnCount; }
+    // The look of the programs' report lists: a sunken frame, grid lines, columns that can be
+    // dragged and the whole row selected.
+    void UseFramedGrid();
 
 private:
     INT32 m_columnCount;
