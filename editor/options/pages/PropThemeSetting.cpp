@@ -56,6 +56,11 @@ void PropThemeSetting_CL::OnInitPage(HWND page)
     SelectEntry(m_combo, selection, m_themes ? static_cast<int>(m_themes->size()) + 1 : 1, 0);
     m_initialSelection = selection;
 
+    // Without a browser control (no ATL, no web-browser control) the page works on without
+    // its preview.
+    if (HWND browser = m_browser.Create(page))
+        MoveWindow(browser, 8, 4 * h, layout.width - 16, layout.height - 5 * h, TRUE);
+
     m_combo->MoveTo(8, h);
     auto* themeGroup =
         static_cast<GroupBox_CL*>(m_factory.Control(m_factory.AddGroupBox(page, L"テーマ", layout.width, 3 * h, 0, 0, 0)));
@@ -76,6 +81,7 @@ void PropThemeSetting_CL::ShowPreview(int index)
         m_previewPath = (*m_themes)[static_cast<size_t>(index - 1)].folder + L"\\license.html";
     else
         return;
+    m_browser.Navigate(m_previewPath);
 }
 
 void PropThemeSetting_CL::OnApply()

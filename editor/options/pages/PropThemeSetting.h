@@ -1,7 +1,8 @@
 #pragma once
 // The page "テーマ設定": chooses the theme the editor loads at its next start and shows the
-// chosen theme's licence page. Applying another theme writes [THEME] with the new theme's
-// defaults and "change" = 1; the running theme stays as it is.
+// chosen theme's licence page (in the browser control, which runs no scripts). Applying another
+// theme writes [THEME] with the new theme's defaults and "change" = 1; the running theme stays
+// as it is.
 #include <windows.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "editor/options/sheet/PropPageBase.h"
 #include "editor/options/theme/ThemeRecords.h"
+#include "library/browser/BrowserControl.h"
 #include "library/controls/ControlFactory.h"
 
 class ComboBox_CL;
@@ -21,8 +23,10 @@ public:
     explicit PropThemeSetting_CL(ThemeHelper_CL* theme);
     ~PropThemeSetting_CL() override = default;
 
-    // The page the preview was last asked to show ("" before the first).
+    // The page the preview was last asked to show ("" before the first), and the control
+    // that shows it.
     const std::wstring& PreviewPath() const { return m_previewPath; }
+    const BrowserControl_CL& Browser() const { return m_browser; }
 
 protected:
     void OnInitPage(HWND page) override;
@@ -32,6 +36,7 @@ protected:
 private:
     void ShowPreview(int index);
 
+    BrowserControl_CL m_browser;
     ControlFactory_CL m_factory;
     ComboBox_CL* m_combo = nullptr;
     ThemeHelper_CL* m_theme;

@@ -20,6 +20,7 @@
 #include "library/text/PathHelpers.h"
 #include "tests/editor/options/support/PageTestSupport.h"
 #include "tests/editor/options/theme/ThemeTestFiles.h"
+#include "tests/support/BrowserLocation.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ScratchSettings.h"
@@ -55,6 +56,8 @@ protected:
                         "voice": [{"name": "aa", "file": "aa.wav"}]}])",
                                        "Alpha"));
         WriteTheme(L"beta", ThemeJson(R"("voiceVolume": 4)", "Beta"));
+        for (const wchar_t* folder : {L"alpha", L"beta"})
+            EXPECT_TRUE(WriteFileBytes(m_root.File(folder) + L"\\license.html", "<html><body>licence</body></html>"));
         EXPECT_EQ(m_theme.EnumerateThemes(m_root.Path(), L"Corvelnaut"), S_OK);
     }
     void TearDown() override
@@ -131,10 +134,23 @@ TEST_F(ThemePagesTest, ThemePageListsTheThemesAndMarksTheStoredOne)
             EXPECT_EQ(Utf8(items[Entry(L"Alpha")]), Utf8(L"Alpha - ver 1．0"));
             EXPECT_EQ(ComboSelection(combo), 3) << "the last header named alpha in any case";
             EXPECT_EQ(themePage.PreviewPath(), m_root.File(L"gamma") + L"\\license.html");
+            // The licence page shows in the browser control below the choice.
+            HWND browser = themePage.Browser().Window();
+            ASSERT_NE(browser, nullptr);
+            EXPECT_EQ(GetParent(browser), page);
+            const RECT placed = RectInParent(browser);
+            EXPECT_EQ(placed.left, 8);
+            EXPECT_GT(placed.top, RectInParent(combo).top);
             ChooseComboItem(combo, 0);
             EXPECT_EQ(themePage.PreviewPath(), GetModuleFolder() + L"\\theme_blank.html");
+            PumpMessages(100);
+            EXPECT_NE(BrowserLocation(themePage.Browser()).find(L"theme_blank.html"), std::wstring::npos)
+                << Utf8(BrowserLocation(themePage.Browser()));
             ChooseComboItem(combo, Entry(L"Beta"));
+            PumpMessages(100);
             EXPECT_EQ(themePage.PreviewPath(), m_root.File(L"beta") + L"\\license.html");
+            EXPECT_NE(BrowserLocation(themePage.Browser()).find(L"beta"), std::wstring::npos)
+                << Utf8(BrowserLocation(themePage.Browser()));
         },
         PSBTN_CANCEL);
     EXPECT_EQ(Setting(THEME_KEY_CHANGE), L"(none)");
