@@ -141,6 +141,8 @@ TEST_F(ThemePagesTest, ThemePageListsTheThemesAndMarksTheStoredOne)
             const RECT placed = RectInParent(browser);
             EXPECT_EQ(placed.left, 8);
             EXPECT_GT(placed.top, RectInParent(combo).top);
+            const RECT themeGroup = RectInParent(DialogView(page).ItemByText(L"テーマ"));
+            EXPECT_LE(themeGroup.bottom, placed.top) << "the group of the choice ends above the licence";
             ChooseComboItem(combo, 0);
             EXPECT_EQ(themePage.PreviewPath(), GetModuleFolder() + L"\\theme_blank.html");
             PumpMessages(100);
