@@ -30,6 +30,9 @@
 
 namespace
 {
+// Loading a local page takes the browser control a moment, longer on a busy machine.
+constexpr DWORD NAVIGATION_WAIT_MS = 10000;
+
 enum ThemePage
 {
     THEME_PAGE,
@@ -111,6 +114,12 @@ protected:
     ScratchSettings settings;
     TestParentWindow parent{760, 640};
     TestParentWindow dumpView{300, 200};
+    // Whether the browser control is on a page whose address holds the text.
+    bool Shows(const wchar_t* text) const
+    {
+        return BrowserLocation(themePage.Browser()).find(text) != std::wstring::npos;
+    }
+
     PropThemeSetting_CL themePage{&m_theme};
     PropThemeSettingImage_CL imagePage{&m_theme, dumpView.Window()};
     PropThemeSetting2_CL voicePage{&m_theme};
@@ -145,13 +154,12 @@ TEST_F(ThemePagesTest, ThemePageListsTheThemesAndMarksTheStoredOne)
             EXPECT_LE(themeGroup.bottom, placed.top) << "the group of the choice ends above the licence";
             ChooseComboItem(combo, 0);
             EXPECT_EQ(themePage.PreviewPath(), GetModuleFolder() + L"\\theme_blank.html");
-            PumpMessages(100);
-            EXPECT_NE(BrowserLocation(themePage.Browser()).find(L"theme_blank.html"), std::wstring::npos)
+            // The control loads the page in its own time: wait for it with a generous bound.
+            EXPECT_TRUE(PumpUntil([&] { return Shows(L"theme_blank.html"); }, NAVIGATION_WAIT_MS))
                 << Utf8(BrowserLocation(themePage.Browser()));
             ChooseComboItem(combo, Entry(L"Beta"));
-            PumpMessages(100);
             EXPECT_EQ(themePage.PreviewPath(), m_root.File(L"beta") + L"\\license.html");
-            EXPECT_NE(BrowserLocation(themePage.Browser()).find(L"beta"), std::wstring::npos)
+            EXPECT_TRUE(PumpUntil([&] { return Shows(L"beta"); }, NAVIGATION_WAIT_MS))
                 << Utf8(BrowserLocation(themePage.Browser()));
         },
         PSBTN_CANCEL);
