@@ -7,7 +7,7 @@
 // and status bar), MainWindowProc.cpp (window procedure, command dispatch, menu and toolbar
 // states), MainWindowClose.cpp (closing), MainWindowView.cpp (the document through the dump
 // view, and what other programs ask of it), MainWindowCommands.cpp (the commands whose
-// dialogs live elsewhere).
+// dialogs live elsewhere), MainWindowSettings.cpp (the settings and version sheets).
 #include <windows.h>
 #include <shellapi.h>
 
