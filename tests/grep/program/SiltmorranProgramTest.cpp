@@ -36,7 +36,7 @@ protected:
         programFolder = scratch.File(L"プログラム フォルダ");
         ASSERT_TRUE(MakeFolder(programFolder));
         ASSERT_TRUE(ProgramProcess::Place(SILTMORRAN_EXE, programFolder, L"Siltmorran.exe")) << "cannot copy the program";
-        ASSERT_TRUE(process.Start(programFolder, L"Siltmorran.exe"));
+        ASSERT_TRUE(process.Start(programFolder, L"Siltmorran.exe")) << "CreateProcess error " << GetLastError();
         window = WaitForWindow(process.Id(), L"Siltmorran");
         ASSERT_TRUE(window) << "the main dialog did not appear";
     }
