@@ -6,12 +6,14 @@
 // Its sources are split by concern: MainWindow.cpp (construction, creation, layout, toolbar
 // and status bar), MainWindowProc.cpp (window procedure, command dispatch, menu and toolbar
 // states), MainWindowClose.cpp (closing), MainWindowView.cpp (the document through the dump
-// view, and what other programs ask of it), MainWindowCommands.cpp (the commands whose
-// dialogs live elsewhere), MainWindowSettings.cpp (the settings and version sheets).
+// view, and what other programs ask of it), MainWindowPrint.cpp (the print commands),
+// MainWindowCommands.cpp (the commands whose dialogs live elsewhere), MainWindowSettings.cpp
+// (the settings and version sheets).
 #include <windows.h>
 #include <shellapi.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +22,8 @@
 #include "editor/app/messages/MyWmCopyDataHelper.h"
 #include "editor/core/keys/KeyAssignModel.h"
 #include "editor/core/view/BinDump.h"
+#include "editor/options/print/Printer.h"
+#include "editor/options/print/PrinterRestore.h"
 #include "editor/options/theme/ThemeHelper.h"
 #include "library/bars/StatusBar.h"
 #include "library/bars/ToolBar.h"
@@ -81,6 +85,7 @@ public:
     HMENU MainMenu() const { return m_mainMenu; }
     BinDump_CL* DumpView() const { return m_dumpView.get(); }
     ThemeHelper_CL& Theme() { return m_theme; }
+    Printer_CL& Printer() { return m_printer; }
 
     // EditorMessageTarget_IF: what other programs' messages do here.
     bool IsWorkerRunning() override;
@@ -96,6 +101,7 @@ protected:
     // The handlers of the commands whose dialogs other parts of the editor provide.
     virtual void OnFileOpenCommand();
     virtual HRESULT SaveAs();
+    // The print (304), page-setup (305) and print-preview (306) commands.
     virtual void OnPrintCommand(int command);
     virtual void OnDumpImageCommand();
     virtual void OnFillCommand();
@@ -113,6 +119,11 @@ protected:
     // True while the end voice still plays.
     virtual bool IsVoicePlaying();
     virtual void WaitForVoice();
+
+    // How a print command restores the saved printer: the printer's own restore (when
+    // empty) within the time-out. Tests make it hang or fail.
+    DWORD m_printerRestoreTimeoutMs = PRINTER_RESTORE_TIMEOUT_MS;
+    std::function<bool(Printer_CL&)> m_printerRestore;
 
 private:
     void ApplyCommandStates(const CommandFlags_T& flags);
@@ -141,6 +152,8 @@ private:
     DocumentSnapshot_ST ReadSnapshot();
 
     KeyAssignModel_ST m_keyModel;
+    // Destroyed after the windows' objects and before the key model.
+    Printer_CL m_printer;
     HMENU m_mainMenu = nullptr;
     ClientLayout_ST m_clientLayout = {};
     std::unique_ptr<ToolBar_CL> m_toolbar;

@@ -11,10 +11,6 @@ HRESULT MainWindow_CL::SaveAs()
     return HRESULT_FROM_WIN32(ERROR_CANCELLED);
 }
 
-void MainWindow_CL::OnPrintCommand(int)
-{
-}
-
 void MainWindow_CL::OnDumpImageCommand()
 {
 }
