@@ -3,6 +3,28 @@
 # A folder without sources yet gives no target.
 set(SUITE_LIBRARIES "")
 
+# The headers nearly every source of the suite takes in. Nothing that depends on a macro a
+# source defines first (the Direct2D headers) belongs here.
+set(SUITE_COMMON_HEADERS <windows.h> <commctrl.h> <cstdint> <cstring> <cwchar> <algorithm>
+    <functional> <memory> <string> <vector>)
+
+# suite_precompile(<target> <first target> [header...]): the common headers (and those named)
+# parsed once for the first target and taken over by the others, whose flags are the same.
+function(suite_precompile target first)
+    if(NOT SUITE_PRECOMPILED_HEADERS)
+        return()
+    endif()
+    # Taken in through the precompiled header, the standard headers are no longer system
+    # headers to GCC 12, whose array-bounds check then reports its known false alarms inside
+    # std::basic_string's inlined copies.
+    target_compile_options(${target} PRIVATE -Wno-array-bounds)
+    if(target STREQUAL first)
+        target_precompile_headers(${target} PRIVATE ${SUITE_COMMON_HEADERS} ${ARGN})
+    else()
+        target_precompile_headers(${target} REUSE_FROM ${first})
+    endif()
+endfunction()
+
 function(suite_library name folder)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
     list(FILTER sources EXCLUDE REGEX "Main\\.cpp$")
@@ -10,6 +32,7 @@ function(suite_library name folder)
         return()
     endif()
     add_library(${name} STATIC ${sources})
+    suite_precompile(${name} suite_library)
     foreach(dep ${ARGN})
         if(TARGET ${dep})
             target_link_libraries(${name} PUBLIC ${dep})

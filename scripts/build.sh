@@ -11,7 +11,7 @@ suite_build() {
         export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT} CCACHE_NOHASHDIR=1
     fi
     if ! cmake -S "$ROOT" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-$arch.cmake" $launcher \
-            -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUITE_BUILD_TESTS="$tests" >"$dir/configure.log" 2>&1; then
+            -DCMAKE_BUILD_TYPE=Release -DSUITE_BUILD_TESTS="$tests" >"$dir/configure.log" 2>&1; then
         cat "$dir/configure.log"
         echo "configure failed ($arch)"
         return 1
