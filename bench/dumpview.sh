@@ -17,4 +17,4 @@ bench_start bench_dumpview
 echo "generating a 1 GiB document in $DATA"
 head -c 1G /dev/urandom >"$DATA/document.bin"
 echo "Goals: every frame under 16 ms, a typed byte under 2 ms."
-"$WINE" "$BENCH_EXE" "Z:$(echo "$DATA" | tr / '\\')\\document.bin" "$STEPS" | tr -d '\r'
+"$WINE" "$BENCH_EXE" "Z:$(echo "$DATA" | tr / '\\')\\document.bin" "$STEPS" | sed -u 's/\r$//'

@@ -33,21 +33,99 @@ bool ClipTo(const Gdiplus::Bitmap& bitmap, RECT* area)
     area->bottom = std::min(height, area->bottom);
     return area->right > area->left && area->bottom > area->top;
 }
+
+// Moves width x height pixels within rows of stride bytes that begin at base (the pixel at
+// left, top), in the order that never overwrites a row before it was moved.
+void MoveRows(uint8_t* base, ptrdiff_t stride, int bytes, int left, int top, int sourceX, int sourceY,
+              int destinationX, int destinationY, int width, int height)
+{
+    const size_t rowBytes = static_cast<size_t>(width) * bytes;
+    for (int i = 0; i < height; ++i)
+    {
+        const int row = destinationY > sourceY ? height - 1 - i : i;
+        uint8_t* to = base + (destinationY - top + row) * stride + (destinationX - left) * bytes;
+        const uint8_t* from = base + (sourceY - top + row) * stride + (sourceX - left) * bytes;
+        memmove(to, from, rowBytes);
+    }
+}
 }
 
 BackBuffer_CL::BackBuffer_CL(Gdiplus::PixelFormat pixelFormat) : m_PixelFormat(pixelFormat)
 {
 }
 
-BackBuffer_CL::~BackBuffer_CL() = default;
+BackBuffer_CL::~BackBuffer_CL()
+{
+    Release();
+}
+
+bool BackBuffer_CL::MakeShared(int width, int height)
+{
+    const bool rgb565 = m_PixelFormat == PixelFormat16bppRGB565;
+    if (!rgb565 && m_PixelFormat != PixelFormat32bppRGB)
+        return false;
+    struct
+    {
+        BITMAPINFOHEADER header;
+        DWORD masks[3];
+    } info = {};
+    info.header.biSize = sizeof(info.header);
+    info.header.biWidth = width;
+    info.header.biHeight = -height;
+    info.header.biPlanes = 1;
+    info.header.biBitCount = rgb565 ? 16 : 32;
+    info.header.biCompression = rgb565 ? BI_BITFIELDS : BI_RGB;
+    info.masks[0] = 0xF800;
+    info.masks[1] = 0x07E0;
+    info.masks[2] = 0x001F;
+    m_Dc = CreateCompatibleDC(nullptr);
+    if (!m_Dc)
+        return false;
+    m_Section = CreateDIBSection(m_Dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &m_Bits, nullptr, 0);
+    if (!m_Section || !m_Bits)
+    {
+        ReleaseShared();
+        return false;
+    }
+    m_OldBitmap = SelectObject(m_Dc, m_Section);
+    // DIB rows are padded to four bytes.
+    m_Stride = ((width * (rgb565 ? 2 : 4)) + 3) & ~3;
+    std::unique_ptr<Gdiplus::Bitmap> bitmap(
+        new Gdiplus::Bitmap(width, height, m_Stride, m_PixelFormat, static_cast<BYTE*>(m_Bits)));
+    if (bitmap->GetLastStatus() != Gdiplus::Ok)
+    {
+        ReleaseShared();
+        return false;
+    }
+    m_pBitmap = std::move(bitmap);
+    return true;
+}
+
+void BackBuffer_CL::ReleaseShared()
+{
+    m_pBitmap.reset();
+    if (m_Dc && m_OldBitmap)
+        SelectObject(m_Dc, m_OldBitmap);
+    if (m_Section)
+        DeleteObject(m_Section);
+    if (m_Dc)
+        DeleteDC(m_Dc);
+    m_Dc = nullptr;
+    m_Section = nullptr;
+    m_OldBitmap = nullptr;
+    m_Bits = nullptr;
+    m_Stride = 0;
+}
 
 void BackBuffer_CL::Resize(int width, int height)
 {
     if (m_pBitmap && static_cast<int>(m_pBitmap->GetWidth()) == width &&
         static_cast<int>(m_pBitmap->GetHeight()) == height)
         return;
-    m_pBitmap.reset();
+    Release();
     if (width <= 0 || height <= 0)
+        return;
+    if (MakeShared(width, height))
         return;
     std::unique_ptr<Gdiplus::Bitmap> bitmap(new Gdiplus::Bitmap(width, height, m_PixelFormat));
     if (bitmap->GetLastStatus() == Gdiplus::Ok)
@@ -56,6 +134,7 @@ void BackBuffer_CL::Resize(int width, int height)
 
 void BackBuffer_CL::Release()
 {
+    ReleaseShared();
     m_pBitmap.reset();
 }
 
@@ -67,6 +146,11 @@ bool BackBuffer_CL::CopyToDevice(HDC dc, const RECT& requested) const
         return m_pBitmap && bytes != 0;
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
+    if (m_Dc)
+    {
+        GdiFlush();
+        return BitBlt(dc, area.left, area.top, width, height, m_Dc, area.left, area.top, SRCCOPY) != FALSE;
+    }
     Gdiplus::Rect rect(area.left, area.top, width, height);
     Gdiplus::BitmapData data = {};
     if (m_pBitmap->LockBits(&rect, Gdiplus::ImageLockModeRead, m_PixelFormat, &data) != Gdiplus::Ok)
@@ -109,21 +193,21 @@ bool BackBuffer_CL::MoveArea(int sourceX, int sourceY, int destinationX, int des
     RECT clipped = whole;
     if (!ClipTo(*m_pBitmap, &clipped) || !EqualRect(&whole, &clipped))
         return false;
+    if (m_Bits)
+    {
+        // Whatever GDI still holds back must land before the pixels move.
+        GdiFlush();
+        uint8_t* base = static_cast<uint8_t*>(m_Bits) + static_cast<ptrdiff_t>(top) * m_Stride + left * bytes;
+        MoveRows(base, m_Stride, bytes, left, top, sourceX, sourceY, destinationX, destinationY, width, height);
+        return true;
+    }
     Gdiplus::Rect rect(left, top, whole.right - left, whole.bottom - top);
     Gdiplus::BitmapData data = {};
     if (m_pBitmap->LockBits(&rect, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite, m_PixelFormat, &data) !=
         Gdiplus::Ok)
         return false;
-    uint8_t* base = static_cast<uint8_t*>(data.Scan0);
-    const size_t rowBytes = static_cast<size_t>(width) * bytes;
-    // Rows are taken in the order that never overwrites a row before it was moved.
-    for (int i = 0; i < height; ++i)
-    {
-        const int row = destinationY > sourceY ? height - 1 - i : i;
-        uint8_t* to = base + static_cast<ptrdiff_t>(destinationY - top + row) * data.Stride + (destinationX - left) * bytes;
-        const uint8_t* from = base + static_cast<ptrdiff_t>(sourceY - top + row) * data.Stride + (sourceX - left) * bytes;
-        memmove(to, from, rowBytes);
-    }
+    MoveRows(static_cast<uint8_t*>(data.Scan0), data.Stride, bytes, left, top, sourceX, sourceY, destinationX,
+             destinationY, width, height);
     m_pBitmap->UnlockBits(&data);
     return true;
 }

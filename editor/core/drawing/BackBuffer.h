@@ -1,6 +1,8 @@
 #pragma once
 // A GDI+ bitmap that holds the last rendered frame: the dump view keeps one in 16-bit
-// RGB 5-6-5, the print preview another.
+// RGB 5-6-5, the print preview another. In the formats GDI shares (5-6-5 and 32-bit RGB)
+// its pixels live in a DIB section with a memory DC, so GDI and GDI+ draw into the same
+// pixels and the frame reaches the screen with one blit.
 #include <windows.h>
 #include <objidl.h>
 #include <gdiplus.h>
@@ -28,9 +30,20 @@ public:
     bool MoveArea(int sourceX, int sourceY, int destinationX, int destinationY, int width, int height);
 
     Gdiplus::Bitmap* GetBitmap() const { return m_pBitmap.get(); }
+    // The memory DC that holds the pixels; null in a format GDI does not share.
+    HDC GetDc() const { return m_Dc; }
     Gdiplus::PixelFormat GetPixelFormat() const { return m_PixelFormat; }
 
 private:
+    // Makes the DIB section, its DC and the bitmap over its pixels; false when it cannot.
+    bool MakeShared(int width, int height);
+    void ReleaseShared();
+
     Gdiplus::PixelFormat m_PixelFormat;
     std::unique_ptr<Gdiplus::Bitmap> m_pBitmap;
+    HDC m_Dc = nullptr;
+    HBITMAP m_Section = nullptr;
+    HGDIOBJ m_OldBitmap = nullptr;
+    void* m_Bits = nullptr;
+    int m_Stride = 0;
 };

@@ -38,6 +38,25 @@ bool MoveArea(BackBuffer_CL& buffer, int sourceX, int sourceY, int destinationX,
 }
 }
 
+bool BinDumpPainterGdiplus_CL::DrawInto(BackBuffer_CL& buffer,
+                                        const std::function<void(IBinDumpRenderContext&)>& draw)
+{
+    Gdiplus::Bitmap* bitmap = buffer.GetBitmap();
+    if (!bitmap)
+        return false;
+    if (HDC dc = buffer.GetDc())
+    {
+        Gdiplus::Graphics graphics(dc);
+        BinDumpRenderContextGdiplus_CL context(&graphics, true);
+        draw(context);
+        return true;
+    }
+    Gdiplus::Graphics graphics(bitmap);
+    BinDumpRenderContextGdiplus_CL context(&graphics);
+    draw(context);
+    return true;
+}
+
 void BinDumpPainterGdiplus_CL::OnPaint(BinDump_CL& view)
 {
     view.PaintGdiplus();
@@ -47,12 +66,7 @@ void BinDumpPainterGdiplus_CL::RenderAll(BinDump_CL& view, int32_t kind)
 {
     if (view.GetPainter() && view.GetPainter()->IsDirect2D())
         return;
-    Gdiplus::Bitmap* bitmap = view.GetBackBuffer().GetBitmap();
-    if (!bitmap)
-        return;
-    Gdiplus::Graphics graphics(bitmap);
-    BinDumpRenderContextGdiplus_CL context(&graphics);
-    view.Render(context, kind);
+    DrawInto(view.GetBackBuffer(), [&](IBinDumpRenderContext& context) { view.Render(context, kind); });
 }
 
 int32_t BinDumpPainterGdiplus_CL::RedrawLines(BinDump_CL& view, int32_t first, int32_t count)
@@ -60,11 +74,7 @@ int32_t BinDumpPainterGdiplus_CL::RedrawLines(BinDump_CL& view, int32_t first, i
     Gdiplus::Bitmap* bitmap = view.GetBackBuffer().GetBitmap();
     if (count <= 0 || !bitmap)
         return 0;
-    {
-        Gdiplus::Graphics graphics(bitmap);
-        BinDumpRenderContextGdiplus_CL context(&graphics);
-        view.DrawRows(context, first, count);
-    }
+    DrawInto(view.GetBackBuffer(), [&](IBinDumpRenderContext& context) { view.DrawRows(context, first, count); });
     const int h = view.m_Style.lineHeight;
     const RECT band = {0, h * (first + 1), view.GetClientWidth(), h * (first + count + 1)};
     InvalidateRect(view.Window(), &band, FALSE);
@@ -90,12 +100,10 @@ int32_t BinDumpPainterGdiplus_CL::ScrollLines(BinDump_CL& view, int32_t rowDelta
         return 0;
     const int32_t first = rowDelta > 0 ? view.m_VisibleRows - rows : 0;
     view.ShiftSnapshot(rowDelta, first, rows);
-    {
-        Gdiplus::Graphics graphics(bitmap);
-        BinDumpRenderContextGdiplus_CL context(&graphics);
+    DrawInto(view.GetBackBuffer(), [&](IBinDumpRenderContext& context) {
         view.RedrawScrolledRows(context, rowDelta, rows);
         view.DrawRows(context, first, rows);
-    }
+    });
     InvalidateRect(view.Window(), nullptr, FALSE);
     return 1;
 }
@@ -112,14 +120,12 @@ int32_t BinDumpPainterGdiplus_CL::ScrollColumns(BinDump_CL& view, int32_t pixelD
                              : MoveArea(view.GetBackBuffer(), 0, 0, -dx, 0, width + dx, height);
     if (!moved)
         return 0;
-    {
-        Gdiplus::Graphics graphics(bitmap);
-        BinDumpRenderContextGdiplus_CL context(&graphics);
+    DrawInto(view.GetBackBuffer(), [&](IBinDumpRenderContext& context) {
         if (dx > 0)
             view.RedrawColumns(context, width - dx, dx);
         else
             view.RedrawColumns(context, 0, -dx);
-    }
+    });
     InvalidateRect(view.Window(), nullptr, FALSE);
     return 1;
 }

@@ -1,7 +1,12 @@
 #pragma once
 // The GDI+ painter: renders into the view's back buffer bitmap, which the window's paint
 // copies to the screen; scrolls by moving the back buffer. It keeps no state of its own.
+#include <functional>
+
 #include "editor/core/drawing/IBinDumpPainter.h"
+#include "editor/core/drawing/IBinDumpRenderContext.h"
+
+class BackBuffer_CL;
 
 class BinDumpPainterGdiplus_CL : public IBinDumpPainter
 {
@@ -17,4 +22,8 @@ public:
     int32_t RedrawLines(BinDump_CL& view, int32_t first, int32_t count) override;
     int32_t ScrollLines(BinDump_CL& view, int32_t rowDelta) override;
     int32_t ScrollColumns(BinDump_CL& view, int32_t pixelDelta) override;
+
+    // Draws into the back buffer through a context over it: on its DC, with text and fills
+    // written by GDI, where it has one. False when it has no bitmap.
+    static bool DrawInto(BackBuffer_CL& buffer, const std::function<void(IBinDumpRenderContext&)>& draw);
 };

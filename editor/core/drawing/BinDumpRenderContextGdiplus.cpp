@@ -1,6 +1,10 @@
 #include "editor/core/drawing/BinDumpRenderContextGdiplus.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cwchar>
+
+#include "editor/core/drawing/GdiTextFontCache.h"
 
 namespace
 {
@@ -13,32 +17,195 @@ int32_t TextLength(const wchar_t* text, int32_t length)
 {
     return length == -1 ? static_cast<int32_t>(wcslen(text)) : length;
 }
-}
 
-BinDumpRenderContextGdiplus_CL::BinDumpRenderContextGdiplus_CL(Gdiplus::Graphics* graphics) : m_pGraphics(graphics)
+// The first pixel at or after an edge: a pixel belongs to a rectangle when its centre does.
+LONG PixelEdge(float edge)
 {
+    return static_cast<LONG>(std::ceil(edge - 0.5f));
 }
 
-BinDumpRenderContextGdiplus_CL::~BinDumpRenderContextGdiplus_CL() = default;
+bool IsSurrogate(wchar_t character)
+{
+    return character >= 0xD800 && character <= 0xDFFF;
+}
+}
+
+BinDumpRenderContextGdiplus_CL::BinDumpRenderContextGdiplus_CL(Gdiplus::Graphics* graphics, bool gdiText)
+    : m_pGraphics(graphics), m_GdiText(gdiText)
+{
+    m_DpiX = m_pGraphics->GetDpiX();
+    m_DpiY = m_pGraphics->GetDpiY();
+    if (m_GdiText && m_pGraphics->GetClipBounds(&m_Clip) != Gdiplus::Ok)
+        m_Clip = Gdiplus::RectF(-4194304.0f, -4194304.0f, 8388608.0f, 8388608.0f);
+}
+
+BinDumpRenderContextGdiplus_CL::~BinDumpRenderContextGdiplus_CL()
+{
+    BeforeGdiplus();
+}
+
+Gdiplus::Graphics* BinDumpRenderContextGdiplus_CL::GetGraphics()
+{
+    BeforeGdiplus();
+    return m_pGraphics;
+}
+
+HDC BinDumpRenderContextGdiplus_CL::GdiDc()
+{
+    if (m_Dc)
+        return m_Dc;
+    m_Dc = m_pGraphics->GetHDC();
+    if (!m_Dc)
+        return nullptr;
+    // What the text needs stays set while the DC is held; the DC is given back as it came.
+    m_SavedDc = SaveDC(m_Dc);
+    SetBkMode(m_Dc, TRANSPARENT);
+    SetTextAlign(m_Dc, TA_LEFT | TA_BASELINE | TA_NOUPDATECP);
+    return m_Dc;
+}
+
+void BinDumpRenderContextGdiplus_CL::ReleaseGdiDc()
+{
+    if (!m_Dc)
+        return;
+    if (m_SavedDc)
+        RestoreDC(m_Dc, m_SavedDc);
+    GdiFlush();
+    m_pGraphics->ReleaseHDC(m_Dc);
+    m_Dc = nullptr;
+    m_SavedDc = 0;
+}
+
+void BinDumpRenderContextGdiplus_CL::FlushText()
+{
+    if (m_Run.text.empty())
+        return;
+    HDC dc = GdiDc();
+    if (dc)
+    {
+        SelectObject(dc, m_Run.font->font);
+        SetTextColor(dc, m_Run.color);
+        ExtTextOutW(dc, m_Run.x, m_Run.baseline, ETO_CLIPPED, &m_Run.clip, m_Run.text.data(),
+                    static_cast<UINT>(m_Run.text.size()), m_Run.advances.data());
+    }
+    m_Run.text.clear();
+    m_Run.advances.clear();
+}
+
+void BinDumpRenderContextGdiplus_CL::BeforeGdiplus()
+{
+    FlushText();
+    ReleaseGdiDc();
+}
+
+GdiTextFont_ST* BinDumpRenderContextGdiplus_CL::FontFor(const Gdiplus::Font* font)
+{
+    auto found = m_Fonts.find(font);
+    if (found != m_Fonts.end())
+        return found->second;
+    // Reading the font asks the graphics, which must have its DC back.
+    BeforeGdiplus();
+    GdiTextFont_ST* gdiFont = GetGdiTextFont(font, *m_pGraphics);
+    m_Fonts.emplace(font, gdiFont);
+    return gdiFont;
+}
+
+bool BinDumpRenderContextGdiplus_CL::PixelRect(const Gdiplus::RectF& rect, RECT* pixels) const
+{
+    const float left = std::max(rect.X, m_Clip.X);
+    const float top = std::max(rect.Y, m_Clip.Y);
+    const float right = std::min(rect.X + rect.Width, m_Clip.X + m_Clip.Width);
+    const float bottom = std::min(rect.Y + rect.Height, m_Clip.Y + m_Clip.Height);
+    *pixels = {PixelEdge(left), PixelEdge(top), PixelEdge(right), PixelEdge(bottom)};
+    return pixels->right > pixels->left && pixels->bottom > pixels->top;
+}
+
+bool BinDumpRenderContextGdiplus_CL::DrawGdiText(const wchar_t* text, int32_t length, const Gdiplus::RectF& layout,
+                                                 BinDumpColor_ST color, const Gdiplus::Font* font)
+{
+    if (color.a != 255 || length <= 0)
+        return false;
+    for (int32_t i = 0; i < length; ++i)
+        if (IsSurrogate(text[i]))
+            return false;
+    GdiTextFont_ST* gdiFont = FontFor(font);
+    if (!gdiFont)
+        return false;
+    RECT clip;
+    if (!PixelRect(layout, &clip))
+        return true;
+    const int x = static_cast<int>(std::lround(layout.X + gdiFont->offsetX));
+    const int baseline = static_cast<int>(std::lround(layout.Y + gdiFont->baseline));
+    const COLORREF colorRef = RGB(color.r, color.g, color.b);
+    TextRun_ST& run = m_Run;
+    const bool joins = !run.text.empty() && run.font == gdiFont && run.color == colorRef && run.baseline == baseline &&
+                       run.clip.top == clip.top && run.clip.bottom == clip.bottom && x >= run.lastX;
+    if (!joins)
+    {
+        FlushText();
+        run.x = x;
+        run.lastX = x;
+        run.baseline = baseline;
+        run.clip = clip;
+        run.color = colorRef;
+        run.font = gdiFont;
+    }
+    else
+    {
+        // The last character's advance reaches to where this text starts.
+        run.advances.back() = x - run.lastX;
+        run.clip.left = std::min(run.clip.left, clip.left);
+        run.clip.right = std::max(run.clip.right, clip.right);
+    }
+    HDC dc = GdiDc();
+    if (!dc)
+        return false;
+    SelectObject(dc, gdiFont->font);
+    int position = x;
+    for (int32_t i = 0; i < length; ++i)
+    {
+        const int advance = gdiFont->Advance(dc, text[i]);
+        run.text.push_back(text[i]);
+        run.advances.push_back(advance);
+        run.lastX = position;
+        position += advance;
+    }
+    return true;
+}
 
 float BinDumpRenderContextGdiplus_CL::GetDpiX()
 {
-    return m_pGraphics->GetDpiX();
+    return m_DpiX;
 }
 
 float BinDumpRenderContextGdiplus_CL::GetDpiY()
 {
-    return m_pGraphics->GetDpiY();
+    return m_DpiY;
 }
 
 void BinDumpRenderContextGdiplus_CL::FillRect(const Gdiplus::RectF& rect, BinDumpColor_ST color)
 {
+    if (m_GdiText && color.a == 255)
+    {
+        FlushText();
+        RECT pixels;
+        if (!PixelRect(rect, &pixels))
+            return;
+        if (HDC dc = GdiDc())
+        {
+            SetBkColor(dc, RGB(color.r, color.g, color.b));
+            ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &pixels, nullptr, 0, nullptr);
+            return;
+        }
+    }
+    BeforeGdiplus();
     Gdiplus::SolidBrush brush(ToGdiplus(color));
     m_pGraphics->FillRectangle(&brush, rect);
 }
 
 void BinDumpRenderContextGdiplus_CL::DrawRect(const Gdiplus::RectF& rect, BinDumpColor_ST color, float penWidth)
 {
+    BeforeGdiplus();
     Gdiplus::Pen pen(ToGdiplus(color), penWidth);
     m_pGraphics->DrawRectangle(&pen, rect);
 }
@@ -46,13 +213,17 @@ void BinDumpRenderContextGdiplus_CL::DrawRect(const Gdiplus::RectF& rect, BinDum
 void BinDumpRenderContextGdiplus_CL::DrawLine(float x1, float y1, float x2, float y2, BinDumpColor_ST color,
                                               float penWidth)
 {
+    BeforeGdiplus();
     Gdiplus::Pen pen(ToGdiplus(color), penWidth);
     m_pGraphics->DrawLine(&pen, x1, y1, x2, y2);
 }
 
 void BinDumpRenderContextGdiplus_CL::PushClip(const Gdiplus::RectF& rect)
 {
+    BeforeGdiplus();
     // One saved state: a second push forgets the state the first one saved.
+    m_SavedClip = m_Clip;
+    Gdiplus::RectF::Intersect(m_Clip, m_Clip, rect);
     m_SavedState = m_pGraphics->Save();
     m_HasSavedState = true;
     m_pGraphics->IntersectClip(rect);
@@ -62,6 +233,8 @@ void BinDumpRenderContextGdiplus_CL::PopClip()
 {
     if (!m_HasSavedState)
         return;
+    BeforeGdiplus();
+    m_Clip = m_SavedClip;
     m_pGraphics->Restore(m_SavedState);
     m_HasSavedState = false;
 }
@@ -72,6 +245,9 @@ void BinDumpRenderContextGdiplus_CL::DrawString(const wchar_t* text, int32_t len
 {
     if (!text || !font)
         return;
+    if (m_GdiText && !format && DrawGdiText(text, TextLength(text, length), layout, color, font))
+        return;
+    BeforeGdiplus();
     Gdiplus::SolidBrush brush(ToGdiplus(color));
     if (format)
     {
@@ -89,6 +265,7 @@ void BinDumpRenderContextGdiplus_CL::MeasureString(const wchar_t* text, int32_t 
     *height = 0.0f;
     if (!text || !font)
         return;
+    BeforeGdiplus();
     Gdiplus::RectF box(0.0f, 0.0f, 65535.0f, 65535.0f);
     Gdiplus::RectF bounds;
     if (m_pGraphics->MeasureString(text, TextLength(text, length), font, box, format, &bounds) != Gdiplus::Ok)
@@ -103,6 +280,7 @@ void BinDumpRenderContextGdiplus_CL::DrawImage(Gdiplus::Image* image, const Gdip
 {
     if (!image)
         return;
+    BeforeGdiplus();
     if (opacity >= 1.0f)
     {
         m_pGraphics->DrawImage(image, destination, sourceX, sourceY, sourceWidth, sourceHeight, Gdiplus::UnitPixel);
@@ -119,6 +297,26 @@ void BinDumpRenderContextGdiplus_CL::DrawImage(Gdiplus::Image* image, const Gdip
 void BinDumpRenderContextGdiplus_CL::DrawImageNearest(const BinDumpImage_ST& image, const Gdiplus::RectF& source,
                                                       const Gdiplus::RectF& destination, float opacity)
 {
+    // Pixels copied one to one need no sampling: GDI copies them straight from the DC.
+    if (m_GdiText && image.gdi && opacity >= 1.0f && source.Width == destination.Width &&
+        source.Height == destination.Height && destination.X == std::floor(destination.X) &&
+        destination.Y == std::floor(destination.Y) && source.X == std::floor(source.X) &&
+        source.Y == std::floor(source.Y))
+    {
+        FlushText();
+        RECT pixels;
+        if (!PixelRect(destination, &pixels))
+            return;
+        if (HDC dc = GdiDc())
+        {
+            const int sourceX = static_cast<int>(source.X) + pixels.left - static_cast<int>(destination.X);
+            const int sourceY = static_cast<int>(source.Y) + pixels.top - static_cast<int>(destination.Y);
+            BitBlt(dc, pixels.left, pixels.top, pixels.right - pixels.left, pixels.bottom - pixels.top, image.gdi,
+                   sourceX, sourceY, SRCCOPY);
+            return;
+        }
+    }
+    BeforeGdiplus();
     const Gdiplus::InterpolationMode interpolation = m_pGraphics->GetInterpolationMode();
     const Gdiplus::PixelOffsetMode offset = m_pGraphics->GetPixelOffsetMode();
     m_pGraphics->SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);

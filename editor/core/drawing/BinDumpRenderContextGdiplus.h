@@ -1,12 +1,24 @@
 #pragma once
 // The render context over a GDI+ graphics: made on the stack for one render over the
 // graphics of the target bitmap, which it does not own.
+//
+// Made with gdiText over a graphics of a DC (the dump view's back buffer), it writes text
+// in the default layout, fills and same-size image copies with GDI on that DC, where GDI+
+// costs far more a call. Text of one line and colour is gathered and written with one
+// ExtTextOutW that places every character where GDI+ would have started it; anything else
+// drawn writes the gathered text first, so what lies over what is unchanged.
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 #include "editor/core/drawing/IBinDumpRenderContext.h"
+
+struct GdiTextFont_ST;
 
 class BinDumpRenderContextGdiplus_CL : public IBinDumpRenderContext
 {
 public:
-    explicit BinDumpRenderContextGdiplus_CL(Gdiplus::Graphics* graphics);
+    explicit BinDumpRenderContextGdiplus_CL(Gdiplus::Graphics* graphics, bool gdiText = false);
     ~BinDumpRenderContextGdiplus_CL() override;
     BinDumpRenderContextGdiplus_CL(const BinDumpRenderContextGdiplus_CL&) = delete;
     BinDumpRenderContextGdiplus_CL& operator=(const BinDumpRenderContextGdiplus_CL&) = delete;
@@ -29,10 +41,49 @@ public:
                           const Gdiplus::RectF& destination, float opacity) override;
     int32_t CopyRegion(float destinationX, float destinationY, const Gdiplus::RectF& source) override;
 
-    Gdiplus::Graphics* GetGraphics() const { return m_pGraphics; }
+    // The graphics, with every gathered text written and its DC given back.
+    Gdiplus::Graphics* GetGraphics();
 
 private:
+    // Text gathered for one ExtTextOutW: characters, the advance after each, the start of
+    // the first and of the last character, the baseline and the union of the boxes.
+    struct TextRun_ST
+    {
+        std::wstring text;
+        std::vector<INT> advances;
+        int x = 0;
+        int lastX = 0;
+        int baseline = 0;
+        RECT clip = {};
+        COLORREF color = 0;
+        GdiTextFont_ST* font = nullptr;
+    };
+
+    // The graphics' DC for GDI drawing, taken once and kept until GDI+ draws again.
+    HDC GdiDc();
+    void ReleaseGdiDc();
+    // Writes the gathered text.
+    void FlushText();
+    // Before a GDI+ call: the text written and the DC given back.
+    void BeforeGdiplus();
+    GdiTextFont_ST* FontFor(const Gdiplus::Font* font);
+    // The rectangle's pixels (those whose centres it holds) within the clip; false when none.
+    bool PixelRect(const Gdiplus::RectF& rect, RECT* pixels) const;
+    // Writes the text in the box with GDI; false when it must go to GDI+.
+    bool DrawGdiText(const wchar_t* text, int32_t length, const Gdiplus::RectF& layout, BinDumpColor_ST color,
+                     const Gdiplus::Font* font);
+
     Gdiplus::Graphics* m_pGraphics;
     Gdiplus::GraphicsState m_SavedState = 0;
     bool m_HasSavedState = false;
+    const bool m_GdiText;
+    float m_DpiX = 96.0f;
+    float m_DpiY = 96.0f;
+    HDC m_Dc = nullptr;
+    int m_SavedDc = 0;
+    // The clip as GDI+ holds it, mirrored for GDI.
+    Gdiplus::RectF m_Clip;
+    Gdiplus::RectF m_SavedClip;
+    TextRun_ST m_Run;
+    std::unordered_map<const Gdiplus::Font*, GdiTextFont_ST*> m_Fonts;
 };

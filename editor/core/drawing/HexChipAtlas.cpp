@@ -89,6 +89,7 @@ void HexChipAtlas_ST::Release()
     ReleaseComObject(d2dAtlas);
     ReleaseComObject(atlasTarget);
     gdiplusAtlas.reset();
+    gdiAtlas.reset();
     d2dValid = 0;
     gdiplusValid = 0;
 }
@@ -169,6 +170,17 @@ int32_t HexChipAtlas_ST::EnsureGdiplus(const Gdiplus::Font* font, uint32_t textA
         format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
         BinDumpRenderContextGdiplus_CL context(&graphics);
         DrawChips(context, *this, font, textArgb, backgroundArgb, texts, &format);
+    }
+    // The chips are opaque, so the copy without alpha shows the same pixels.
+    std::unique_ptr<BackBuffer_CL> copy(new BackBuffer_CL(PixelFormat32bppRGB));
+    copy->Resize(atlasWidth, atlasHeight);
+    if (copy->GetDc())
+    {
+        Gdiplus::Graphics graphics(copy->GetBitmap());
+        graphics.SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
+        if (graphics.DrawImage(bitmap.get(), Gdiplus::Rect(0, 0, atlasWidth, atlasHeight), 0, 0, atlasWidth,
+                               atlasHeight, Gdiplus::UnitPixel) == Gdiplus::Ok)
+            gdiAtlas = std::move(copy);
     }
     gdiplusAtlas = std::move(bitmap);
     gdiplusValid = 1;

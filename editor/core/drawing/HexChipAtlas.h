@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "editor/core/drawing/BackBuffer.h"
 #include "editor/core/drawing/Direct2DHeaders.h"
 
 struct HexChipAtlas_ST
@@ -41,6 +42,8 @@ struct HexChipAtlas_ST
     ID2D1BitmapRenderTarget* atlasTarget = nullptr;
     ID2D1Bitmap* d2dAtlas = nullptr;
     std::unique_ptr<Gdiplus::Bitmap> gdiplusAtlas;
+    // The same pixels in a DIB section, for contexts that copy chips with GDI.
+    std::unique_ptr<BackBuffer_CL> gdiAtlas;
     int32_t charWidth = 0;
     int32_t lineHeight = 0;
     int32_t chipWidth = 0;

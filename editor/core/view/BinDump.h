@@ -181,6 +181,8 @@ private:
     // background bitmap).
     void DrawColumnHeaderAt(IBinDumpRenderContext& context, int32_t scroll, int32_t surfaceWidth);
     bool EnsureChipAtlas(IBinDumpRenderContext& context);
+    // Sets a scroll bar unless it holds these values already.
+    void SetScrollBarIfChanged(int bar, const SCROLLINFO& wanted);
     // Stores the keys of a screen row in the frame cache.
     void StoreFrameKeys(int32_t row);
     // The theme's background picture over the data area of a client of the given size.

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cwchar>
 
+#include "editor/core/drawing/BinDumpPainterGdiplus.h"
 #include "editor/core/drawing/BinDumpRenderContextD2D.h"
 #include "editor/core/drawing/BinDumpRenderContextGdiplus.h"
 #include "editor/core/drawing/D2DBitmapCache.h"
@@ -290,7 +291,8 @@ void BinDump_CL::DrawRowRange(IBinDumpRenderContext& context, int32_t first, int
     const DisplayCell_ST* decoded = m_TextDecoder.Cells();
     const int64_t decodedStart = m_TextDecoder.RangeStart();
     const int64_t decodedEnd = decodedStart + m_TextDecoder.CellCount();
-    const BinDumpImage_ST atlas = {m_ChipAtlas.gdiplusAtlas.get(), m_ChipAtlas.d2dAtlas};
+    const BinDumpImage_ST atlas = {m_ChipAtlas.gdiplusAtlas.get(), m_ChipAtlas.d2dAtlas,
+                                   m_ChipAtlas.gdiAtlas ? m_ChipAtlas.gdiAtlas->GetDc() : nullptr};
     const bool atlasValid = context.IsDirect2D() ? m_ChipAtlas.d2dValid != 0 : m_ChipAtlas.gdiplusValid != 0;
 
     for (int32_t i = first; i < first + count && m_TopRow + i < m_RowCount; ++i)
@@ -656,6 +658,18 @@ void BinDump_CL::RedrawScrolledRows(IBinDumpRenderContext& context, int32_t rowD
     DrawRows(context, rowDelta > 0 ? 0 : exposedRows, m_VisibleRows - exposedRows);
 }
 
+void BinDump_CL::SetScrollBarIfChanged(int bar, const SCROLLINFO& wanted)
+{
+    // Every frame asks for its bars, and Wine redraws a bar that is set even to what it
+    // holds (a good part of a frame): set only what differs.
+    SCROLLINFO current = {sizeof(current), SIF_RANGE | SIF_PAGE | SIF_POS};
+    if (GetScrollInfo(m_window, bar, &current) && current.nMin == wanted.nMin && current.nMax == wanted.nMax &&
+        current.nPage == wanted.nPage && current.nPos == wanted.nPos)
+        return;
+    SCROLLINFO info = wanted;
+    SetScrollInfo(m_window, bar, &info, TRUE);
+}
+
 void BinDump_CL::UpdateScrollBars()
 {
     if (!m_window)
@@ -669,13 +683,13 @@ void BinDump_CL::UpdateScrollBars()
     else
         vertical.nPage = 0xFFFFFFFF;
     vertical.nPos = m_RowCount > 0 ? static_cast<int>(static_cast<double>(m_TopRow) * scale / static_cast<double>(m_RowCount)) : 0;
-    SetScrollInfo(m_window, SB_VERT, &vertical, TRUE);
+    SetScrollBarIfChanged(SB_VERT, vertical);
     SCROLLINFO horizontal = {sizeof(horizontal), SIF_RANGE | SIF_PAGE | SIF_POS};
     horizontal.nMin = 0;
     horizontal.nMax = GetRowWidth();
     horizontal.nPage = static_cast<UINT>(std::max(0, GetClientWidth()));
     horizontal.nPos = m_HorizontalScroll;
-    SetScrollInfo(m_window, SB_HORZ, &horizontal, TRUE);
+    SetScrollBarIfChanged(SB_HORZ, horizontal);
 }
 
 void BinDump_CL::PaintGdiplus()
@@ -687,12 +701,8 @@ void BinDump_CL::PaintGdiplus()
     if (!m_BackBuffer.GetBitmap() && client.right > 0 && client.bottom > 0)
     {
         m_BackBuffer.Resize(client.right, client.bottom);
-        if (Gdiplus::Bitmap* fresh = m_BackBuffer.GetBitmap())
-        {
-            Gdiplus::Graphics graphics(fresh);
-            BinDumpRenderContextGdiplus_CL context(&graphics);
-            Render(context, RENDER_KIND_FULL);
-        }
+        BinDumpPainterGdiplus_CL::DrawInto(m_BackBuffer,
+                                           [&](IBinDumpRenderContext& context) { Render(context, RENDER_KIND_FULL); });
     }
     Gdiplus::Bitmap* bitmap = m_BackBuffer.GetBitmap();
     if (bitmap && !m_BackBuffer.CopyToDevice(dc, paint.rcPaint))

@@ -76,18 +76,19 @@ int DifferingPixels(Gdiplus::Bitmap& a, Gdiplus::Bitmap& b, UINT fromY = 0)
     return differing;
 }
 
-// The frame a full render of the view's state gives, in the back buffer's format: the
-// background and rows, then the header and rows as a command draws them.
-std::unique_ptr<Gdiplus::Bitmap> FullFrame(BinDump_CL& view)
+// The frame a full render of the view's state gives, in a back buffer like the view's and
+// drawn the way the painter draws into it: the background and rows, then the header and
+// rows as a command draws them.
+std::unique_ptr<BackBuffer_CL> FullFrame(BinDump_CL& view)
 {
     Gdiplus::Bitmap* buffer = view.GetBackBuffer().GetBitmap();
-    std::unique_ptr<Gdiplus::Bitmap> frame(
-        new Gdiplus::Bitmap(buffer->GetWidth(), buffer->GetHeight(), buffer->GetPixelFormat()));
-    Gdiplus::Graphics graphics(frame.get());
-    BinDumpRenderContextGdiplus_CL context(&graphics);
-    view.Render(context, RENDER_KIND_FULL);
-    view.m_RedrawAll = 0;
-    view.Render(context, RENDER_KIND_COMMAND);
+    std::unique_ptr<BackBuffer_CL> frame(new BackBuffer_CL(view.GetBackBuffer().GetPixelFormat()));
+    frame->Resize(static_cast<int>(buffer->GetWidth()), static_cast<int>(buffer->GetHeight()));
+    BinDumpPainterGdiplus_CL::DrawInto(*frame, [&](IBinDumpRenderContext& context) {
+        view.Render(context, RENDER_KIND_FULL);
+        view.m_RedrawAll = 0;
+        view.Render(context, RENDER_KIND_COMMAND);
+    });
     return frame;
 }
 
@@ -183,7 +184,7 @@ TEST_F(ViewRedraw, AScrollByFewerRowsThanFitMovesTheBackBufferAndEndsLikeAFullRe
     EXPECT_TRUE(painter->fullRenders.empty());
     Gdiplus::Bitmap* blitted = view->GetBackBuffer().GetBitmap();
     ASSERT_NE(blitted, nullptr);
-    EXPECT_EQ(DifferingPixels(*blitted, *FullFrame(*view)), 0);
+    EXPECT_EQ(DifferingPixels(*blitted, *FullFrame(*view)->GetBitmap()), 0);
 
     // A page is as many rows as fit: rendered in full, not moved.
     painter->Clear();
@@ -206,12 +207,12 @@ TEST_F(ViewRedraw, ASidewaysScrollMovesTheBackBufferAndEndsLikeAFullRender)
     EXPECT_EQ(view->m_HorizontalScroll, 4);
     Gdiplus::Bitmap* blitted = view->GetBackBuffer().GetBitmap();
     ASSERT_NE(blitted, nullptr);
-    EXPECT_EQ(DifferingPixels(*blitted, *FullFrame(*view)), 0);
+    EXPECT_EQ(DifferingPixels(*blitted, *FullFrame(*view)->GetBitmap()), 0);
 
     // A page is the client's width: not moved but drawn again, header and background too.
     SendMessageW(view->Window(), WM_HSCROLL, SB_PAGERIGHT, 0);
     EXPECT_EQ(view->m_HorizontalScroll, 4 + view->GetClientWidth());
-    EXPECT_EQ(DifferingPixels(*blitted, *FullFrame(*view), static_cast<UINT>(view->m_Style.lineHeight)), 0);
+    EXPECT_EQ(DifferingPixels(*blitted, *FullFrame(*view)->GetBitmap(), static_cast<UINT>(view->m_Style.lineHeight)), 0);
     EXPECT_EQ(PixelAt(*blitted, view->GetClientWidth() - 2, 1), PixelAt(*blitted, view->GetClientWidth() / 2, 1));
 }
 
