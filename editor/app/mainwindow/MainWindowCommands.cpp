@@ -31,10 +31,6 @@ void MainWindow_CL::OnSearchCommand(int)
 {
 }
 
-void MainWindow_CL::OnCompareCommand()
-{
-}
-
 void MainWindow_CL::LoadWatchData()
 {
 }
