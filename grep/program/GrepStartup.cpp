@@ -4,12 +4,19 @@
 
 #include <clocale>
 
-#include "grep/dialogs/DialogAccelerators.h"
 #include "grep/resources/GrepResource.h"
 #include "grep/dialogs/MainWindow.h"
 #include "library/settings/Inifile.h"
 #include "library/log/LogFile.h"
 #include "library/text/PathHelpers.h"
+#include "library/windows/DialogProgram.h"
+
+std::wstring GetGrepDataFolder(const std::wstring& programFolder)
+{
+    std::wstring folder = DataFolderOf(programFolder);
+    CreateDirectoryW(folder.c_str(), nullptr); // an existing folder is fine, a failure shows later
+    return folder;
+}
 
 void InitGrepFiles(const std::wstring& dataFolder)
 {
@@ -23,33 +30,18 @@ void InitGrepFiles(const std::wstring& dataFolder)
 int RunGrepTool(HINSTANCE instance)
 {
     _wsetlocale(LC_ALL, L"Japanese");
-    InitGrepFiles(FindDataFolder(GetModuleFolder()));
+    InitGrepFiles(GetGrepDataFolder(GetModuleFolder()));
     HANDLE running = CreateMutexW(nullptr, TRUE, SUITE_MUTEX_NAME);
 
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_USEREX_CLASSES | ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES |
                                                           ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
+    int code = 0;
     {
-        HWND mainDialog = nullptr;
-        DialogAccelerators_CL accelerators(LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_GREP_ACCELERATORS)),
-                                           &mainDialog);
         siltmorran::MainWindow_CL mainWindow;
-        mainWindow.SetPublishSlot(&mainDialog);
-        mainWindow.DoModal(0, 0, nullptr);
+        code = RunMainDialog(instance, IDR_GREP_ACCELERATORS, mainWindow);
     }
     if (running)
         CloseHandle(running);
-
-    // Closing the dialog posted the quit message; its code is the program's.
-    int code = 0;
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-    {
-        if (msg.message == WM_QUIT)
-        {
-            code = static_cast<int>(msg.wParam);
-            break;
-        }
-    }
     return code;
 }

@@ -8,6 +8,9 @@
 #include "library/settings/DataFolder.h"
 #include "library/sharedmemory/Mutex.h"
 
+// The program folder itself when it holds "NoInstall.txt", else Documents\Corvelnaut,
+// created when missing.
+std::wstring GetGrepDataFolder(const std::wstring& programFolder);
 // Points the settings file and the log into the data folder and writes the start lines.
 void InitGrepFiles(const std::wstring& dataFolder);
 // The whole program: returns the code of the quit message.

@@ -1,5 +1,5 @@
-"""Writes a Windows icon file of 32-bit images from a pixel function; used by the programs'
-own icon scripts."""
+"""Writes a 32-bit .ico file of several square sizes from a pixel function; the programs'
+make_icon.py scripts draw their pictures with it."""
 import struct
 
 
@@ -19,7 +19,7 @@ def _image(pixel, size):
 
 
 def write_icon(path, pixel, sizes=(16, 32)):
-    """pixel(x, y, size) gives (r, g, b, a) of the image of that size."""
+    """pixel(x, y, size) gives (r, g, b, a) of the pixel at x, y of the image of that size."""
     images = [_image(pixel, s) for s in sizes]
     out = struct.pack("<HHH", 0, 1, len(sizes))
     offset = 6 + 16 * len(sizes)

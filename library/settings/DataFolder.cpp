@@ -11,11 +11,9 @@ std::wstring GetDocumentsFolder()
     return path;
 }
 
-std::wstring FindDataFolder(const std::wstring& programFolder)
+std::wstring DataFolderOf(const std::wstring& programFolder)
 {
     if (GetFileAttributesW((programFolder + L"\\NoInstall.txt").c_str()) != INVALID_FILE_ATTRIBUTES)
         return programFolder;
-    std::wstring folder = GetDocumentsFolder() + L"\\Corvelnaut";
-    CreateDirectoryW(folder.c_str(), nullptr); // an existing folder is fine, a failure shows later
-    return folder;
+    return GetDocumentsFolder() + L"\\Corvelnaut";
 }

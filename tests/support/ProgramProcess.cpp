@@ -2,6 +2,11 @@
 
 #include <commctrl.h>
 
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "library/sharedmemory/Mutex.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/WindowTestHelpers.h"
 
@@ -26,65 +31,10 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM lParam)
     }
     return TRUE;
 }
-}
 
-std::wstring WinePathOf(const char* linuxPath)
+HWND WaitForMatchingWindow(DWORD process, const std::function<bool(HWND)>& match, DWORD timeoutMs)
 {
-    std::wstring wide(L"Z:");
-    for (const char* c = linuxPath; *c; ++c)
-        wide.push_back(*c == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(*c)));
-    return wide;
-}
-
-ProgramProcess::ProgramProcess(const std::wstring& programPath, const std::wstring& folder) : m_folder(folder)
-{
-    CreateDirectoryW(folder.c_str(), nullptr);
-    m_exe = folder + programPath.substr(programPath.find_last_of(L'\\'));
-    m_ready = CopyFileW(programPath.c_str(), m_exe.c_str(), FALSE) && WriteFileBytes(folder + L"\\NoInstall.txt", "");
-}
-
-ProgramProcess::~ProgramProcess()
-{
-    Kill();
-}
-
-bool ProgramProcess::Start(const std::wstring& arguments)
-{
-    Kill();
-    std::wstring command = L"\"" + m_exe + L"\"";
-    if (!arguments.empty())
-        command += L" " + arguments;
-    STARTUPINFOW startup = {sizeof(startup)};
-    return CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, m_folder.c_str(), &startup,
-                          &m_info) != 0;
-}
-
-DWORD ProgramProcess::WaitForExit(DWORD timeoutMs)
-{
-    if (!m_info.hProcess || WaitForSingleObject(m_info.hProcess, timeoutMs) != WAIT_OBJECT_0)
-        return 0xDEAD;
-    DWORD code = 0xDEAD;
-    GetExitCodeProcess(m_info.hProcess, &code);
-    return code;
-}
-
-void ProgramProcess::Kill()
-{
-    if (!m_info.hProcess)
-        return;
-    if (WaitForSingleObject(m_info.hProcess, 0) == WAIT_TIMEOUT)
-    {
-        TerminateProcess(m_info.hProcess, 1);
-        WaitForSingleObject(m_info.hProcess, 5000);
-    }
-    CloseHandle(m_info.hProcess);
-    CloseHandle(m_info.hThread);
-    m_info = {};
-}
-
-HWND ProgramProcess::WaitForWindow(const std::function<bool(HWND)>& match, DWORD timeoutMs) const
-{
-    FindArgs args = {m_info.dwProcessId, &match, nullptr};
+    FindArgs args = {process, &match, nullptr};
     PumpUntil(
         [&] {
             EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&args));
@@ -93,65 +43,138 @@ HWND ProgramProcess::WaitForWindow(const std::function<bool(HWND)>& match, DWORD
         timeoutMs);
     return args.found;
 }
-
-HWND ProgramProcess::WaitForWindowTitled(const std::wstring& title, DWORD timeoutMs) const
-{
-    return WaitForWindow([&](HWND window) { return WindowText(window) == title; }, timeoutMs);
 }
 
-HWND ProgramProcess::WaitForWindowOfClass(const wchar_t* className, DWORD timeoutMs) const
+std::wstring BuiltProgram(const std::string& path)
 {
-    return WaitForWindow([&](HWND window) { return ClassNameOf(window) == className; }, timeoutMs);
+    std::wstring wide(L"Z:");
+    for (char c : path)
+        wide.push_back(c == '/' ? L'\\' : static_cast<wchar_t>(c));
+    return wide;
 }
 
-std::wstring ProgramProcess::StatusBarText(HWND statusBar, int part) const
+HWND WaitForWindow(DWORD process, const wchar_t* title, DWORD timeoutMs, HWND except)
+{
+    return WaitForMatchingWindow(
+        process, [&](HWND window) { return window != except && (!title || WindowText(window) == title); }, timeoutMs);
+}
+
+HWND WaitForWindowOfClass(DWORD process, const wchar_t* className, DWORD timeoutMs)
+{
+    return WaitForMatchingWindow(process, [&](HWND window) { return ClassNameOf(window) == className; }, timeoutMs);
+}
+
+std::wstring RemoteStatusBarText(HANDLE process, HWND statusBar, int part)
 {
     const size_t units = 1024;
-    void* remote = VirtualAllocEx(m_info.hProcess, nullptr, units * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE);
+    void* remote = VirtualAllocEx(process, nullptr, units * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE);
     if (!remote)
-        return L"<no memory>";
+        return L"<no memory in the process>";
     std::wstring text;
     const LRESULT length = SendMessageW(statusBar, SB_GETTEXTLENGTHW, static_cast<WPARAM>(part), 0);
     if (LOWORD(length) < units)
     {
         SendMessageW(statusBar, SB_GETTEXTW, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(remote));
         text.resize(LOWORD(length));
-        ReadProcessMemory(m_info.hProcess, remote, &text[0], text.size() * sizeof(wchar_t), nullptr);
+        ReadProcessMemory(process, remote, &text[0], text.size() * sizeof(wchar_t), nullptr);
     }
-    VirtualFreeEx(m_info.hProcess, remote, 0, MEM_RELEASE);
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
     return text;
 }
 
-bool ProgramProcess::Answers(HWND window, DWORD timeoutMs) const
+bool WindowAnswers(HWND window, DWORD timeoutMs)
 {
     DWORD_PTR result = 0;
     return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, timeoutMs, &result) != 0;
 }
 
-std::wstring RemoteControlText(HWND control)
+std::wstring ControlText(HWND control)
 {
-    wchar_t text[1024] = L"";
-    SendMessageW(control, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
+    wchar_t text[512] = L"";
+    SendMessageW(control, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text));
     return text;
 }
 
-std::wstring MessageBoxText(HWND box)
+std::wstring BoxText(HWND box)
 {
     for (HWND child = FindWindowExW(box, nullptr, L"Static", nullptr); child;
          child = FindWindowExW(box, child, L"Static", nullptr))
     {
-        std::wstring text = RemoteControlText(child);
+        std::wstring text = ControlText(child);
         if (!text.empty())
             return text;
     }
     return L"";
 }
 
-std::wstring ReadUtf16File(const std::wstring& path, bool withMark)
+std::wstring Utf16File(const std::wstring& path, bool withMark)
 {
     std::string bytes = ReadFileBytes(path);
-    const size_t skip = withMark ? 2 : 0;
+    size_t skip = withMark ? 2 : 0;
     if (bytes.size() < skip)
         return L"";
     return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data() + skip), (bytes.size() - skip) / 2);
+}
+
+void ExpectStartedIn(const std::wstring& dataFolder, const std::wstring& settingsName, const std::wstring& logName)
+{
+    const std::wstring log = Utf16File(dataFolder + L"\\" + logName);
+    EXPECT_NE(std::wstring::npos, log.find(L"Inifile新規作成 = ")) << Utf8(log);
+    EXPECT_NE(std::wstring::npos, log.find(L" : \r\n★★★★★ アプリ起動 ★★★★★\r\n")) << Utf8(log);
+    EXPECT_NE(std::wstring::npos, log.find(L"DataFolderPath = \"" + dataFolder + L"\"")) << Utf8(log);
+    EXPECT_EQ(std::string("\xFF\xFE", 2), ReadFileBytes(dataFolder + L"\\" + settingsName).substr(0, 2));
+    HANDLE running = OpenMutexW(SYNCHRONIZE, FALSE, SUITE_MUTEX_NAME);
+    EXPECT_TRUE(running) << "the suite's running mark is missing";
+    if (running)
+        CloseHandle(running);
+}
+
+ProgramProcess::~ProgramProcess()
+{
+    Terminate();
+}
+
+void ProgramProcess::Terminate()
+{
+    if (!m_process.hProcess)
+        return;
+    if (WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT)
+    {
+        TerminateProcess(m_process.hProcess, 1);
+        WaitForSingleObject(m_process.hProcess, 5000);
+    }
+    CloseHandle(m_process.hProcess);
+    CloseHandle(m_process.hThread);
+    m_process = {};
+}
+
+bool ProgramProcess::Place(const std::string& builtPath, const std::wstring& folder, const std::wstring& fileName)
+{
+    return CopyFileW(BuiltProgram(builtPath).c_str(), (folder + L"\\" + fileName).c_str(), FALSE) &&
+           WriteFileBytes(folder + L"\\NoInstall.txt", "");
+}
+
+bool ProgramProcess::Start(const std::wstring& folder, const std::wstring& fileName, const std::wstring& arguments)
+{
+    Terminate();
+    STARTUPINFOW startup = {sizeof(startup)};
+    std::wstring command = L"\"" + folder + L"\\" + fileName + L"\"";
+    if (!arguments.empty())
+        command += L" " + arguments;
+    return CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
+                          &m_process) != FALSE;
+}
+
+DWORD ProgramProcess::WaitForExit(DWORD timeoutMs)
+{
+    DWORD code = STILL_ACTIVE;
+    if (m_process.hProcess && WaitForSingleObject(m_process.hProcess, timeoutMs) == WAIT_OBJECT_0)
+        GetExitCodeProcess(m_process.hProcess, &code);
+    return code;
+}
+
+DWORD ProgramProcess::CloseAndWait(HWND window)
+{
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    return WaitForExit();
 }

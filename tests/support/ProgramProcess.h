@@ -1,62 +1,59 @@
 #pragma once
-// One of the suite's programs started as a process of its own from a throwaway program
-// folder ("NoInstall.txt" beside a copy of the program, so its settings and log stay there),
-// and reading its windows from outside.
+// For tests that run a program of the suite as a process of its own: where the build put
+// it, starting and ending it, waiting for its windows, reading its controls and the UTF-16 files it writes.
 #include <windows.h>
 
-#include <functional>
 #include <string>
 
-// The Windows form of a build path: Wine shows the root file system as drive Z:.
-std::wstring WinePathOf(const char* linuxPath);
+// The Windows path of a program the build made (a Linux path; Wine shows the root file
+// system as drive Z:).
+std::wstring BuiltProgram(const std::string& path);
+// A visible top-level window of the process with the title (any other than except when
+// the title is nullptr), waited for; null when none came.
+HWND WaitForWindow(DWORD process, const wchar_t* title, DWORD timeoutMs = 10000, HWND except = nullptr);
+// A visible top-level window of the process with that window class, waited for.
+HWND WaitForWindowOfClass(DWORD process, const wchar_t* className, DWORD timeoutMs = 10000);
+// A status bar part's text in another process, read through memory allocated there
+// (SB_GETTEXT takes a pointer into the status bar's own process).
+std::wstring RemoteStatusBarText(HANDLE process, HWND statusBar, int part);
+// Whether the window's thread still answers a message within the time.
+bool WindowAnswers(HWND window, DWORD timeoutMs = 5000);
+// A control's text in another process: GetWindowText does not ask the control there.
+std::wstring ControlText(HWND control);
+// The message of a message box: its static text that is not empty (the icon's is).
+std::wstring BoxText(HWND box);
+// A UTF-16LE file's text, after its byte-order mark when it has one.
+std::wstring Utf16File(const std::wstring& path, bool withMark = true);
 
-// A copy of a program in its own folder; the process it started is ended when the object
-// goes (when it has not ended by itself).
+// Checks what every program of the suite leaves in its data folder when it has started: the
+// settings file (new, UTF-16LE), the start lines in the log, and the suite's running mark.
+void ExpectStartedIn(const std::wstring& dataFolder, const std::wstring& settingsName, const std::wstring& logName);
+
+// One run of a program, stopped at the end of the test if it is still running.
 class ProgramProcess
 {
 public:
-    // Copies the program into folder (created when missing) with "NoInstall.txt" beside it.
-    ProgramProcess(const std::wstring& programPath, const std::wstring& folder);
+    ProgramProcess() = default;
     ~ProgramProcess();
     ProgramProcess(const ProgramProcess&) = delete;
     ProgramProcess& operator=(const ProgramProcess&) = delete;
 
-    // False when the copy could not be made.
-    bool Ready() const { return m_ready; }
-    const std::wstring& Folder() const { return m_folder; }
-    const std::wstring& ExePath() const { return m_exe; }
-
-    // Starts the copy with the arguments after its quoted path, in its own folder; a
-    // process started before is ended first.
-    bool Start(const std::wstring& arguments = std::wstring());
-    DWORD ProcessId() const { return m_info.dwProcessId; }
-    HANDLE Process() const { return m_info.hProcess; }
-    // Waits for the process to end; its exit code, or 0xDEAD when it is still running.
+    // Copies the built program into folder as fileName, with "NoInstall.txt" beside it so
+    // that its settings and log stay there.
+    static bool Place(const std::string& builtPath, const std::wstring& folder, const std::wstring& fileName);
+    // Starts folder\fileName, with the arguments after its quoted path, with folder as its
+    // current folder; a run started before is ended first.
+    bool Start(const std::wstring& folder, const std::wstring& fileName, const std::wstring& arguments = L"");
+    // Ends the run when it is still going.
+    void Terminate();
+    // Waits for the end; the exit code, or STILL_ACTIVE when it has not ended in time.
     DWORD WaitForExit(DWORD timeoutMs = 10000);
-    // Ends a process that still runs.
-    void Kill();
+    // Posts WM_CLOSE to the window and waits for the end, as WaitForExit.
+    DWORD CloseAndWait(HWND window);
 
-    // The first visible top-level window of the process that match accepts, waiting for it.
-    HWND WaitForWindow(const std::function<bool(HWND)>& match, DWORD timeoutMs = 10000) const;
-    HWND WaitForWindowTitled(const std::wstring& title, DWORD timeoutMs = 10000) const;
-    HWND WaitForWindowOfClass(const wchar_t* className, DWORD timeoutMs = 10000) const;
-    // A status bar part's text, read through memory in the process (SB_GETTEXT takes a
-    // pointer into the status bar's own process).
-    std::wstring StatusBarText(HWND statusBar, int part) const;
-    // Whether the process's window still answers a message within the time.
-    bool Answers(HWND window, DWORD timeoutMs = 5000) const;
+    HANDLE Handle() const { return m_process.hProcess; }
+    DWORD Id() const { return m_process.dwProcessId; }
 
 private:
-    std::wstring m_folder;
-    std::wstring m_exe;
-    bool m_ready = false;
-    PROCESS_INFORMATION m_info = {};
+    PROCESS_INFORMATION m_process = {};
 };
-
-// A control's text in another process: GetWindowText does not ask a control there.
-std::wstring RemoteControlText(HWND control);
-// The message of a message box: its first static text that is not empty (the icon's is).
-std::wstring MessageBoxText(HWND box);
-// A UTF-16LE file's text, after its byte-order mark when it has one; empty when it cannot
-// be read.
-std::wstring ReadUtf16File(const std::wstring& path, bool withMark = true);

@@ -23,7 +23,9 @@ SaveData_CL::SaveData_CL(const wchar_t* registryMapping, const wchar_t* registry
 
 std::wstring SaveData_CL::FindDataFolder()
 {
-    return ::FindDataFolder(GetModuleFolder());
+    const std::wstring folder = DataFolderOf(GetModuleFolder());
+    CreateDirectoryW(folder.c_str(), nullptr); // an existing folder is fine, a failure shows in the log
+    return folder;
 }
 
 HRESULT SaveData_CL::Init()

@@ -31,17 +31,14 @@ protected:
     void SetUp() override
     {
         // Spaces and Japanese characters in the program folder reach the editor's command line.
-        ASSERT_TRUE(program.Ready()) << "cannot copy the program";
-        programFolder = program.Folder();
-        ASSERT_TRUE(program.Start());
-        window = program.WaitForWindowTitled(L"Siltmorran");
+        programFolder = scratch.File(L"プログラム フォルダ");
+        ASSERT_TRUE(MakeFolder(programFolder));
+        ASSERT_TRUE(ProgramProcess::Place(SILTMORRAN_EXE, programFolder, L"Siltmorran.exe")) << "cannot copy the program";
+        ASSERT_TRUE(process.Start(programFolder, L"Siltmorran.exe"));
+        window = WaitForWindow(process.Id(), L"Siltmorran");
         ASSERT_TRUE(window) << "the main dialog did not appear";
     }
-    DWORD CloseAndWait()
-    {
-        PostMessageW(window, WM_CLOSE, 0, 0);
-        return program.WaitForExit();
-    }
+    DWORD CloseAndWait() { return process.CloseAndWait(window); }
 
     // Searches the folder for the hexadecimal pattern as a user would and closes the result
     // box; returns its text.
@@ -61,13 +58,13 @@ protected:
         SendMessageW(patternEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(hexPattern));
         PostMessageW(GetDlgItem(window, 0x1100), BM_CLICK, 0, 0);
 
-        HWND box = program.WaitForWindowTitled(L"検索結果");
+        HWND box = WaitForWindow(process.Id(), L"検索結果");
         if (!box)
         {
             ADD_FAILURE() << "no result message";
             return L"";
         }
-        std::wstring text = MessageBoxText(box);
+        std::wstring text = BoxText(box);
         PostMessageW(box, WM_COMMAND, IDOK, 0);
         EXPECT_TRUE(PumpUntil([&] { return !IsWindow(box); }, 5000));
         return text;
@@ -79,13 +76,13 @@ protected:
     // row's place is asked of the list through memory in the program's process.
     void DoubleClickRow(int row)
     {
-        void* remote = VirtualAllocEx(program.Process(), nullptr, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE);
+        void* remote = VirtualAllocEx(process.Handle(), nullptr, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE);
         ASSERT_TRUE(remote);
         RECT rect = {LVIR_BOUNDS, 0, 0, 0};
-        ASSERT_TRUE(WriteProcessMemory(program.Process(), remote, &rect, sizeof(rect), nullptr));
+        ASSERT_TRUE(WriteProcessMemory(process.Handle(), remote, &rect, sizeof(rect), nullptr));
         ASSERT_TRUE(SendMessageW(List(), LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote)));
-        ASSERT_TRUE(ReadProcessMemory(program.Process(), remote, &rect, sizeof(rect), nullptr));
-        VirtualFreeEx(program.Process(), remote, 0, MEM_RELEASE);
+        ASSERT_TRUE(ReadProcessMemory(process.Handle(), remote, &rect, sizeof(rect), nullptr));
+        VirtualFreeEx(process.Handle(), remote, 0, MEM_RELEASE);
         PostMessageW(List(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(rect.left + 20, (rect.top + rect.bottom) / 2));
     }
 
@@ -102,34 +99,24 @@ protected:
 
     bool PlaceEditorStandIn()
     {
-        return CopyFileW(WinePathOf(EDITOR_STANDIN_EXE).c_str(), (programFolder + L"\\Corvelnaut.exe").c_str(), FALSE);
+        return CopyFileW(BuiltProgram(EDITOR_STANDIN_EXE).c_str(), (programFolder + L"\\Corvelnaut.exe").c_str(), FALSE);
     }
-    std::wstring StartedCommandLine() { return ReadUtf16File(programFolder + L"\\commandline.txt", false); }
-    std::wstring Log() { return ReadUtf16File(programFolder + L"\\logGrep.txt"); }
+    std::wstring StartedCommandLine() { return Utf16File(programFolder + L"\\commandline.txt", false); }
+    std::wstring Log() { return Utf16File(programFolder + L"\\logGrep.txt"); }
 
     ScratchFolder scratch;
-    ProgramProcess program{WinePathOf(SILTMORRAN_EXE), scratch.File(L"プログラム フォルダ")};
     std::wstring programFolder;
+    ProgramProcess process;
     HWND window = nullptr;
 };
 }
 
 TEST_F(Program, StartsInItsOwnFolderAndEndsOnClose)
 {
-    std::wstring log = Log();
-    EXPECT_NE(std::wstring::npos, log.find(L"Inifile新規作成 = "));
-    EXPECT_NE(std::wstring::npos, log.find(L"★★★★★ アプリ起動 ★★★★★"));
-    EXPECT_NE(std::wstring::npos, log.find(L"DataFolderPath = \"" + programFolder + L"\""));
-    EXPECT_EQ(std::string("\xFF\xFE", 2), ReadFileBytes(programFolder + L"\\Siltmorran.ini").substr(0, 2));
-
-    HANDLE running = OpenMutexW(SYNCHRONIZE, FALSE, SUITE_MUTEX_NAME);
-    EXPECT_TRUE(running) << "the suite's running mark is missing";
-    if (running)
-        CloseHandle(running);
-
+    ExpectStartedIn(programFolder, L"Siltmorran.ini", L"logGrep.txt");
     EXPECT_EQ(0u, CloseAndWait());
     // The window's place was kept for the next start.
-    EXPECT_NE(std::wstring::npos, ReadUtf16File(programFolder + L"\\Siltmorran.ini").find(L"[WINDOW]"));
+    EXPECT_NE(std::wstring::npos, Utf16File(programFolder + L"\\Siltmorran.ini").find(L"[WINDOW]"));
 }
 
 TEST_F(Program, SearchFromTheWindowReportsAndListsTheHits)
@@ -143,9 +130,9 @@ TEST_F(Program, SearchFromTheWindowReportsAndListsTheHits)
     ASSERT_TRUE(List());
     EXPECT_EQ(3, SendMessageW(List(), LVM_GETITEMCOUNT, 0, 0));
     HWND patternEdit = reinterpret_cast<HWND>(SendMessageW(GetDlgItem(window, 0x1108), CBEM_GETEDITCONTROL, 0, 0));
-    EXPECT_EQ(L" 10 20", RemoteControlText(patternEdit));
+    EXPECT_EQ(L" 10 20", ControlText(patternEdit));
     EXPECT_EQ(0u, CloseAndWait());
-    std::wstring settings = ReadUtf16File(programFolder + L"\\Siltmorran.ini");
+    std::wstring settings = Utf16File(programFolder + L"\\Siltmorran.ini");
     EXPECT_NE(std::wstring::npos, settings.find(L"search_path=" + tree));
     EXPECT_NE(std::wstring::npos, settings.find(L"item0=1: 10 20"));
 }
@@ -185,13 +172,13 @@ TEST_F(Program, HitInAFileAnEditorHasGoesToThatEditor)
     // A stand-in holding the file in the editors' own registry.
     std::wstring record = scratch.File(L"received.txt");
     HelperProcess editor(L"GrepProgramTest");
-    ASSERT_TRUE(editor.Start(L"\"" + WinePathOf(EDITOR_STANDIN_EXE) + L"\" receiver " + REGISTRY_MAPPING_NAME + L" " +
+    ASSERT_TRUE(editor.Start(L"\"" + BuiltProgram(EDITOR_STANDIN_EXE) + L"\" receiver " + REGISTRY_MAPPING_NAME + L" " +
                              REGISTRY_MUTEX_NAME + L" " + editor.ReadyName() + L" " + editor.QuitName() + L" \"" +
                              record + L"\" \"" + tree + L"\\ヒット 1.bin\""));
     ASSERT_TRUE(editor.WaitReady());
 
     DoubleClickRow(0);
-    auto lines = [&] { return ReadUtf16File(record, false); };
+    auto lines = [&] { return Utf16File(record, false); };
     ASSERT_TRUE(PumpUntil([&] { return lines().find(L"select") != std::wstring::npos; }, 10000)) << Utf8(lines());
     wchar_t sender[9];
     swprintf(sender, 9, L"%08X", HandleToULong(window));
@@ -211,7 +198,7 @@ TEST_F(Program, AMissingEditorProgramIsLoggedNotShown)
     DoubleClickRow(0);
     ASSERT_TRUE(PumpUntil([&] { return Log().find(L"エディタを起動できませんでした") != std::wstring::npos; }, 10000));
     // Nothing asks the user anything, and the program goes on.
-    HWND shown = program.WaitForWindow([&](HWND other) { return other != window; }, 1000);
+    HWND shown = WaitForWindow(process.Id(), nullptr, 1000, window);
     EXPECT_FALSE(shown) << Utf8(WindowText(shown));
     EXPECT_EQ(0u, CloseAndWait());
 }

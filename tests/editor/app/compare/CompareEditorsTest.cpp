@@ -15,14 +15,10 @@
 #include <vector>
 
 #include "editor/core/executor/CommandIds.h"
-#include "tests/support/ProgramProcess.h"
+#include "tests/editor/app/support/EditorProcess.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestWatchdog.h"
 #include "tests/support/WindowTestHelpers.h"
-
-#ifndef CORVELNAUT_EXE
-#error "CORVELNAUT_EXE names the built program"
-#endif
 
 namespace
 {
@@ -30,22 +26,13 @@ constexpr int64_t MIB = 0x100000;
 const wchar_t NOTICE[] = L"お知らせ";
 const wchar_t SAME[] = L"一致しました。";
 
-class Editor
+class Editor : public EditorProcess
 {
 public:
-    Editor(const ScratchFolder& scratch, const std::wstring& name)
-        : program(WinePathOf(CORVELNAUT_EXE), scratch.File(name))
-    {
-    }
-    bool Start(const std::wstring& file)
-    {
-        if (!program.Ready() || !program.Start(L"\"" + file + L"\""))
-            return false;
-        window = program.WaitForWindowOfClass(L"MainWindowClass");
-        statusBar = window ? FindWindowExW(window, nullptr, STATUSCLASSNAMEW, nullptr) : nullptr;
-        return statusBar != nullptr;
-    }
-    std::wstring Caret() const { return program.StatusBarText(statusBar, 0); }
+    using EditorProcess::EditorProcess;
+
+    bool Open(const std::wstring& file) { return Start(L"\"" + file + L"\""); }
+    std::wstring Caret() const { return Status(0); }
     bool WaitForCaret(const std::wstring& expected) const
     {
         return PumpUntil([&] { return Caret() == expected; }, 15000);
@@ -56,11 +43,7 @@ public:
     }
     void Compare() const { PostMessageW(window, WM_COMMAND, CMD_COMPARE, 0); }
     // The compare bar while it is shown.
-    HWND Bar(DWORD timeoutMs = 10000) const
-    {
-        return program.WaitForWindow(
-            [](HWND w) { return ClassNameOf(w) == L"#32770" && WindowText(w) == L"比較"; }, timeoutMs);
-    }
+    HWND Bar(DWORD timeoutMs = 10000) const { return WaitForWindow(process.Id(), L"比較", timeoutMs); }
     // Presses a button of the compare bar as a click does, without waiting for what it runs.
     bool Press(const wchar_t* text) const
     {
@@ -74,18 +57,14 @@ public:
     // The text of the message box with that caption, which is then answered with OK.
     std::wstring TakeMessage(const wchar_t* caption) const
     {
-        HWND box = program.WaitForWindowTitled(caption);
+        HWND box = WaitForWindow(process.Id(), caption);
         if (!box)
             return L"(no message box)";
-        const std::wstring text = MessageBoxText(box);
+        const std::wstring text = BoxText(box);
         PostMessageW(box, WM_COMMAND, IDOK, 0);
         PumpUntil([&] { return !IsWindow(box); }, 5000);
         return text;
     }
-
-    ProgramProcess program;
-    HWND window = nullptr;
-    HWND statusBar = nullptr;
 };
 
 std::wstring CaretText(int64_t offset)
@@ -120,8 +99,8 @@ protected:
         const std::wstring b = scratch.File(L"b.bin");
         ASSERT_TRUE(WriteFileBytes(a, first));
         ASSERT_TRUE(WriteFileBytes(b, second));
-        ASSERT_TRUE(active.Start(a));
-        ASSERT_TRUE(passive.Start(b));
+        ASSERT_TRUE(active.Open(a));
+        ASSERT_TRUE(passive.Open(b));
         active.Compare();
         // The only other editor is taken without a choice, and becomes the passive side.
         ASSERT_TRUE(passive.WaitForEnabled(false)) << "the partner was not disabled";
@@ -211,7 +190,7 @@ TEST_F(ComparingEditors, AnEditorThatDiesReleasesItsPartner)
     ASSERT_TRUE(active.WaitForCaret(CaretText(9)));
     // The active side dies without ending the comparison: the passive side gets its
     // window back by itself.
-    active.program.Kill();
+    active.process.Terminate();
     EXPECT_TRUE(passive.WaitForEnabled(true)) << "the passive side stays disabled";
 
     // The passive side dies: its partner's bar goes.
@@ -219,11 +198,11 @@ TEST_F(ComparingEditors, AnEditorThatDiesReleasesItsPartner)
     const std::wstring file = scratch.File(L"c.bin");
     ASSERT_TRUE(WriteFileBytes(file, Pattern(300)));
     Editor third(scratch, L"third");
-    ASSERT_TRUE(third.Start(file));
+    ASSERT_TRUE(third.Open(file));
     third.Compare();
     ASSERT_TRUE(passive.WaitForEnabled(false));
     ASSERT_TRUE(third.Bar());
-    passive.program.Kill();
+    passive.process.Terminate();
     EXPECT_TRUE(PumpUntil([&] { return third.Bar(0) == nullptr; }, 10000)) << "the bar stays";
     EXPECT_TRUE(IsWindowEnabled(third.window));
 }
@@ -234,17 +213,17 @@ TEST_F(ComparingEditors, OneComparisonRunsAtATime)
     const std::wstring file = scratch.File(L"c.bin");
     ASSERT_TRUE(WriteFileBytes(file, Pattern(64)));
     Editor third(scratch, L"third");
-    ASSERT_TRUE(third.Start(file));
+    ASSERT_TRUE(third.Open(file));
 
     // With two candidates the dialog waits for a choice.
     const std::wstring a = scratch.File(L"a.bin");
     const std::wstring b = scratch.File(L"b.bin");
     ASSERT_TRUE(WriteFileBytes(a, Pattern(64)));
     ASSERT_TRUE(WriteFileBytes(b, Changed(Pattern(64), {1})));
-    ASSERT_TRUE(active.Start(a));
-    ASSERT_TRUE(passive.Start(b));
+    ASSERT_TRUE(active.Open(a));
+    ASSERT_TRUE(passive.Open(b));
     active.Compare();
-    HWND dialog = active.program.WaitForWindowTitled(L"比較対象を選択してください");
+    HWND dialog = WaitForWindow(active.process.Id(), L"比較対象を選択してください");
     ASSERT_TRUE(dialog);
     HWND list = FindWindowExW(dialog, nullptr, WC_LISTVIEWW, nullptr);
     ASSERT_TRUE(list);
@@ -264,12 +243,12 @@ TEST_F(ComparingEditors, OneComparisonRunsAtATime)
     ASSERT_TRUE(PumpUntil([&] { return !IsWindow(dialog); }, 5000));
 
     // A comparison between two editors leaves none for a third.
-    third.program.Kill();
+    third.process.Terminate();
     active.Compare();
     ASSERT_TRUE(passive.WaitForEnabled(false));
     ASSERT_TRUE(active.WaitForCaret(CaretText(1)));
     Editor fourth(scratch, L"fourth");
-    ASSERT_TRUE(fourth.Start(file));
+    ASSERT_TRUE(fourth.Open(file));
     fourth.Compare();
     EXPECT_EQ(L"他のCorvelnautが比較中です。", fourth.TakeMessage(NOTICE));
     EXPECT_TRUE(fourth.WaitForEnabled(true));

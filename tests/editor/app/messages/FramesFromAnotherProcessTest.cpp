@@ -11,13 +11,11 @@
 
 #include "editor/app/registry/SharedMemoryManager.h"
 #include "tests/editor/app/messages/Frames.h"
+#include "tests/editor/app/support/EditorProcess.h"
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/WindowTestHelpers.h"
 
-#ifndef CORVELNAUT_EXE
-#error "CORVELNAUT_EXE names the built program"
-#endif
 
 using namespace frametest;
 
@@ -49,12 +47,10 @@ class FramesFromAnotherProcess : public WindowTest
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(editor.Ready());
         document = scratch.File(L"doc.bin");
         ASSERT_TRUE(WriteFileBytes(document, std::string(300, '\x5A')));
         ASSERT_TRUE(editor.Start(L"\"" + document + L"\""));
-        window = editor.WaitForWindowOfClass(L"MainWindowClass");
-        ASSERT_TRUE(window);
+        window = editor.window;
         statusBar = FindWindowExW(window, nullptr, STATUSCLASSNAMEW, nullptr);
         ASSERT_TRUE(statusBar);
         sender = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
@@ -67,7 +63,7 @@ protected:
             for (InstanceRecord_ST* record : claimed)
                 ReleaseRecord(*record);
         }
-        editor.Kill();
+        editor.process.Terminate();
         DestroyWindow(sender);
         WindowTest::TearDown();
     }
@@ -76,7 +72,7 @@ protected:
     {
         Outside o{WindowText(window), IsWindowEnabled(window) != FALSE, {}};
         for (int part = 0; part < 4; ++part)
-            o.status.push_back(editor.StatusBarText(statusBar, part));
+            o.status.push_back(editor.Status(part));
         return o;
     }
     LRESULT Send(const std::vector<uint8_t>& bytes, DWORD count, ULONG_PTR tag, HWND from)
@@ -121,7 +117,7 @@ protected:
 
     ScratchFolder scratch;
     std::wstring document;
-    ProgramProcess editor{WinePathOf(CORVELNAUT_EXE), scratch.File(L"prog")};
+    EditorProcess editor{scratch, L"prog"};
     SharedMemoryManager_CL registry;
     std::vector<InstanceRecord_ST*> claimed;
     HWND window = nullptr;
@@ -140,7 +136,7 @@ TEST_F(FramesFromAnotherProcess, EveryFrameNoProgramOfTheSuiteSendsLeavesTheEdit
     {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(0, Send(c.frame.bytes, c.cbData, c.tag, sender));
-        EXPECT_TRUE(editor.Answers(window));
+        EXPECT_TRUE(WindowAnswers(window));
         EXPECT_EQ(before, Look());
     }
     // An editor of another program cannot be named as the partner by this one.
@@ -194,7 +190,7 @@ TEST_F(FramesFromAnotherProcess, AnEditorClosedWhileComparingTurnsItsPartnerOff)
     const int16_t partner = Claim(sender);
     ASSERT_EQ(TRUE, Send(CompareMode(1, partner), sender));
     PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(PumpUntil([&] { return WaitForSingleObject(editor.Process(), 0) == WAIT_OBJECT_0; }, 10000));
+    EXPECT_TRUE(PumpUntil([&] { return WaitForSingleObject(editor.process.Handle(), 0) == WAIT_OBJECT_0; }, 10000));
     // While comparing the editor also asks its partner for bytes (number 1): only the
     // compare-mode frames count here.
     std::vector<std::vector<uint8_t>> modes;
@@ -203,7 +199,7 @@ TEST_F(FramesFromAnotherProcess, AnEditorClosedWhileComparingTurnsItsPartnerOff)
             modes.push_back(frame);
     ASSERT_EQ(1u, modes.size());
     EXPECT_EQ(CompareMode(0, 0).bytes, modes[0]);
-    EXPECT_EQ(0u, editor.WaitForExit());
+    EXPECT_EQ(0u, editor.process.WaitForExit());
 }
 
 TEST_F(FramesFromAnotherProcess, APostedTimerMessageDoesNotCloseAnEditorWithUnsavedEdits)
@@ -216,8 +212,8 @@ TEST_F(FramesFromAnotherProcess, APostedTimerMessageDoesNotCloseAnEditorWithUnsa
     ASSERT_EQ(L"301(Byte)", before.status[1]);
     for (UINT_PTR id : {static_cast<UINT_PTR>(12345678), static_cast<UINT_PTR>(1), static_cast<UINT_PTR>(0x11223344)})
         PostMessageW(window, WM_TIMER, id, 0);
-    EXPECT_EQ(0xDEADu, editor.WaitForExit(1000));
-    EXPECT_TRUE(editor.Answers(window));
+    EXPECT_EQ(static_cast<DWORD>(STILL_ACTIVE), editor.process.WaitForExit(1000));
+    EXPECT_TRUE(WindowAnswers(window));
     EXPECT_TRUE(IsWindowVisible(window));
     EXPECT_EQ(before, Look());
 }

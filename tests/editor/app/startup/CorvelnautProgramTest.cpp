@@ -15,62 +15,15 @@
 #include "editor/app/startup/EditorProgram.h"
 #include "library/settings/Inifile.h"
 #include "library/sharedmemory/Mutex.h"
+#include "tests/editor/app/support/EditorProcess.h"
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestWatchdog.h"
 #include "tests/support/WindowTestHelpers.h"
 
-#ifndef CORVELNAUT_EXE
-#error "CORVELNAUT_EXE names the built program"
-#endif
 
 namespace
 {
-class Editor
-{
-public:
-    Editor(const ScratchFolder& scratch, const std::wstring& name)
-        : program(WinePathOf(CORVELNAUT_EXE), scratch.File(name))
-    {
-    }
-    // Starts the editor and waits for its main window.
-    bool Start(const std::wstring& arguments = std::wstring())
-    {
-        if (!program.Ready() || !program.Start(arguments))
-            return false;
-        window = program.WaitForWindowOfClass(L"MainWindowClass");
-        return window != nullptr;
-    }
-    DWORD Close()
-    {
-        PostMessageW(window, WM_CLOSE, 0, 0);
-        return program.WaitForExit();
-    }
-    std::wstring SettingsFile() const { return program.Folder() + L"\\Corvelnaut.ini"; }
-    std::wstring Status(int part) const
-    {
-        return program.StatusBarText(FindWindowExW(window, nullptr, STATUSCLASSNAMEW, nullptr), part);
-    }
-    // A settings file for the next start, made the way the editor makes its own.
-    void Settings(const std::function<void(const Inifile_CL&)>& write) const
-    {
-        if (ReadFileBytes(SettingsFile()).empty())
-            WriteFileBytes(SettingsFile(), "\xFF\xFE");
-        Inifile_CL ini;
-        ini.SetPath(SettingsFile());
-        write(ini);
-    }
-    std::wstring Setting(const wchar_t* section, const wchar_t* key) const
-    {
-        Inifile_CL ini;
-        ini.SetPath(SettingsFile());
-        return ini.GetString(section, key, L"");
-    }
-
-    ProgramProcess program;
-    HWND window = nullptr;
-};
-
 class EditorProgram : public testing::Test
 {
 protected:
@@ -79,11 +32,11 @@ protected:
 
 TEST_F(EditorProgram, StartsInItsOwnFolderWithItsFilesAndANewSeedEachTime)
 {
-    Editor editor(scratch, L"prog");
+    EditorProcess editor(scratch, L"prog");
     ASSERT_TRUE(editor.Start());
-    const std::wstring folder = editor.program.Folder();
+    const std::wstring folder = editor.folder;
 
-    std::wstring log = ReadUtf16File(folder + L"\\log.txt");
+    std::wstring log = Utf16File(folder + L"\\log.txt");
     EXPECT_NE(std::wstring::npos, log.find(L"★★★★★ アプリ起動 ★★★★★"));
     EXPECT_NE(std::wstring::npos, log.find(L"DataFolderPath = \"" + folder + L"\""));
     EXPECT_EQ(std::string("\xFF\xFE", 2), ReadFileBytes(editor.SettingsFile()).substr(0, 2));
@@ -105,8 +58,8 @@ TEST_F(EditorProgram, StartsInItsOwnFolderWithItsFilesAndANewSeedEachTime)
 
 TEST_F(EditorProgram, UntitledEditorsAreNumberedFromOneAndANumberIsTakenAgainOnlyWithItsRecord)
 {
-    Editor first(scratch, L"first");
-    Editor second(scratch, L"second");
+    EditorProcess first(scratch, L"first");
+    EditorProcess second(scratch, L"second");
     ASSERT_TRUE(first.Start());
     EXPECT_EQ(L"無題(1) - Corvelnaut", WindowText(first.window));
     ASSERT_TRUE(second.Start());
@@ -115,7 +68,7 @@ TEST_F(EditorProgram, UntitledEditorsAreNumberedFromOneAndANumberIsTakenAgainOnl
     // The first editor's record keeps its number after it ends, until an editor claims
     // that record again: the next editor takes the freed record, and number 1 with it.
     EXPECT_EQ(0u, first.Close());
-    Editor third(scratch, L"third");
+    EditorProcess third(scratch, L"third");
     ASSERT_TRUE(third.Start());
     EXPECT_EQ(L"無題(1) - Corvelnaut", WindowText(third.window));
     EXPECT_EQ(0u, second.Close());
@@ -134,15 +87,15 @@ TEST_F(EditorProgram, TheEditorBeyondTheLastRecordIsRefused)
             taken.push_back(record);
     }
 
-    Editor editor(scratch, L"prog");
-    ASSERT_TRUE(editor.program.Ready());
-    ASSERT_TRUE(editor.program.Start());
-    HWND box = editor.program.WaitForWindowTitled(INSTANCE_LIMIT_CAPTION);
+    EditorProcess editor(scratch, L"prog");
+    ASSERT_TRUE(editor.placed);
+    ASSERT_TRUE(editor.process.Start(editor.folder, L"Corvelnaut.exe"));
+    HWND box = WaitForWindow(editor.process.Id(), INSTANCE_LIMIT_CAPTION);
     ASSERT_TRUE(box) << "no limit message";
-    EXPECT_EQ(INSTANCE_LIMIT_MESSAGE, MessageBoxText(box));
-    EXPECT_EQ(nullptr, editor.program.WaitForWindowOfClass(L"MainWindowClass", 0));
+    EXPECT_EQ(INSTANCE_LIMIT_MESSAGE, BoxText(box));
+    EXPECT_EQ(nullptr, WaitForWindowOfClass(editor.process.Id(), L"MainWindowClass", 0));
     PostMessageW(box, WM_COMMAND, IDOK, 0);
-    EXPECT_EQ(static_cast<DWORD>(-1), editor.program.WaitForExit());
+    EXPECT_EQ(static_cast<DWORD>(-1), editor.process.WaitForExit());
 
     Mutex_CL::Lock_CL lock(registry);
     for (InstanceRecord_ST* record : taken)
@@ -169,8 +122,8 @@ TEST_F(EditorProgram, TheSavedWindowSizeIsUsedOnlyOnAPresentMonitor)
     for (const SavedRectCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Editor editor(scratch, std::wstring(L"rect-") + std::to_wstring(&c - cases));
-        ASSERT_TRUE(editor.program.Ready());
+        EditorProcess editor(scratch, std::wstring(L"rect-") + std::to_wstring(&c - cases));
+        ASSERT_TRUE(editor.placed);
         editor.Settings([&](const Inifile_CL& ini) {
             if (c.store)
                 ini.WriteStruct(L"DISP_INFO", L"WindowRect", &c.rect, sizeof(c.rect));
@@ -180,7 +133,7 @@ TEST_F(EditorProgram, TheSavedWindowSizeIsUsedOnlyOnAPresentMonitor)
         GetWindowRect(editor.window, &rect);
         EXPECT_EQ(c.width, rect.right - rect.left);
         EXPECT_EQ(c.height, rect.bottom - rect.top);
-        editor.program.Kill();
+        editor.process.Terminate();
     }
 }
 
@@ -210,7 +163,7 @@ TEST_F(EditorProgram, AFileNamedOnTheCommandLineOpensWithItsRangeSelected)
     for (const CommandLineCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Editor editor(scratch, L"prog");
+        EditorProcess editor(scratch, L"prog");
         ASSERT_TRUE(editor.Start(c.arguments));
         EXPECT_EQ(L"a.bin [ " + data + L" ] - Corvelnaut", WindowText(editor.window));
         EXPECT_EQ(L"300(Byte)", editor.Status(1));
@@ -218,7 +171,7 @@ TEST_F(EditorProgram, AFileNamedOnTheCommandLineOpensWithItsRangeSelected)
         EXPECT_EQ(0u, editor.Close());
     }
     // Nothing but missing files: an untitled editor, the range ignored.
-    Editor editor(scratch, L"prog");
+    EditorProcess editor(scratch, L"prog");
     ASSERT_TRUE(editor.Start(L"\"" + data + L"\\missing.bin\" /line=10 /size=20"));
     EXPECT_EQ(L"無題(1) - Corvelnaut", WindowText(editor.window));
     EXPECT_EQ(L"0(Byte)", editor.Status(1));
