@@ -7,7 +7,8 @@
 // and status bar), MainWindowProc.cpp (window procedure, command dispatch, menu and toolbar
 // states), MainWindowClose.cpp (closing), MainWindowView.cpp (the document through the dump
 // view, and what other programs ask of it), MainWindowCommands.cpp (the commands whose
-// dialogs live elsewhere), MainWindowCompare.cpp (comparing with another editor).
+// dialogs live elsewhere), MainWindowSettings.cpp (the settings and version sheets),
+// MainWindowCompare.cpp (comparing with another editor).
 #include <windows.h>
 #include <shellapi.h>
 

@@ -38,15 +38,3 @@ void MainWindow_CL::LoadWatchData()
 void MainWindow_CL::SaveWatchData()
 {
 }
-
-INT_PTR MainWindow_CL::RunSettingsSheet(bool* keysApplied, bool* toolbarApplied)
-{
-    *keysApplied = false;
-    *toolbarApplied = false;
-    return 0;
-}
-
-void MainWindow_CL::OnVersionCommand()
-{
-}
-
