@@ -87,8 +87,7 @@ void DialogSelectCompareTarget_CL::OnInitDialog()
     m_list = m_factory.ControlAs<ListView_CL>(m_factory.AddListView(m_dialog, WIDTH, HEIGHT, 0, 0, 0));
     m_list->AddColumn(COLUMN_WIDTH, LVCFMT_LEFT, L"比較対象");
     m_list->AddColumn(COLUMN_WIDTH, LVCFMT_LEFT, L"パス");
-    SendMessageW(m_list->Window(), LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES,
-                 LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    m_list->AddExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
     FillList();
 
     const int first = m_factory.AddButtonPair(m_dialog, L"\x3000\x3000比較開始\x3000\x3000",

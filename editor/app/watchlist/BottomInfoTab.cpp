@@ -61,8 +61,7 @@ HWND BottomInfoTab_CL::Create(HWND parent)
     m_list = m_factory.ControlAs<ListView_CL>(m_factory.AddListView(parent, 0, 0, LVS_OWNERDRAWFIXED, 0, 0));
     if (!m_list || !m_list->Window())
         return nullptr;
-    const DWORD extended = LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP;
-    SendMessageW(m_list->Window(), LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);
+    m_list->AddExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
     const int unit = m_list->GetTextWidth(L"Ｗ");
     for (const ColumnSpec& column : kColumns)
         m_list->AddColumn(column.units * unit, LVCFMT_LEFT, column.title);
@@ -83,9 +82,9 @@ void BottomInfoTab_CL::Refresh()
     if (!m_list || !entries)
         return;
     HWND list = m_list->Window();
-    const int selected = ListView_GetNextItem(list, -1, LVNI_SELECTED);
+    const int selected = m_list->SelectedRow();
     ++m_quiet;
-    ListView_DeleteAllItems(list);
+    m_list->DeleteAllItems();
     BinDumpAction_IF& action = *m_pView->GetAction();
     for (size_t i = 0; i < entries->size(); ++i)
     {
@@ -109,7 +108,7 @@ void BottomInfoTab_CL::FollowCaret(int64_t caret)
         return;
     HWND list = m_list->Window();
     ++m_quiet;
-    const int rows = std::min(ListView_GetItemCount(list), static_cast<int>(entries->size()));
+    const int rows = std::min(m_list->ItemCount(), static_cast<int>(entries->size()));
     for (int row = 0; row < rows; ++row)
     {
         if (Contains((*entries)[static_cast<size_t>(row)], caret))
@@ -261,7 +260,7 @@ void BottomInfoTab_CL::ShowContextMenu()
     std::vector<WatchEntry_ST>* entries = Entries();
     if (!m_list || !entries)
         return;
-    const int row = ListView_GetNextItem(m_list->Window(), -1, LVNI_SELECTED);
+    const int row = m_list->SelectedRow();
     if (row < 0 || row >= static_cast<int>(entries->size()))
         return;
     m_contextRow = row;
