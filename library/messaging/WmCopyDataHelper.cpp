@@ -49,7 +49,7 @@ WmCopyDataHelper_CL::MsgBase_CL* WmCopyDataHelper_CL::HandleMessage(MsgBase_CL* 
     return message;
 }
 
-HRESULT WmCopyDataHelper_CL::Send(WPARAM wParam, HWND target, const MsgBase_CL& message)
+bool WmCopyDataHelper_CL::BuildFrame(const MsgBase_CL& message, COPYDATASTRUCT* data)
 {
     // A capacity beyond the buffer must not let the writer past it.
     uint32_t capacity = message.capacity < m_bufferSize ? message.capacity : m_bufferSize;
@@ -58,15 +58,39 @@ HRESULT WmCopyDataHelper_CL::Send(WPARAM wParam, HWND target, const MsgBase_CL& 
     writer.Put<uint32_t>(message.number);
     message.Serialize(writer);
     if (writer.overflowed)
-        return HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER);
+        return false;
     const uint32_t length = static_cast<uint32_t>(writer.current - writer.begin);
     std::memcpy(writer.begin, &length, sizeof(length));
 
+    data->dwData = WMCOPYDATA_SIGNATURE;
+    data->cbData = length;
+    data->lpData = writer.begin;
+    return true;
+}
+
+HRESULT WmCopyDataHelper_CL::Send(WPARAM wParam, HWND target, const MsgBase_CL& message)
+{
     COPYDATASTRUCT data;
-    data.dwData = WMCOPYDATA_SIGNATURE;
-    data.cbData = length;
-    data.lpData = writer.begin;
+    if (!BuildFrame(message, &data))
+        return HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER);
     LRESULT answer = SendMessageW(target, WM_COPYDATA, wParam, reinterpret_cast<LPARAM>(&data));
+    return answer ? S_OK : E_FAIL;
+}
+
+HRESULT WmCopyDataHelper_CL::SendWithTimeout(WPARAM wParam, HWND target, const MsgBase_CL& message, UINT timeoutMs)
+{
+    COPYDATASTRUCT data;
+    if (!BuildFrame(message, &data))
+        return HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER);
+    DWORD_PTR answer = 0;
+    // SMTO_NORMAL: while waiting, this thread still serves what others send it, so two
+    // programs sending to each other at once do not wait for the time-out.
+    if (!SendMessageTimeoutW(target, WM_COPYDATA, wParam, reinterpret_cast<LPARAM>(&data),
+                             SMTO_NORMAL | SMTO_ABORTIFHUNG, timeoutMs, &answer))
+    {
+        const DWORD error = GetLastError();
+        return HRESULT_FROM_WIN32(error ? error : ERROR_TIMEOUT);
+    }
     return answer ? S_OK : E_FAIL;
 }
 

@@ -87,6 +87,10 @@ public:
     // answers non-zero, E_FAIL when it answers 0 (receivers of the suite always do);
     // HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER) when the fields do not fit, and nothing is sent.
     HRESULT Send(WPARAM wParam, HWND target, const MsgBase_CL& message);
+    // As Send, but waits at most timeoutMs for the target to handle the frame, and not at all
+    // when the system regards the target's thread as hung: a partner that stopped answering
+    // cannot hold the sender. HRESULT_FROM_WIN32 of the failure (ERROR_TIMEOUT for a time-out).
+    HRESULT SendWithTimeout(WPARAM wParam, HWND target, const MsgBase_CL& message, UINT timeoutMs);
 
     // The receiving side of a WM_COPYDATA (its lParam). Frames with another tag, fewer than 8
     // bytes, a number that names no message, or fewer bytes than the message's fields need
@@ -94,6 +98,10 @@ public:
     bool Receive(const COPYDATASTRUCT* data);
 
 private:
+    // Builds the frame in the send buffer and describes it in data; false when the fields
+    // do not fit.
+    bool BuildFrame(const MsgBase_CL& message, COPYDATASTRUCT* data);
+
     uint8_t* m_pBuffer;
     uint32_t m_bufferSize;
     uint8_t* m_pWriteBase;

@@ -46,3 +46,23 @@ HANDLE SharedMemory_CL::Open(const wchar_t* name, DWORD desiredAccess)
     Mutex_CL::Open(CompanionMutexName(name).c_str());
     return m_hMapping;
 }
+
+void* SharedMemory_CL::MapWhole(DWORD access, uint64_t minimumBytes)
+{
+    if (m_hMapping == INVALID_HANDLE_VALUE || !m_hMapping)
+        return nullptr;
+    void* view = MapViewOfFile(m_hMapping, access, 0, 0, 0);
+    if (!view)
+        return nullptr;
+    MEMORY_BASIC_INFORMATION info = {};
+    if (VirtualQuery(view, &info, sizeof(info)) != sizeof(info) || info.RegionSize < minimumBytes)
+    {
+        UnmapViewOfFile(view);
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return nullptr;
+    }
+    if (m_pView)
+        UnmapViewOfFile(m_pView);
+    m_pView = view;
+    return view;
+}

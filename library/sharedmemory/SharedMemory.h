@@ -27,6 +27,10 @@ public:
     const std::wstring& Name() const { return m_name; }
     void* View() const { return m_pView; }
     void SetView(void* view) { m_pView = view; }
+    // Maps the whole mapping with the access and keeps the view. Null, keeping nothing, when
+    // it cannot be mapped or holds fewer than minimumBytes bytes: a mapping of that name made
+    // by some other program may be smaller than its users expect.
+    void* MapWhole(DWORD access, uint64_t minimumBytes);
     // The size given to Create; 0 for a mapping that was opened.
     uint64_t MaximumSize() const { return (uint64_t(m_sizeHigh) << 32) | m_sizeLow; }
 

@@ -10,11 +10,14 @@
 #include "editor/app/commands/CommandTable.h"
 #include "editor/app/commands/RecentFilesMenu.h"
 #include "editor/app/commands/ToolbarImages.h"
+#include "editor/app/compare/DialogCompare.h"
+#include "editor/app/compare/MyUpdateHexDumpListener.h"
 #include "editor/app/messages/MsgNotifyGrepAdrs.h"
 #include "editor/app/mainwindow/StatusTexts.h"
 #include "editor/app/resources/EditorResource.h"
 #include "editor/app/settings/EditorSettings.h"
 #include "editor/app/startup/SaveData.h"
+#include "editor/app/watchlist/BottomInfoTab.h"
 #include "editor/options/theme/ThemeSettings.h"
 #include "library/cmdline/CommandLine.h"
 #include "library/settings/Inifile.h"
@@ -42,6 +45,8 @@ MainWindow_CL::MainWindow_CL(int width, int height)
 
 MainWindow_CL::~MainWindow_CL()
 {
+    m_compareBar.reset();
+    m_watchList.reset();
     m_toolbar.reset();
     if (g_SaveData.dumpView == m_dumpView.get())
         g_SaveData.dumpView = nullptr;
@@ -51,6 +56,7 @@ MainWindow_CL::~MainWindow_CL()
         g_SaveData.mainWindow = nullptr;
         g_SaveData.mainWindowHandle = nullptr;
         g_SaveData.theme = nullptr;
+        g_SaveData.compareBar = nullptr;
     }
 }
 
@@ -91,6 +97,7 @@ void MainWindow_CL::OnCreate(CREATESTRUCTW*)
 
     m_dumpView = std::make_unique<BinDump_CL>();
     g_SaveData.dumpView = m_dumpView.get();
+    m_dumpView->m_pUpdateListener = &MyUpdateHexDumpListener_CL::Instance();
     m_dumpView->SetDumpStyle(g_SaveData.dumpStyle);
     // The view translates keys with a copy of the map the settings file held.
     m_dumpView->SetKeyConverter(m_keyModel.GetConverter());
@@ -99,6 +106,8 @@ void MainWindow_CL::OnCreate(CREATESTRUCTW*)
     m_dumpView->m_Overwrite = g_SaveData.inputModeOverwrite;
 
     BuildToolbar();
+    m_watchList = std::make_unique<BottomInfoTab_CL>(this, m_dumpView.get());
+    m_watchList->Create(m_window);
     m_statusBar.Create(m_window, STATUS_BAR_ID);
     CreateDumpView();
 
@@ -114,6 +123,8 @@ void MainWindow_CL::OnCreate(CREATESTRUCTW*)
     if (m_toolbar)
         m_dumpView->SetToolbarImageList(m_toolbar->GetImageList());
     ShowWindow(m_window, SW_SHOW);
+    m_compareBar = std::make_unique<DialogCompare_CL>(this);
+    g_SaveData.compareBar = m_compareBar->Create();
     g_SaveData.CheckForUpdate();
     SetFocus(m_dumpView->Window());
 }
@@ -127,6 +138,8 @@ void MainWindow_CL::CreateDumpView()
     m_dumpView->OnSize(SIZE_RESTORED, 0, 0);
     ConnectSaveVoice(m_dumpView->GetFileSide(), &m_theme);
     m_splitFrame.SetSecondPane(m_dumpView->Window());
+    if (m_watchList && m_watchList->ListWindow())
+        m_splitFrame.SetFirstPane(m_watchList->ListWindow());
 }
 
 void MainWindow_CL::OpenCommandLineFiles()
@@ -185,6 +198,17 @@ void MainWindow_CL::OnSize(UINT, int, int)
 
     std::vector<SplitPane_ST> panes;
     m_splitFrame.CollectPanes(panes);
+    // Without watch points the list is hidden and the dump view takes its room.
+    if (g_SaveData.snapshot.watchCount <= 0 && m_watchList)
+    {
+        for (SplitPane_ST& pane : panes)
+        {
+            if (pane.window == m_watchList->ListWindow())
+                pane.flags = SWP_HIDEWINDOW;
+            else if (m_dumpView && pane.window == m_dumpView->Window())
+                pane.rect.bottom = frame.bottom;
+        }
+    }
     SplitFrame_CL::MovePanes(panes, HWND_BOTTOM);
 
     const int u = m_clientLayout.unitWidth;
@@ -265,4 +289,6 @@ void MainWindow_CL::UpdateStatusBar()
 
 void MainWindow_CL::RefreshWatchList()
 {
+    if (m_watchList)
+        m_watchList->Refresh();
 }

@@ -6,9 +6,9 @@
 // Its sources are split by concern: MainWindow.cpp (construction, creation, layout, toolbar
 // and status bar), MainWindowProc.cpp (window procedure, command dispatch, menu and toolbar
 // states), MainWindowClose.cpp (closing), MainWindowView.cpp (the document through the dump
-// view, and what other programs ask of it), MainWindowPrint.cpp (the print commands),
-// MainWindowCommands.cpp (the commands whose dialogs live elsewhere), MainWindowSettings.cpp
-// (the settings and version sheets).
+// view, and what other programs ask of it), MainWindowCommands.cpp (the commands whose
+// dialogs live elsewhere), MainWindowPrint.cpp (the print commands), MainWindowSettings.cpp
+// (the settings and version sheets), MainWindowCompare.cpp (comparing with another editor).
 #include <windows.h>
 #include <shellapi.h>
 
@@ -30,6 +30,10 @@
 #include "library/windows/ClientLayout.h"
 #include "library/windows/MainWindowBase.h"
 #include "library/windows/SplitFrame.h"
+
+class BottomInfoTab_CL;
+class DialogCompare_CL;
+class MainProgress_CL;
 
 // Width of the bar between the dump view and the watch list.
 constexpr int MAIN_SPLIT_BAR_WIDTH = 4;
@@ -86,6 +90,13 @@ public:
     BinDump_CL* DumpView() const { return m_dumpView.get(); }
     ThemeHelper_CL& Theme() { return m_theme; }
     Printer_CL& Printer() { return m_printer; }
+    BottomInfoTab_CL* WatchList() const { return m_watchList.get(); }
+    DialogCompare_CL* CompareBar() const { return m_compareBar.get(); }
+
+    // The difference searches against the compare partner in a registry slot, on the
+    // compare worker: they fill the progress object's result.
+    void FindPrevDifference(MainProgress_CL* progress, int slot);
+    void FindNextDifference(MainProgress_CL* progress, int slot, bool fromCaret);
 
     // EditorMessageTarget_IF: what other programs' messages do here.
     bool IsWorkerRunning() override;
@@ -159,9 +170,11 @@ private:
     std::unique_ptr<ToolBar_CL> m_toolbar;
     StatusBar_CL m_statusBar;
     std::unique_ptr<BinDump_CL> m_dumpView;
+    std::unique_ptr<BottomInfoTab_CL> m_watchList;
     SplitFrame_CL m_splitFrame;
     MyWmCopyDataHelper_CL m_messages;
     int m_compareBarShown = 0;
+    std::unique_ptr<DialogCompare_CL> m_compareBar;
     ThemeHelper_CL m_theme;
     int m_closeWithoutAsking = 0;
     int m_chordStatusShown = 0;

@@ -27,10 +27,6 @@ void MainWindow_CL::OnSearchCommand(int)
 {
 }
 
-void MainWindow_CL::OnCompareCommand()
-{
-}
-
 void MainWindow_CL::LoadWatchData()
 {
 }

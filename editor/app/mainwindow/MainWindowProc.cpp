@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include "editor/app/commands/DumpContextMenu.h"
+#include "editor/app/watchlist/BottomInfoTab.h"
 #include "editor/app/messages/MessageNumbers.h"
 #include "editor/app/settings/EditorSettings.h"
 #include "editor/app/startup/SaveData.h"
@@ -36,7 +37,29 @@ LRESULT MainWindow_CL::WindowProc(HWND window, UINT message, WPARAM wParam, LPAR
         return m_messages.OnCopyData(wParam, reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     case WM_COMMAND:
         OnCommand(wParam);
+        if (m_watchList)
+            m_watchList->OnCommand(LOWORD(wParam));
         return 0;
+    case WM_NOTIFY:
+    {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (m_watchList && header && header->hwndFrom == m_watchList->ListWindow())
+        {
+            if (const LRESULT answer = m_watchList->OnNotify(header))
+                return answer;
+        }
+        break;
+    }
+    case WM_DRAWITEM:
+    {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (m_watchList && item && item->hwndItem == m_watchList->ListWindow())
+        {
+            m_watchList->OnDrawItem(item);
+            return TRUE;
+        }
+        break;
+    }
     case WM_TIMER:
         OnCloseTimer(static_cast<UINT_PTR>(wParam));
         return 0;
@@ -289,6 +312,8 @@ void MainWindow_CL::UpdateCommandStates()
     g_SaveData.commandEnabled = ComputeCommandStates(g_SaveData.snapshot);
     ApplyCommandStates(g_SaveData.commandEnabled);
     UpdateStatusBar();
+    if (m_watchList)
+        m_watchList->FollowCaret(g_SaveData.snapshot.selectionStart);
     // The watch pane appears with the first watch point and goes with the last.
     if (hadWatches != (g_SaveData.snapshot.watchCount > 0))
     {

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "editor/app/commands/RecentFilesMenu.h"
+#include "editor/app/compare/DialogCompare.h"
 #include "editor/app/startup/SaveData.h"
 #include "editor/core/executor/BinDumpAction.h"
 #include "editor/core/executor/CommandIds.h"
@@ -183,6 +184,8 @@ void MainWindow_CL::SetCompareMode(bool on, int32_t slot)
         // The passive side follows its partner and takes no input of its own.
         EnableWindow(m_window, on ? FALSE : TRUE);
     }
+    if (m_compareBar)
+        m_compareBar->WatchPartner(on);
     RedrawInFull(*m_dumpView);
 }
 
@@ -199,13 +202,22 @@ void MainWindow_CL::SyncScroll(int64_t firstShown, int64_t caret)
     view.m_SearchContinue = 0;
     view.m_TopRow = firstShown / std::max<int32_t>(1, view.m_BytesPerRow);
     RedrawInFull(view);
+    // The status bar shows the caret the partner gave.
+    UpdateCommandStates();
 }
 
-void MainWindow_CL::ServeCompareMapping(int64_t, int64_t)
+void MainWindow_CL::ServeCompareMapping(int64_t offset, int64_t length)
 {
-    // The own compare mapping and its writer come with comparing two editors.
-    if (g_SaveData.ownRecord)
-        g_SaveData.ownRecord->documentSize = m_dumpView->GetAction()->GetSize();
+    if (!g_SaveData.ownRecord)
+        return;
+    BinDump_CL& view = *m_dumpView;
+    CompareDocument_ST document;
+    document.size = view.GetAction()->GetSize();
+    int64_t selectionLength = 0;
+    view.GetSelection(&document.selectionStart, &selectionLength);
+    document.read = [&view](void* buffer, int64_t at, int32_t count) { view.ReadData(buffer, at, count); };
+    g_SaveData.ownRecord->documentSize = document.size;
+    g_SaveData.registryManager.WriteCompareData(g_SaveData.ownRecord->slot, offset, length, document);
 }
 
 void MainWindow_CL::SelectRange(int64_t address, int64_t length)

@@ -8,8 +8,9 @@
 // that two editors starting together never take the same record or number. Readers
 // that only look at records take no lock and trust a record only while it is in use.
 
-SharedMemoryManager_CL::SharedMemoryManager_CL(const wchar_t* mappingName, const wchar_t* mutexName)
-    : m_mappingName(mappingName), m_mutexName(mutexName)
+SharedMemoryManager_CL::SharedMemoryManager_CL(const wchar_t* mappingName, const wchar_t* mutexName,
+                                               const wchar_t* compareMappingPrefix)
+    : m_mappingName(mappingName), m_mutexName(mutexName), m_compareMappingPrefix(compareMappingPrefix)
 {
 }
 
@@ -21,7 +22,8 @@ SharedMemoryManager_CL::~SharedMemoryManager_CL()
         ReleaseRecord(*m_pOwnRecord);
         m_pOwnRecord = nullptr;
     }
-    // The mapping closes with m_registryMemory, the registry mutex with the base.
+    // The compare mapping closes with m_compareMemory, the registry mapping with
+    // m_registryMemory, the registry mutex with the base.
 }
 
 InstanceRegistry_ST* SharedMemoryManager_CL::OpenAndClaimSlot()
@@ -75,23 +77,13 @@ bool SharedMemoryManager_CL::MapRegistry()
         // lock): then it is someone's live registry and must not be wiped.
         created = GetLastError() != ERROR_ALREADY_EXISTS;
     }
-    void* view = MapViewOfFile(m_registryMemory.MappingHandle(), FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, 0);
-    if (!view)
-    {
-        WriteLog(g_LogFile, L"registry mapping \"%ls\" cannot be mapped (%lu)", m_mappingName.c_str(),
-                 GetLastError());
-        return false;
-    }
-    m_registryMemory.SetView(view);
-
     // A mapping of that name made by something else may be smaller than the registry;
     // reading or claiming records in it would run past the end of the view.
-    MEMORY_BASIC_INFORMATION info = {};
-    if (VirtualQuery(view, &info, sizeof(info)) != sizeof(info) || info.RegionSize < sizeof(InstanceRegistry_ST))
+    void* view = m_registryMemory.MapWhole(FILE_MAP_READ | FILE_MAP_WRITE, sizeof(InstanceRegistry_ST));
+    if (!view)
     {
-        WriteLog(g_LogFile, L"registry mapping \"%ls\" holds %llu bytes, fewer than %llu: refused",
-                 m_mappingName.c_str(), static_cast<unsigned long long>(info.RegionSize),
-                 static_cast<unsigned long long>(sizeof(InstanceRegistry_ST)));
+        WriteLog(g_LogFile, L"registry mapping \"%ls\" cannot be mapped with its %llu bytes (%lu): refused",
+                 m_mappingName.c_str(), static_cast<unsigned long long>(sizeof(InstanceRegistry_ST)), GetLastError());
         return false;
     }
 
@@ -107,4 +99,66 @@ int SharedMemoryManager_CL::AllocUntitledNumber()
         return UNTITLED_NUMBER_EXHAUSTED;
     Lock_CL lock(*this);
     return LowestFreeUntitledNumber(*m_pRegistry);
+}
+
+std::wstring SharedMemoryManager_CL::CompareMappingName(int slot) const
+{
+    return m_compareMappingPrefix + std::to_wstring(slot);
+}
+
+HRESULT SharedMemoryManager_CL::WriteCompareData(int slot, int64_t offset, int64_t size,
+                                                 const CompareDocument_ST& document)
+{
+    Lock_CL lock(*this);
+    if (!m_pCompareView)
+    {
+        const std::wstring name = CompareMappingName(slot);
+        // A mapping left by an earlier holder of this slot, or made by some other program, is
+        // used only when it is large enough for every window this editor writes into it.
+        if (!m_compareMemory.Open(name.c_str(), FILE_MAP_READ | FILE_MAP_WRITE) &&
+            !m_compareMemory.Create(name.c_str(), COMPARE_MAPPING_SIZE, 0, PAGE_READWRITE))
+        {
+            const DWORD error = GetLastError();
+            WriteLog(g_LogFile, L"compare mapping \"%ls\" cannot be created (%lu)", name.c_str(), error);
+            return HRESULT_FROM_WIN32(error);
+        }
+        m_pCompareView = static_cast<uint8_t*>(m_compareMemory.MapWhole(FILE_MAP_READ | FILE_MAP_WRITE, COMPARE_MAPPING_SIZE));
+        if (!m_pCompareView)
+        {
+            const DWORD error = GetLastError();
+            WriteLog(g_LogFile, L"compare mapping \"%ls\" cannot be mapped with its %lu bytes (%lu): refused",
+                     name.c_str(), static_cast<unsigned long>(COMPARE_MAPPING_SIZE), error);
+            return HRESULT_FROM_WIN32(error);
+        }
+    }
+    if (m_pOwnRecord)
+    {
+        m_pOwnRecord->documentSize = document.size;
+        m_pOwnRecord->selectionStart = document.selectionStart;
+    }
+    int64_t n = size;
+    if (offset < 0 || offset > document.size)
+        n = 0;
+    else if (n > document.size - offset)
+        n = document.size - offset;
+    if (n > static_cast<int64_t>(COMPARE_MAPPING_SIZE))
+        n = COMPARE_MAPPING_SIZE;
+    if (n > 0 && document.read)
+        document.read(m_pCompareView, offset, static_cast<int32_t>(n));
+    return 0;
+}
+
+const uint8_t* SharedMemoryManager_CL::OpenCompareMapping(int slot, SharedMemory_CL* memory) const
+{
+    const std::wstring name = CompareMappingName(slot);
+    if (!memory->Open(name.c_str(), FILE_MAP_READ))
+    {
+        WriteLog(g_LogFile, L"compare mapping \"%ls\" cannot be opened (%lu)", name.c_str(), GetLastError());
+        return nullptr;
+    }
+    const void* view = memory->MapWhole(FILE_MAP_READ, COMPARE_MAPPING_SIZE);
+    if (!view)
+        WriteLog(g_LogFile, L"compare mapping \"%ls\" cannot be mapped with its %lu bytes (%lu): refused",
+                 name.c_str(), static_cast<unsigned long>(COMPARE_MAPPING_SIZE), GetLastError());
+    return static_cast<const uint8_t*>(view);
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "editor/app/compare/ComparePartner.h"
 #include "editor/app/mainwindow/MainWindow.h"
 #include "editor/app/messages/MsgNotifySetCompareMode.h"
 #include "editor/app/settings/EditorSettings.h"
@@ -103,12 +104,15 @@ void SaveData_CL::EndCompare()
         return;
     if (mainWindow)
     {
-        // The partner first, then this editor: each side turns its own mode off.
+        // The partner first, then this editor: each side turns its own mode off. A partner
+        // that hangs cannot hold this editor, and one that has gone changes nothing.
         const MsgNotifySetCompareMode_CL off(0, 0);
         const WPARAM sender = reinterpret_cast<WPARAM>(mainWindowHandle);
         if (partnerRecord)
-            mainWindow->Messages().Send(sender, RecordWindow(*partnerRecord), off);
-        mainWindow->Messages().Send(sender, mainWindowHandle, off);
+            ComparePartner_CL::Send(mainWindow->Messages(), sender, *partnerRecord, off);
+        // This side directly, not by a frame to itself: the dispatcher could not tell that
+        // frame from another program's while this thread serves a message another thread sent.
+        mainWindow->SetCompareMode(false, 0);
     }
     partnerRecord = nullptr;
 }

@@ -132,6 +132,9 @@ public:
     // True while a long command runs on the editing worker: timers and paints that arrive
     // meanwhile must not touch the document.
     bool IsWorkerRunning() const { return m_WorkerRunning != 0; }
+    // Runs a job that reads or changes the document on a worker thread (a file procedure, a
+    // compare search) with the worker flag set.
+    HRESULT RunFileJob(const std::function<HRESULT()>& job);
 
     HWND m_ParentWindow = nullptr;
     int32_t m_ControlId = 0;
@@ -173,8 +176,6 @@ private:
     void SendChordStatus(const wchar_t* text);
     // Whether the stroke (with the current Ctrl and Shift) has a command in the key map.
     bool HasKeyCommand(UINT virtualKey);
-    // Runs a file procedure with the worker flag set.
-    HRESULT RunFileJob(const std::function<HRESULT()>& job);
 
     // Painting helpers (BinDumpPaint.cpp).
     // The header on a surface of the given width (the client, or the whole row for the

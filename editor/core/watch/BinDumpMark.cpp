@@ -84,14 +84,46 @@ void BinDumpMark_CL::AdjustAfterDelete(int64_t offset, int64_t n)
     Sort();
 }
 
+namespace
+{
+// How many changes after a removal at i put the same number of bytes back at its place
+// (one piece or several): 0 when they do not.
+size_t RefilledBy(const std::vector<ChangeRange_ST>& changes, size_t i)
+{
+    const ChangeRange_ST& removal = changes[i];
+    int64_t refilled = 0;
+    size_t j = i + 1;
+    while (j < changes.size() && refilled < removal.length && !changes[j].removed &&
+           changes[j].offset >= removal.offset && changes[j].offset <= removal.offset + refilled &&
+           changes[j].length <= removal.length - refilled)
+    {
+        refilled += changes[j].length;
+        ++j;
+    }
+    return refilled == removal.length && j > i + 1 ? j - i - 1 : 0;
+}
+}
+
 void BinDumpMark_CL::ShiftAfterUndo(const std::vector<ChangeRange_ST>& changes)
 {
-    for (const ChangeRange_ST& change : changes)
+    for (size_t i = 0; i < changes.size(); ++i)
     {
+        const ChangeRange_ST& change = changes[i];
         if (change.removed)
+        {
+            // Bytes replaced in place (an overwrite taken back or done again) move nothing,
+            // and the watch points over them stay.
+            if (const size_t refills = RefilledBy(changes, i))
+            {
+                i += refills;
+                continue;
+            }
             AdjustAfterDelete(change.offset, change.length);
+        }
         else
+        {
             ShiftAfterInsert(change.offset, change.length);
+        }
     }
 }
 

@@ -58,7 +58,8 @@ public:
     // Watch points that follow edits at or after offset move down by n; those whose
     // first byte lay in [offset, offset + n) are erased.
     void AdjustAfterDelete(int64_t offset, int64_t n);
-    // Applies an undo's or redo's changed ranges in their order.
+    // Applies an undo's or redo's changed ranges in their order; a removal followed by an
+    // insertion of the same range is a replacement in place and changes nothing.
     void ShiftAfterUndo(const std::vector<ChangeRange_ST>& changes);
     // Forward: first watch point whose address > offset; backward: last whose
     // address < offset. -1 when there is none.

@@ -337,3 +337,76 @@ TEST_F(Frames, SentFramesAreReceivedWhole)
     EXPECT_EQ(-1, helper.lastPair.third);
     EXPECT_EQ(PAIR_FRAME_BYTES, helper.lastPair.length);
 }
+
+namespace
+{
+// A receiver on a thread of its own that takes its time over each frame.
+struct SlowReceiver
+{
+    HWND window = nullptr;
+    DWORD delayMs = 0;
+    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE quit = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+};
+
+LRESULT CALLBACK SlowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COPYDATA)
+    {
+        auto* self = reinterpret_cast<SlowReceiver*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        Sleep(self->delayMs);
+        return TRUE;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+DWORD WINAPI SlowThread(void* arg)
+{
+    auto* self = static_cast<SlowReceiver*>(arg);
+    self->window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    SetWindowLongPtrW(self->window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    SetWindowLongPtrW(self->window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SlowProc));
+    SetEvent(self->ready);
+    while (MsgWaitForMultipleObjects(1, &self->quit, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0)
+    {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+    }
+    DestroyWindow(self->window);
+    return 0;
+}
+}
+
+TEST_F(Frames, ASendWithATimeOutGivesUpOnAReceiverThatTakesTooLong)
+{
+    SlowReceiver slow;
+    HANDLE thread = CreateThread(nullptr, 0, SlowThread, &slow, 0, nullptr);
+    ASSERT_TRUE(thread);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(slow.ready, 5000));
+    WmCopyDataHelper_CL sender;
+
+    slow.delayMs = 0;
+    EXPECT_EQ(S_OK, sender.SendWithTimeout(0, slow.window, PairMsg(1, 2, 3), 2000));
+
+    slow.delayMs = 3000;
+    const DWORD start = GetTickCount();
+    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_TIMEOUT), sender.SendWithTimeout(0, slow.window, PairMsg(1, 2, 3), 200));
+    EXPECT_LT(GetTickCount() - start, 2000u) << "the sender waited for the receiver";
+
+    // A receiver that answers 0 and a window that is gone.
+    g_answer = 0;
+    EXPECT_EQ(E_FAIL, sender.SendWithTimeout(0, receiver, PairMsg(), 1000));
+    EXPECT_EQ(1, g_received.count);
+    HWND gone = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    DestroyWindow(gone);
+    const HRESULT toGone = sender.SendWithTimeout(0, gone, PairMsg(), 1000);
+    EXPECT_TRUE(FAILED(toGone)) << std::hex << toGone;
+    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER), sender.SendWithTimeout(0, receiver, BulkyMsg(5000), 1000));
+
+    SetEvent(slow.quit);
+    WaitForSingleObject(thread, 10000);
+    CloseHandle(thread);
+    CloseHandle(slow.ready);
+    CloseHandle(slow.quit);
+}

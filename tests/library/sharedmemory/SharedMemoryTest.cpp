@@ -195,3 +195,24 @@ TEST(SharedMemoryTest, DestroyingUnmapsTheStoredViewAndClosesTheMapping)
         CloseHandle(again);
     EXPECT_FALSE(NamedMutexExists(name + L"-Mutex"));
 }
+
+TEST(SharedMemoryTest, MapWholeRefusesAMappingSmallerThanItsUsersNeed)
+{
+    const std::wstring name = UniqueName(L"map");
+    SharedMemory_CL owner;
+    ASSERT_NE(owner.Create(name.c_str(), 0x10000, 0, PAGE_READWRITE), nullptr);
+    ASSERT_NE(owner.MapWhole(FILE_MAP_READ | FILE_MAP_WRITE, 0x10000), nullptr);
+    static_cast<uint8_t*>(owner.View())[0xFFFF] = 0x5A;
+
+    SharedMemory_CL reader;
+    ASSERT_NE(reader.Open(name.c_str(), FILE_MAP_READ), nullptr);
+    EXPECT_EQ(reader.MapWhole(FILE_MAP_READ, 0x10001), nullptr);
+    EXPECT_EQ(reader.View(), nullptr) << "a refused view is not kept";
+    const void* view = reader.MapWhole(FILE_MAP_READ, 0x10000);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view, reader.View());
+    EXPECT_EQ(0x5A, static_cast<const uint8_t*>(view)[0xFFFF]);
+
+    SharedMemory_CL nothing;
+    EXPECT_EQ(nothing.MapWhole(FILE_MAP_READ, 1), nullptr);
+}

@@ -191,8 +191,14 @@ TEST_F(FramesFromAnotherProcess, AnEditorClosedWhileComparingTurnsItsPartnerOff)
     ASSERT_EQ(TRUE, Send(CompareMode(1, partner), sender));
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_TRUE(PumpUntil([&] { return WaitForSingleObject(editor.process.Handle(), 0) == WAIT_OBJECT_0; }, 10000));
-    ASSERT_EQ(1u, g_received.size());
-    EXPECT_EQ(CompareMode(0, 0).bytes, g_received[0]);
+    // While comparing the editor also asks its partner for bytes (number 1): only the
+    // compare-mode frames count here.
+    std::vector<std::vector<uint8_t>> modes;
+    for (const std::vector<uint8_t>& frame : g_received)
+        if (frame.size() >= 8 && frame[4] == 2)
+            modes.push_back(frame);
+    ASSERT_EQ(1u, modes.size());
+    EXPECT_EQ(CompareMode(0, 0).bytes, modes[0]);
     EXPECT_EQ(0u, editor.process.WaitForExit());
 }
 

@@ -24,13 +24,14 @@ public:
         CreateDirectoryW(folder.c_str(), nullptr);
         placed = ProgramProcess::Place(CORVELNAUT_EXE, folder, L"Corvelnaut.exe");
     }
-    // Starts the editor with the arguments and waits for its main window.
+    // Starts the editor with the arguments and waits for its main window. Wine starts a
+    // process slowly on a busy machine: the bound is generous.
     bool Start(const std::wstring& arguments = std::wstring())
     {
         window = nullptr;
         if (!placed || !process.Start(folder, L"Corvelnaut.exe", arguments))
             return false;
-        window = WaitForWindowOfClass(process.Id(), L"MainWindowClass");
+        window = WaitForWindowOfClass(process.Id(), L"MainWindowClass", START_TIMEOUT_MS);
         return window != nullptr;
     }
     // Takes over the editor that another program started (the one main window on the
@@ -64,6 +65,8 @@ public:
         ini.SetPath(SettingsFile());
         return ini.GetString(section, key, L"");
     }
+
+    static constexpr DWORD START_TIMEOUT_MS = 60000;
 
     std::wstring folder;
     bool placed = false;

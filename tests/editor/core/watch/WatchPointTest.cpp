@@ -208,3 +208,31 @@ TEST(WatchPoints, CellsReadThroughTheExecutorCarryBytesAndMarksBeyondFourGib)
     EXPECT_EQ(cells[4] & ~CELL_BYTE_MASK, End | InMark | Colour(9));
     EXPECT_EQ(cells[5] & ~CELL_BYTE_MASK, 0);
 }
+
+TEST(WatchPoints, TakingBackBytesReplacedInPlaceKeepsThePointsOverThem)
+{
+    ScratchFolder folder;
+    DumpActionFake action;
+    ASSERT_EQ(action.OpenBytes(folder, std::string(20, 'x')), S_OK);
+    action.marks.Add(Watch(6));
+    action.marks.Add(Watch(9));
+    // Two bytes at 6 overwritten as one step, as the watch list's value edit does.
+    action.document.BeginGroup(6);
+    action.document.DeleteRange(6, 2);
+    action.document.InsertBytes(6, "ab", 2);
+    for (bool redo : {false, true})
+    {
+        std::vector<ChangeRange_ST> changes;
+        ASSERT_NE(redo ? action.document.Redo(0, changes) : action.document.Undo(0, changes), -1);
+        action.marks.ShiftAfterUndo(changes);
+        EXPECT_EQ(Addresses(action.marks), (Offsets{6, 9})) << (redo ? "redo" : "undo");
+    }
+    // The bytes put back in several pieces count the same.
+    std::vector<ChangeRange_ST> pieces = {{1, 6, 4}, {0, 6, 2}, {0, 6, 1}, {0, 7, 1}};
+    action.marks.ShiftAfterUndo(pieces);
+    EXPECT_EQ(Addresses(action.marks), (Offsets{6, 9}));
+    // A removal that is not refilled whole erases the points inside it as before.
+    std::vector<ChangeRange_ST> shorter = {{1, 6, 4}, {0, 6, 3}};
+    action.marks.ShiftAfterUndo(shorter);
+    EXPECT_EQ(Addresses(action.marks), Offsets{});
+}
