@@ -276,6 +276,10 @@ int BinDumpAction_CL::Dispatch(int commandId, const Selection_ST& selection)
     case CMD_GREP:
         StartGrep();
         break;
+    case CMD_REPLACE:
+        if (!RefuseEdit() && GetSize() > 0)
+            RunDialog(commandId);
+        break;
     case CMD_REPLACE_ALL:
         RunReplaceAll();
         break;
@@ -291,6 +295,10 @@ int BinDumpAction_CL::Dispatch(int commandId, const Selection_ST& selection)
     case CMD_MOVE_LINE_START:
     case CMD_MOVE_LINE_END:
         MoveCaret(commandId);
+        break;
+    case CMD_MOVE_GOTO_ADDRESS:
+    case CMD_MOVE_GOTO_RELATIVE:
+        RunDialog(commandId);
         break;
     case CMD_WATCH_ADD:
         AddWatch(selection);
@@ -605,6 +613,18 @@ void BinDumpAction_CL::StartGrep()
 void BinDumpAction_CL::SetJobRunner(JobRunner runner)
 {
     m_JobRunner = std::move(runner);
+}
+
+void BinDumpAction_CL::SetDialogRunner(DialogRunner runner)
+{
+    m_DialogRunner = std::move(runner);
+}
+
+void BinDumpAction_CL::RunDialog(int commandId)
+{
+    if (m_DialogRunner)
+        m_DialogRunner(commandId);
+    FocusView();
 }
 
 void BinDumpAction_CL::RunLongCommand(int commandId, const wchar_t* title, EngineJob_CL& job)

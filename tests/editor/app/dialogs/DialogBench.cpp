@@ -1,0 +1,62 @@
+#include "tests/editor/app/dialogs/DialogBench.h"
+
+#include "editor/app/dialogs/BinDumpDialogBase.h"
+
+namespace
+{
+BOOL CALLBACK CollectStatic(HWND child, LPARAM lParam)
+{
+    if (ClassNameOf(child) == L"Static")
+        reinterpret_cast<std::vector<std::wstring>*>(lParam)->push_back(WindowText(child));
+    return TRUE;
+}
+}
+
+DialogBench::DialogBench(const std::string& bytes) : main(800, 600)
+{
+    view.window = CreateWindowExW(0, L"Static", L"view", WS_CHILD | WS_VISIBLE, 0, 0, 400, 300, main.Window(), nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    view.m_DialogOwner = view.window;
+    view.OpenBytes(settings.Folder(), bytes);
+}
+
+DialogBench::~DialogBench()
+{
+    if (IsWindow(view.window))
+        DestroyWindow(view.window);
+}
+
+std::vector<WPARAM> DialogBench::DocumentChanges() const
+{
+    std::vector<WPARAM> commands;
+    for (const WindowSpy::Sent& sent : spy.SentTo(main.Window(), UM_DOCUMENT_CHANGED_BY_DIALOG))
+        commands.push_back(sent.wParam);
+    return commands;
+}
+
+void PressKey(HWND edit, UINT virtualKey, bool shift)
+{
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    const BYTE before = keys[VK_SHIFT];
+    if (shift)
+    {
+        keys[VK_SHIFT] |= 0x80;
+        SetKeyboardState(keys);
+    }
+    SendMessageW(edit, WM_KEYDOWN, virtualKey, 1);
+    if (virtualKey == VK_RETURN || virtualKey == VK_ESCAPE || virtualKey == VK_TAB)
+        SendMessageW(edit, WM_CHAR, virtualKey == VK_RETURN ? L'\r' : virtualKey == VK_ESCAPE ? 0x1B : L'\t', 1);
+    if (shift)
+    {
+        keys[VK_SHIFT] = before;
+        SetKeyboardState(keys);
+    }
+}
+
+std::vector<std::wstring> StaticTexts(HWND dialog)
+{
+    std::vector<std::wstring> texts;
+    EnumChildWindows(dialog, CollectStatic, reinterpret_cast<LPARAM>(&texts));
+    return texts;
+}
