@@ -1,6 +1,7 @@
 #include "tests/editor/app/dialogs/DialogBench.h"
 
 #include "editor/app/dialogs/BinDumpDialogBase.h"
+#include "library/windows/SubClassDialogBase.h"
 
 namespace
 {
@@ -24,6 +25,25 @@ DialogBench::~DialogBench()
 {
     if (IsWindow(view.window))
         DestroyWindow(view.window);
+}
+
+INT_PTR DialogBench::Run(SubClassDialogBase_CL& dialog, const std::function<void(DialogView&)>& action,
+                         bool takesOwnerRole)
+{
+    DialogDriver driver;
+    driver.OnNextDialog([&](DialogView& shown) {
+        if (takesOwnerRole)
+        {
+            EXPECT_EQ(shown.Window(), view.m_DialogOwner);
+        }
+        action(shown);
+        if (IsWindow(shown.Window()) && IsWindowVisible(shown.Window()))
+            shown.Close();
+    });
+    const INT_PTR result = dialog.DoModal(0, 0, ViewWindow());
+    EXPECT_EQ(1u, driver.Done());
+    EXPECT_EQ(ViewWindow(), view.m_DialogOwner);
+    return result;
 }
 
 std::vector<WPARAM> DialogBench::DocumentChanges() const

@@ -5,13 +5,17 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/editor/core/support/ExecutorTestModel.h"
+#include "tests/support/DialogDriver.h"
 #include "tests/support/ScratchSettings.h"
 #include "tests/support/WindowSpy.h"
 #include "tests/support/WindowTestHelpers.h"
+
+class SubClassDialogBase_CL;
 
 class DialogBench
 {
@@ -26,6 +30,11 @@ public:
     HWND ViewWindow() const { return view.window; }
     // The command numbers of the document-changed reports the main window received.
     std::vector<WPARAM> DocumentChanges() const;
+    // Runs the dialog modally over the view window with one action for it, then closes it
+    // when the action left it open. A dialog that takes the view's dialog-owner role must
+    // hold it while open and give it back. Returns the dialog's result.
+    INT_PTR Run(SubClassDialogBase_CL& dialog, const std::function<void(DialogView&)>& action,
+                bool takesOwnerRole = true);
     // The selection as [start, end).
     std::pair<int64_t, int64_t> Selection() const { return {view.SelectionStart(), view.SelectionEnd()}; }
 

@@ -86,19 +86,10 @@ TEST(GotoAddress, IsReadWithoutSpacesAndNeverWraps)
 class GotoDialog : public WindowTest
 {
 protected:
-    // Runs the dialog with the action; the dialog must have ended by itself or the action
-    // closes it.
-    INT_PTR Run(BinDumpGotoDialog_CL& dialog, DialogBench& bench, const std::function<void(DialogView&)>& action)
+    // The go-to dialogs run no commands of the executor: they keep out of its owner role.
+    static INT_PTR Run(BinDumpGotoDialog_CL& dialog, DialogBench& bench, const std::function<void(DialogView&)>& action)
     {
-        DialogDriver driver;
-        driver.OnNextDialog([&](DialogView& view) {
-            action(view);
-            if (IsWindow(view.Window()) && IsWindowVisible(view.Window()))
-                view.Close();
-        });
-        const INT_PTR result = dialog.DoModal(0, 0, bench.ViewWindow());
-        EXPECT_EQ(1u, driver.Done());
-        return result;
+        return bench.Run(dialog, action, false);
     }
     void Check(DialogView& view, ControlBase_CL* radio) { view.Click(radio->Window()); }
 };

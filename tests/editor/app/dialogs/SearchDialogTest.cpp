@@ -28,20 +28,11 @@ const wchar_t NOT_FOUND[] = L"見つかりませんでした。";
 class SearchDialog : public WindowTest
 {
 protected:
-    // Runs the dialog modally over the view window with the action, and checks that it
-    // held the dialog-owner role while open and gave it back.
+    // Runs the dialog with the voices it plays recorded.
     void Run(BinDumpSearchDialog_CL& dialog, DialogBench& bench, const std::function<void(DialogView&)>& action)
     {
         dialog.SetVoicePlayer([this](const std::string& voice) { voices.push_back(voice); });
-        DialogDriver driver;
-        driver.OnNextDialog([&](DialogView& view) {
-            EXPECT_EQ(view.Window(), bench.view.m_DialogOwner);
-            action(view);
-            view.Close();
-        });
-        EXPECT_EQ(0, dialog.DoModal(0, 0, bench.ViewWindow()));
-        EXPECT_EQ(1u, driver.Done());
-        EXPECT_EQ(bench.ViewWindow(), bench.view.m_DialogOwner);
+        EXPECT_EQ(0, bench.Run(dialog, action));
     }
 
     std::vector<std::string> voices;

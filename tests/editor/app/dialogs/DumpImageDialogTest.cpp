@@ -1,0 +1,216 @@
+// The dump image dialog: its proposed file and range arithmetic, and the dialog driven under
+// Xvfb (entries from the selection, the stored encoding, the refusals, the overwrite question,
+// the parameters it hands to the executor).
+#include <windows.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/app/dialogs/BinDumpSaveDumpImageDialog.h"
+#include "editor/app/dialogs/DumpImageSettings.h"
+#include "editor/core/encoders/HexToString.h"
+#include "library/controls/ComboBox.h"
+#include "library/settings/Inifile.h"
+#include "tests/editor/app/dialogs/DialogBench.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/MessageBoxRecorder.h"
+
+TEST(DumpImageSettings, ProposedFileReplacesOnlyTheFileNamesExtension)
+{
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"C:\\data\\image.bin", L"C:\\data\\image.dmp"},
+        {L"C:\\data\\image.dmp", L"C:\\data\\image.dmp.dmp"},
+        {L"C:\\data\\IMAGE.DMP", L"C:\\data\\IMAGE.dmp.dmp"},
+        {L"C:\\v1.2\\file", L"C:\\v1.2\\file.dmp"},
+        {L"C:\\v1.2\\file.tar.gz", L"C:\\v1.2\\file.tar.dmp"},
+        {L"file", L"file.dmp"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.second, DefaultDumpImagePath(c.first)) << Utf8(c.first);
+    EXPECT_EQ(L"C:\\Desk\\無題(3).dmp", UntitledDumpImagePath(L"C:\\Desk", 3));
+}
+
+TEST(DumpImageSettings, RangeIsCutToTheDocumentAndRefusedWhenEmpty)
+{
+    struct Case
+    {
+        const wchar_t* start;
+        const wchar_t* end;
+        bool valid;
+        int64_t first;
+        int64_t endExclusive;
+    } cases[] = {
+        {L"0", L"F", true, 0, 16},
+        {L"0", L"FF", true, 0, 16},
+        {L"-10", L"3", true, 0, 4},
+        {L"3", L"3", true, 3, 4},
+        {L"5", L"3", false, 5, 4},
+        {L"10", L"20", false, 16, 16},
+        {L"0", L"7FFFFFFFFFFFFFFF", true, 0, 16},  // end + 1 would overflow
+        {L"0", L"FFFFFFFFFFFFFFFF", false, 0, 0},  // reads as -1
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(Utf8(c.start) + " " + Utf8(c.end));
+        int64_t first = -1;
+        int64_t end = -1;
+        EXPECT_EQ(c.valid, ReadDumpImageRange(c.start, c.end, 16, &first, &end));
+        EXPECT_EQ(c.first, first);
+        EXPECT_EQ(c.endExclusive, end);
+    }
+}
+
+namespace
+{
+class DumpImageDialog : public WindowTest
+{
+protected:
+    static INT_PTR Run(DialogBench& bench,
+                       const std::function<void(DialogView&, BinDumpSaveDumpImageDialog_CL&)>& action,
+                       int untitledNumber = 1)
+    {
+        BinDumpSaveDumpImageDialog_CL dialog(bench.view, untitledNumber);
+        return bench.Run(dialog, [&](DialogView& view) {
+            EXPECT_EQ(L"ダンプイメージの保存", view.Title());
+            action(view, dialog);
+        });
+    }
+    static int Encoding(BinDumpSaveDumpImageDialog_CL& dialog)
+    {
+        return static_cast<int>(SendMessageW(dialog.EncodingCombo()->Window(), CB_GETCURSEL, 0, 0));
+    }
+};
+
+const std::string SIXTEEN = "0123456789ABCDEF";
+}
+
+TEST_F(DumpImageDialog, EntriesComeFromTheSelection)
+{
+    DialogBench bench(SIXTEEN);
+    bench.view.Select(4, 8);
+    Run(bench, [&](DialogView& view, BinDumpSaveDumpImageDialog_CL& dialog) {
+        EXPECT_TRUE(view.IsChecked(dialog.RangeRadio()->Window()));
+        EXPECT_FALSE(view.IsChecked(dialog.WholeRadio()->Window()));
+        EXPECT_EQ(L"4", view.Text(dialog.StartEdit()->Window()));
+        EXPECT_EQ(L"7", view.Text(dialog.EndEdit()->Window()));
+        EXPECT_EQ(L"開始アドレス( 0000000000000000 ～ 0000000000000007 )", view.Text(dialog.StartLabel()->Window()));
+        EXPECT_EQ(L"終了アドレス( 0000000000000000 ～ 0000000000000007 )", view.Text(dialog.EndLabel()->Window()));
+        EXPECT_EQ(bench.settings.Folder().File(L"doc.dmp"), view.Text(dialog.PathEdit()->Window()));
+        EXPECT_EQ(GetFocus(), dialog.StartEdit()->Window());
+    });
+}
+
+TEST_F(DumpImageDialog, WithoutSelectionTheWholeDocumentIsProposed)
+{
+    DialogBench bench(SIXTEEN);
+    bench.view.action->SetFileName(L"");
+    Run(
+        bench,
+        [&](DialogView& view, BinDumpSaveDumpImageDialog_CL& dialog) {
+            EXPECT_TRUE(view.IsChecked(dialog.WholeRadio()->Window()));
+            EXPECT_EQ(L"0", view.Text(dialog.StartEdit()->Window()));
+            EXPECT_EQ(L"F", view.Text(dialog.EndEdit()->Window()));
+            wchar_t desktop[MAX_PATH] = L"";
+            SHGetFolderPathW(nullptr, CSIDL_DESKTOP, nullptr, SHGFP_TYPE_CURRENT, desktop);
+            EXPECT_EQ(std::wstring(desktop) + L"\\無題(7).dmp", view.Text(dialog.PathEdit()->Window()));
+            view.Click(dialog.CancelButton()->Window());
+        },
+        7);
+}
+
+TEST_F(DumpImageDialog, EncodingListShowsTheStoredEncoding)
+{
+    struct Case
+    {
+        const wchar_t* stored;  // null: nothing stored
+        int selected;
+    } cases[] = {{nullptr, TEXT_ENCODING_UTF16LE}, {L"utf8", TEXT_ENCODING_UTF8}, {L"KOI8", TEXT_ENCODING_ASCII}};
+    for (const Case& c : cases)
+    {
+        DialogBench bench(SIXTEEN);
+        if (c.stored)
+            g_Inifile.WriteString(L"APP_INFO", L"dump_image_encode", c.stored);
+        Run(bench, [&](DialogView& view, BinDumpSaveDumpImageDialog_CL& dialog) {
+            EXPECT_EQ(c.selected, Encoding(dialog)) << (c.stored ? Utf8(c.stored) : "none");
+            EXPECT_EQ(12, SendMessageW(dialog.EncodingCombo()->Window(), CB_GETCOUNT, 0, 0));
+        });
+    }
+}
+
+TEST_F(DumpImageDialog, WrongEntriesAreRefusedAndTheDialogStays)
+{
+    DialogBench bench(SIXTEEN);
+    MessageBoxRecorder boxes;
+    boxes.Expect(IDOK);
+    boxes.Expect(IDOK);
+    HWND dialogWindow = nullptr;
+    Run(bench, [&](DialogView& view, BinDumpSaveDumpImageDialog_CL& dialog) {
+        dialogWindow = view.Window();
+        view.Type(dialog.PathEdit()->Window(), L"");
+        view.Click(dialog.StartButton()->Window());
+        view.Type(dialog.PathEdit()->Window(), bench.settings.Folder().File(L"out.dmp").c_str());
+        view.Type(dialog.StartEdit()->Window(), L"8");
+        view.Type(dialog.EndEdit()->Window(), L"7");
+        view.Click(dialog.StartButton()->Window());
+        EXPECT_TRUE(IsWindowVisible(view.Window()));
+    });
+    ASSERT_EQ(2u, boxes.Boxes().size());
+    EXPECT_EQ(L"出力先パスを入力してくたざい。", boxes.Boxes()[0].text);
+    EXPECT_EQ(L"開始アドレスもしくは終了アドレスが異常です。", boxes.Boxes()[1].text);
+    for (const RecordedMessageBox& box : boxes.Boxes())
+    {
+        EXPECT_EQ(L"お知らせ", box.caption);
+        EXPECT_EQ(static_cast<UINT>(MB_ICONERROR), box.type & MB_ICONMASK);
+        EXPECT_EQ(dialogWindow, box.owner);
+    }
+    EXPECT_EQ(L"UTF16(LE)", g_Inifile.GetString(L"APP_INFO", L"dump_image_encode", L"UTF16(LE)"));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(bench.settings.Folder().File(L"out.dmp").c_str()));
+}
+
+TEST_F(DumpImageDialog, DecliningToOverwriteKeepsTheEntries)
+{
+    DialogBench bench(SIXTEEN);
+    const std::wstring existing = bench.settings.Folder().File(L"old.dmp");
+    ASSERT_TRUE(WriteFileBytes(existing, "old"));
+    MessageBoxRecorder boxes;
+    boxes.Expect(IDNO);
+    boxes.Expect(IDOK);
+    Run(bench, [&](DialogView& view, BinDumpSaveDumpImageDialog_CL& dialog) {
+        view.Type(dialog.PathEdit()->Window(), existing.c_str());
+        view.Click(dialog.StartButton()->Window());
+        EXPECT_TRUE(IsWindowVisible(view.Window()));
+        EXPECT_EQ(existing, view.Text(dialog.PathEdit()->Window()));
+    });
+    ASSERT_EQ(2u, boxes.Boxes().size());
+    EXPECT_EQ(L"「" + existing + L"」は既に存在しますが、上書きで保存しますか？", boxes.Boxes()[0].text);
+    EXPECT_EQ(L"ユーザー確認", boxes.Boxes()[0].caption);
+    EXPECT_EQ(static_cast<UINT>(MB_YESNOCANCEL), boxes.Boxes()[0].type & MB_TYPEMASK);
+    EXPECT_EQ(L"キャンセルしました。", boxes.Boxes()[1].text);
+    EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION), boxes.Boxes()[1].type & MB_ICONMASK);
+    for (const RecordedMessageBox& box : boxes.Boxes())
+        EXPECT_EQ(bench.ViewWindow(), box.owner);
+    EXPECT_EQ("old", ReadFileBytes(existing));
+}
+
+TEST_F(DumpImageDialog, StartHandsTheEditedRangeToTheView)
+{
+    DialogBench bench(SIXTEEN);
+    bench.view.Select(2, 6);
+    const std::wstring target = bench.settings.Folder().File(L"out.dmp");
+    Run(bench, [&](DialogView& view, BinDumpSaveDumpImageDialog_CL& dialog) {
+        // The radio buttons only tell where the entries came from.
+        view.Click(dialog.WholeRadio()->Window());
+        view.Type(dialog.PathEdit()->Window(), target.c_str());
+        view.Type(dialog.EndEdit()->Window(), L"ffff");
+        SendMessageW(dialog.EncodingCombo()->Window(), CB_SETCURSEL, TEXT_ENCODING_EUC, 0);
+        view.Click(dialog.StartButton()->Window());
+    });
+    EXPECT_EQ(target, bench.view.m_DumpImagePath);
+    EXPECT_EQ(2, bench.view.m_DumpImageStart);
+    EXPECT_EQ(16, bench.view.m_DumpImageEnd);
+    EXPECT_EQ(TEXT_ENCODING_EUC, bench.view.m_DumpImageEncoder);
+    EXPECT_EQ(L"EUC", g_Inifile.GetString(L"APP_INFO", L"dump_image_encode", L""));
+}
