@@ -17,6 +17,7 @@ wine_env_start() {
     export WINEDLLOVERRIDES="mscoree,mshtml="
     export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
     unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY
+    wine_sound_home "$build"
 
     # A free display: the lock file is taken atomically by Xvfb itself, so on a
     # clash we simply try the next number.
@@ -50,6 +51,18 @@ wine_env_start() {
     WINESERVER_PID=$!
     "$WINE" wineboot -i </dev/null >/dev/null 2>&1
     wine_prefix_settings "$build"
+}
+
+# Without a sound device Wine's DirectShow cannot build a graph for a sound file, and a
+# graph that does run never completes. A home folder inside the build folder whose ALSA
+# configuration routes the default device to a null sink lets sounds play and end.
+# A program shown on the caller's own display keeps the caller's home and real sound.
+wine_sound_home() {
+    local build=$1
+    [ -n "${SUITE_OWN_DISPLAY:-}" ] && [ -n "${DISPLAY:-}" ] && return 0
+    export HOME="$build/wine-home"
+    mkdir -p "$HOME"
+    echo 'pcm.!default { type null }' >"$HOME/.asoundrc"
 }
 
 wine_prefix_settings() {

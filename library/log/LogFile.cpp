@@ -54,6 +54,14 @@ void EmptyFile(const std::wstring& path)
 
 void WriteLog(const LogFile_ST& target, const wchar_t* format, ...)
 {
+    va_list args;
+    va_start(args, format);
+    WriteLogV(target, format, args);
+    va_end(args);
+}
+
+void WriteLogV(const LogFile_ST& target, const wchar_t* format, va_list args)
+{
     // Room for the byte-order mark in front and CR LF behind, so the line goes out
     // in one write.
     if (target.path.empty())
@@ -69,10 +77,7 @@ void WriteLog(const LogFile_ST& target, const wchar_t* format, ...)
         return;
 
     wmemset(text + prefix, L'\0', MESSAGE_CHARS);
-    va_list args;
-    va_start(args, format);
     int written = vswprintf(text + prefix, MESSAGE_CHARS, format, args);
-    va_end(args);
     // A longer message is cut at the buffer's end; a failed format leaves the prefix alone.
     if (written < 0 || static_cast<size_t>(written) >= MESSAGE_CHARS)
         text[prefix + MESSAGE_CHARS - 1] = L'\0';

@@ -3,6 +3,7 @@
 // folder, from any thread, never failing the caller; and the system's error texts.
 #include <windows.h>
 
+#include <cstdarg>
 #include <cstdint>
 #include <string>
 
@@ -20,6 +21,7 @@ extern LogFile_ST g_LogFile;
 // Appends "yyyy/mm/dd hh:mm:ss.mmm : " and the formatted message (at most 1039
 // characters, longer messages are cut) as one line. Wide printf format: %ls for wide strings.
 void WriteLog(const LogFile_ST& target, const wchar_t* format, ...);
+void WriteLogV(const LogFile_ST& target, const wchar_t* format, va_list args);
 
 // The system's message text for a Win32 error or HRESULT on one line; empty when unknown.
 std::wstring GetSystemErrorText(DWORD code);

@@ -87,6 +87,12 @@ std::wstring MakeUnusedTempFileName(const std::wstring& prefix, const std::wstri
     return std::wstring();
 }
 
+bool IsRegularFile(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 std::string ReadFileToString(const std::wstring& path)
 {
     std::string raw;

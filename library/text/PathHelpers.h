@@ -16,5 +16,7 @@ std::wstring GetTempFolder();
 // Path of a file that does not exist yet in folder (the temporary folder when empty),
 // named from the first three characters of prefix; empty when none was found.
 std::wstring MakeUnusedTempFileName(const std::wstring& prefix, const std::wstring& folder);
+// True when path names an existing file (not a folder).
+bool IsRegularFile(const std::wstring& path);
 // The whole file with CR LF read as LF; empty when it cannot be opened.
 std::string ReadFileToString(const std::wstring& path);

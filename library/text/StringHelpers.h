@@ -42,3 +42,9 @@ std::pair<std::wstring, std::wstring> SplitAtChar(const std::wstring& text, wcha
 
 // Every occurrence of search (non-empty) replaced; replacements are not searched again.
 std::wstring ReplaceAll(const std::wstring& source, const std::wstring& search, const std::wstring& replacement);
+
+// Equality of two texts without regard to case (the system's ordinal case folding).
+bool EqualsIgnoringCase(const std::wstring& a, const std::wstring& b);
+// Equality of two byte strings where only the ASCII letters A-Z and a-z match regardless
+// of case; every other byte must be equal.
+bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b);

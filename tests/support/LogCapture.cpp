@@ -1,5 +1,7 @@
 #include "tests/support/LogCapture.h"
 
+#include <windows.h>
+
 namespace
 {
 // "yyyy/mm/dd hh:mm:ss.mmm : " in front of every message.
@@ -31,4 +33,17 @@ std::vector<std::wstring> LogCapture::Messages() const
         messages.push_back(line.size() > PREFIX_CHARS ? line.substr(PREFIX_CHARS) : std::wstring());
     }
     return messages;
+}
+
+bool LogCapture::Contains(const std::wstring& text) const
+{
+    for (const std::wstring& message : Messages())
+        if (message.find(text) != std::wstring::npos)
+            return true;
+    return false;
+}
+
+void LogCapture::Clear()
+{
+    DeleteFileW(m_folder.File(L"log.txt").c_str());
 }

@@ -17,6 +17,10 @@ public:
 
     // The messages logged so far, each without its timestamp.
     std::vector<std::wstring> Messages() const;
+    // Whether some message contains text.
+    bool Contains(const std::wstring& text) const;
+    // Forgets what was logged so far.
+    void Clear();
 
 private:
     ScratchFolder m_folder;

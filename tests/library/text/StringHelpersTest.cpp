@@ -200,4 +200,34 @@ TEST(ReplaceAllTest, ReplacesEveryOccurrenceOnce)
         EXPECT_EQ(ReplaceAll(c.source, c.search, c.replacement), c.expected)
             << testing::PrintToString(std::wstring(c.source));
 }
+
+TEST(CaseInsensitiveTest, WideTextFoldsCaseOnly)
+{
+    EXPECT_TRUE(EqualsIgnoringCase(L"Corvelnaut", L"CORVELNAUT"));
+    EXPECT_TRUE(EqualsIgnoringCase(L"\uff41\u00e9", L"\uff21\u00c9"));  // full-width and accented letters
+    EXPECT_TRUE(EqualsIgnoringCase(L"", L""));
+    EXPECT_FALSE(EqualsIgnoringCase(L"Corvelnaut", L"Corvelnaut "));
+    EXPECT_FALSE(EqualsIgnoringCase(L"abc", L"abd"));
+}
+
+TEST(CaseInsensitiveTest, ByteStringsFoldOnlyAsciiLetters)
+{
+    const struct
+    {
+        const char* a;
+        const char* b;
+        bool equal;
+    } cases[] = {
+        {"App_Start", "app_start", true},
+        {"month01", "MONTH01", true},
+        {"", "", true},
+        {"abc", "abcd", false},
+        {"@", "`", false},             // differ by 0x20 but are no letters
+        {"[", "{", false},
+        {"\xc3\xa9", "\xc3\x89", false},  // UTF-8 e-acute and E-acute stay distinct
+        {"\xe3\x81\x82", "\xe3\x81\x82", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EqualsIgnoringAsciiCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
+}
 }

@@ -1,10 +1,13 @@
 #pragma once
-// Reading rendered bitmaps in the drawing tests: single pixels and counts of pixels.
+// Drawing tests: a white bitmap with a GDI+ render context over it, and reading rendered
+// bitmaps as single pixels and counts of pixels.
 #include <windows.h>
 #include <objidl.h>
 #include <gdiplus.h>
 
 #include <cstdint>
+
+#include "editor/core/drawing/BinDumpRenderContextGdiplus.h"
 
 // The pixel as 0xAARRGGBB.
 inline uint32_t PixelAt(Gdiplus::Bitmap& bitmap, int x, int y)
@@ -24,3 +27,18 @@ inline int CountPixelsNot(Gdiplus::Bitmap& bitmap, uint32_t argb)
                 ++count;
     return count;
 }
+
+// A white 32-bpp bitmap with a graphics and a render context over it.
+struct GdiplusCanvas
+{
+    GdiplusCanvas(int width, int height)
+        : bitmap(width, height, PixelFormat32bppARGB), graphics(&bitmap), context(&graphics)
+    {
+        graphics.Clear(Gdiplus::Color(0xFFFFFFFF));
+    }
+    uint32_t At(int x, int y) { return PixelAt(bitmap, x, y); }
+
+    Gdiplus::Bitmap bitmap;
+    Gdiplus::Graphics graphics;
+    BinDumpRenderContextGdiplus_CL context;
+};

@@ -16,19 +16,10 @@ const BinDumpColor_ST RED = {255, 0, 0, 255};
 const BinDumpColor_ST BLUE = {0, 0, 255, 255};
 const uint32_t WHITE = 0xFFFFFFFF;
 
-// A white 32-bpp bitmap with a graphics and a context over it.
-struct Canvas
+// A white 16 x 16 canvas unless told otherwise.
+struct Canvas : GdiplusCanvas
 {
-    explicit Canvas(int width = 16, int height = 16)
-        : bitmap(width, height, PixelFormat32bppARGB), graphics(&bitmap), context(&graphics)
-    {
-        graphics.Clear(Gdiplus::Color(WHITE));
-    }
-    uint32_t At(int x, int y) { return PixelAt(bitmap, x, y); }
-
-    Gdiplus::Bitmap bitmap;
-    Gdiplus::Graphics graphics;
-    BinDumpRenderContextGdiplus_CL context;
+    explicit Canvas(int width = 16, int height = 16) : GdiplusCanvas(width, height) {}
 };
 
 // A solid image of one colour.

@@ -25,14 +25,25 @@ TEST_F(WorkerTest, TheCancelButtonStopsAFillAtOnceKeepingWhatWasFilled)
     view.m_FillEnd = size;
     RECT whenClicked = {-1, -1, -1, -1};
     DWORD clickedAt = 0;
+    BinDumpProgress_CL worker(&view);
+    worker.SetTitle(L"敷き詰め中");
     DialogDriver driver;
     driver.OnNextDialog([&](DialogView& dialog) {
+        // On a loaded machine the worker may not have filled its first chunk when the
+        // dialog appears: let it, answering its progress messages meanwhile.
+        const DWORD waitStart = GetTickCount();
+        while (worker.Job().GetDone() == 0 && GetTickCount() - waitStart < 2000) {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+            Sleep(1);
+        }
         GetWindowRect(dialog.Window(), &whenClicked);
         clickedAt = GetTickCount();
         dialog.Click(dialog.ItemByText(L"キャンセル"));
     });
-    BinDumpProgress_CL worker(&view);
-    worker.SetTitle(L"敷き詰め中");
 
     worker.RunCommand(parent.Window(), CMD_EDIT_FILL_RUN);
 

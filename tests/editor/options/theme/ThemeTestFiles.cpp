@@ -1,0 +1,98 @@
+#include "tests/editor/options/theme/ThemeTestFiles.h"
+
+#include <objidl.h>
+#include <gdiplus.h>
+#include <shlobj.h>
+
+#include <vector>
+
+bool WriteSolidPicture(const std::wstring& path, int width, int height, uint32_t argb)
+{
+    UINT count = 0, bytes = 0;
+    if (Gdiplus::GetImageEncodersSize(&count, &bytes) != Gdiplus::Ok || bytes == 0)
+        return false;
+    std::vector<BYTE> buffer(bytes);
+    auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
+    if (Gdiplus::GetImageEncoders(count, bytes, encoders) != Gdiplus::Ok)
+        return false;
+    for (UINT i = 0; i < count; ++i)
+    {
+        if (std::wstring(encoders[i].MimeType) != L"image/png")
+            continue;
+        Gdiplus::Bitmap picture(width, height, PixelFormat32bppARGB);
+        {
+            Gdiplus::Graphics graphics(&picture);
+            graphics.Clear(Gdiplus::Color(argb));
+        }
+        return picture.Save(path.c_str(), &encoders[i].Clsid, nullptr) == Gdiplus::Ok;
+    }
+    return false;
+}
+
+std::string ThemeJson(const std::string& moreMembers, const std::string& themeName)
+{
+    std::string json = "{\"application\": \"Corvelnaut\", \"themeName\": \"" + themeName +
+                       "\", \"version\": \"1.0\", \"licenseUrl\": \"https://example.invalid/license\", "
+                       "\"downloadUrl\": \"https://example.invalid/download\"";
+    if (!moreMembers.empty())
+        json += ", " + moreMembers;
+    return json + "}";
+}
+
+namespace
+{
+SYSTEMTIME g_clock;
+
+void WINAPI ReadTestClock(SYSTEMTIME* now)
+{
+    *now = g_clock;
+}
+}
+
+ThemeTest::ThemeTest()
+{
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    SetClock(3, 12);
+    m_theme.SetLocalTimeSource(ReadTestClock);
+}
+
+void ThemeTest::SetClock(int month, int hour)
+{
+    g_clock = {};
+    g_clock.wYear = 2024;
+    g_clock.wMonth = static_cast<WORD>(month);
+    g_clock.wDay = 15;
+    g_clock.wHour = static_cast<WORD>(hour);
+}
+
+ThemeTest::~ThemeTest()
+{
+    m_theme.CloseSound();
+    CoUninitialize();
+}
+
+std::wstring ThemeTest::WriteTheme(const std::wstring& folder, const std::string& json)
+{
+    const std::wstring path = m_root.File(folder);
+    SHCreateDirectoryExW(nullptr, path.c_str(), nullptr);
+    EXPECT_TRUE(WriteFileBytes(path + L"\\theme.json", json));
+    return path;
+}
+
+void ThemeTest::WriteThemeFile(const std::wstring& folder, const std::wstring& relativePath)
+{
+    const std::wstring path = m_root.File(folder + L"\\" + relativePath);
+    const size_t slash = path.find_last_of(L'\\');
+    SHCreateDirectoryExW(nullptr, path.substr(0, slash).c_str(), nullptr);
+    EXPECT_TRUE(WriteFileBytes(path, "x"));
+}
+
+std::vector<std::wstring> ThemeTest::Errors() const
+{
+    const std::wstring mark = L"★error★";
+    std::vector<std::wstring> errors;
+    for (const std::wstring& message : m_log.Messages())
+        if (message.compare(0, mark.size(), mark) == 0)
+            errors.push_back(message.substr(mark.size()));
+    return errors;
+}

@@ -1,0 +1,136 @@
+#include "library/sound/DShowAudio.h"
+
+#include "tests/support/LogCapture.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/SoundNotifyWindow.h"
+#include "tests/support/ToneWave.h"
+#include "tests/support/WindowTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+
+namespace
+{
+constexpr UINT NOTIFY_BASE = WM_APP + 0x125;
+constexpr DWORD COMPLETION_TIMEOUT_MS = 10000;
+
+class DShowAudioTest : public testing::Test
+{
+protected:
+    DShowAudioTest()
+    {
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        m_audio.SetNotifyWindow(m_notify.Window(), NOTIFY_BASE);
+    }
+    ~DShowAudioTest() override
+    {
+        m_audio.Close();
+        CoUninitialize();
+    }
+
+    std::wstring Tone(const wchar_t* name, unsigned milliseconds)
+    {
+        const std::wstring path = m_scratch.File(name);
+        EXPECT_TRUE(WriteToneWave(path, milliseconds));
+        return path;
+    }
+
+    ScratchFolder m_scratch;
+    LogCapture m_log;
+    DShowAudio_CL m_audio;
+    SoundNotifyWindow m_notify{NOTIFY_BASE, [this] { m_audio.HandleGraphEvents(); }};
+};
+
+TEST(DShowAudioVolumeTest, IndexesMapToTheTableAndOutOfRangeIndexesClamp)
+{
+    const struct
+    {
+        int index;
+        long level;
+    } cases[] = {{0, -10000}, {1, -4750}, {2, -4500}, {10, -2500}, {19, -250}, {20, 0}, {-1, -10000}, {21, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(DShowAudio_CL::VolumeLevel(c.index), c.level) << "index " << c.index;
+}
+
+TEST_F(DShowAudioTest, ClosedPlayerRefusesPlayAndVolumeAndClosesQuietly)
+{
+    m_audio.Close();
+    m_audio.Close();
+    EXPECT_FALSE(m_audio.HasGraph());
+    EXPECT_EQ(m_audio.Play(), E_FAIL);
+    EXPECT_FALSE(m_audio.IsPlaying());
+    EXPECT_TRUE(FAILED(m_audio.SetVolume(10)));
+    EXPECT_TRUE(m_audio.WaitForCompletion(0)) << "nothing to wait for";
+    EXPECT_TRUE(m_log.Contains(L"MediaControlが存在しない"));
+}
+
+TEST_F(DShowAudioTest, ToneIsPlayedToItsEndAndTheEndIsNoticed)
+{
+    ASSERT_EQ(m_audio.Open(Tone(L"tone.wav", 300)), S_OK);
+    EXPECT_EQ(m_audio.SetVolume(5), S_OK);
+    ASSERT_TRUE(SUCCEEDED(m_audio.Play()));
+    EXPECT_TRUE(m_audio.IsPlaying());
+    ASSERT_TRUE(PumpUntil([&] { return m_notify.CompleteArrived(); }, COMPLETION_TIMEOUT_MS));
+    EXPECT_FALSE(m_audio.IsPlaying());
+    EXPECT_TRUE(m_audio.HasGraph()) << "the graph stays until closed";
+}
+
+TEST_F(DShowAudioTest, FilesThatCannotPlayFailOpen)
+{
+    const std::wstring garbage = m_scratch.File(L"garbage.wav");
+    ASSERT_TRUE(WriteFileBytes(garbage, std::string(4096, '\x5a')));
+    const std::wstring empty = m_scratch.File(L"empty.wav");
+    ASSERT_TRUE(WriteFileBytes(empty, ""));
+    for (const std::wstring& path : {m_scratch.File(L"missing.wav"), garbage, empty})
+    {
+        EXPECT_TRUE(FAILED(m_audio.Open(path))) << Utf8(path);
+        EXPECT_FALSE(m_audio.HasGraph());
+        EXPECT_EQ(m_audio.Play(), E_FAIL);
+        EXPECT_FALSE(m_audio.IsPlaying());
+    }
+    EXPECT_TRUE(m_log.Contains(L"RenderFile失敗("));
+}
+
+TEST_F(DShowAudioTest, OpeningAnotherFileStopsTheFirst)
+{
+    ASSERT_EQ(m_audio.Open(Tone(L"long.wav", 4000)), S_OK);
+    ASSERT_TRUE(SUCCEEDED(m_audio.Play()));
+    const DWORD start = GetTickCount();
+    ASSERT_EQ(m_audio.Open(Tone(L"short.wav", 200)), S_OK);
+    ASSERT_TRUE(SUCCEEDED(m_audio.Play()));
+    ASSERT_TRUE(PumpUntil([&] { return m_notify.CompleteArrived(); }, COMPLETION_TIMEOUT_MS));
+    EXPECT_LT(GetTickCount() - start, 3000u) << "the end came from the short tone";
+    PumpMessages(300);
+    EXPECT_EQ(m_notify.Notices().size(), 1u) << "the first graph sends nothing more";
+}
+
+TEST_F(DShowAudioTest, CloseWhilePlayingStopsWithoutAnEndNotice)
+{
+    ASSERT_EQ(m_audio.Open(Tone(L"tone.wav", 400)), S_OK);
+    ASSERT_TRUE(SUCCEEDED(m_audio.Play()));
+    m_audio.Close();
+    EXPECT_FALSE(m_audio.IsPlaying());
+    EXPECT_FALSE(m_audio.HasGraph());
+    PumpMessages(800);
+    EXPECT_TRUE(m_notify.Notices().empty());
+}
+
+TEST_F(DShowAudioTest, WaitForCompletionIsBoundedAndSeesTheEnd)
+{
+    ASSERT_EQ(m_audio.Open(Tone(L"tone.wav", 2500)), S_OK);
+    ASSERT_TRUE(SUCCEEDED(m_audio.Play()));
+    const LONGLONG remaining = m_audio.RemainingMs();
+    EXPECT_GT(remaining, 1000);
+    EXPECT_LE(remaining, 2500);
+
+    DWORD start = GetTickCount();
+    EXPECT_FALSE(m_audio.WaitForCompletion(200));
+    EXPECT_LT(GetTickCount() - start, 1500u);
+    EXPECT_TRUE(m_audio.IsPlaying());
+
+    start = GetTickCount();
+    EXPECT_TRUE(m_audio.WaitForCompletion(COMPLETION_TIMEOUT_MS));
+    EXPECT_LT(GetTickCount() - start, 4000u);
+    EXPECT_FALSE(m_audio.IsPlaying());
+}
+}
