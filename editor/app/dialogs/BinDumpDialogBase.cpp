@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editor/app/patterninput/HexText.h"
+#include "editor/core/view/BinDumpMessages.h"
 #include "editor/core/viewmodel/BinDumpModel.h"
 #include "library/windows/DialogPlacement.h"
 
@@ -121,7 +122,7 @@ void BinDumpDialogBase_CL::NotifyDocumentChanged(int commandId)
     HWND viewWindow = m_view.GetViewWindow();
     HWND mainWindow = viewWindow ? GetParent(viewWindow) : nullptr;
     if (mainWindow)
-        SendMessageW(mainWindow, UM_DOCUMENT_CHANGED_BY_DIALOG, static_cast<WPARAM>(commandId), 0);
+        SendMessageW(mainWindow, UM_DOCUMENT_CHANGED, static_cast<WPARAM>(commandId), 0);
 }
 
 ControlBase_CL* BinDumpDialogBase_CL::AddSizedButton(const wchar_t* text, int x, int y, int width, int height)

@@ -13,10 +13,6 @@
 class BinDumpModel_CL;
 class ControlBase_CL;
 
-// The dump view's report to its main window that the document's state changed (wParam: the
-// command).
-constexpr UINT UM_DOCUMENT_CHANGED_BY_DIALOG = 0x501;
-
 class BinDumpDialogBase_CL : public SubClassDialogBase_CL
 {
 public:

@@ -1,7 +1,9 @@
 #include "tests/editor/app/dialogs/DialogBench.h"
 
-#include "editor/app/dialogs/BinDumpDialogBase.h"
+#include <algorithm>
+
 #include "library/windows/SubClassDialogBase.h"
+#include "tests/editor/core/support/GdiplusEnvironment.h"
 
 namespace
 {
@@ -13,18 +15,58 @@ BOOL CALLBACK CollectStatic(HWND child, LPARAM lParam)
 }
 }
 
-DialogBench::DialogBench(const std::string& bytes) : main(800, 600)
+DialogBench::DialogBench(const std::string& bytes) : parent(820, 620), m_view(new BinDump_CL), view(*m_view)
 {
-    view.window = CreateWindowExW(0, L"Static", L"view", WS_CHILD | WS_VISIBLE, 0, 0, 400, 300, main.Window(), nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
-    view.m_DialogOwner = view.window;
-    view.OpenBytes(settings.Folder(), bytes);
+    EXPECT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    view.SetSettingsFile(&g_Inifile);
+    view.SetDumpStyle(MeasuredTestStyle());
+    EXPECT_NE(view.CreateView(parent.Window(), 0, nullptr), nullptr);
+    // A few rows: every command redraws the view, and drawing is most of a test's time.
+    MoveWindow(view.Window(), 0, 0, 480, 120, TRUE);
+    const std::wstring path = settings.Folder().File(L"doc.bin");
+    EXPECT_TRUE(WriteFileBytes(path, bytes));
+    EXPECT_EQ(S_OK, Executor().Open(path, std::wstring(), true));
+    view.Relayout();
+    PumpMessages();
 }
 
 DialogBench::~DialogBench()
 {
-    if (IsWindow(view.window))
-        DestroyWindow(view.window);
+    if (IsWindow(view.Window()))
+        DestroyWindow(view.Window());
+    m_view.reset();
+    CoUninitialize();
+}
+
+void DialogBench::Select(int64_t anchor, int64_t active)
+{
+    view.m_SelectionAnchor = anchor;
+    view.m_SelectionActive = active;
+    view.m_Caret = active;
+    view.m_SearchContinue = 0;
+    view.Refresh();
+}
+
+std::pair<int64_t, int64_t> DialogBench::Selection() const
+{
+    return {std::min(view.m_SelectionAnchor, view.m_SelectionActive),
+            std::max(view.m_SelectionAnchor, view.m_SelectionActive)};
+}
+
+std::string DialogBench::Bytes() const
+{
+    std::string bytes(static_cast<size_t>(Executor().GetSize()), '\0');
+    if (!bytes.empty())
+        Executor().ReadRange(&bytes[0], 0, static_cast<int32_t>(bytes.size()));
+    return bytes;
+}
+
+std::vector<WPARAM> DialogBench::DocumentChanges() const
+{
+    std::vector<WPARAM> commands;
+    for (const RecordingParent::Report& report : parent.Of(UM_DOCUMENT_CHANGED))
+        commands.push_back(report.wParam);
+    return commands;
 }
 
 INT_PTR DialogBench::Run(SubClassDialogBase_CL& dialog, const std::function<void(DialogView&)>& action,
@@ -46,32 +88,13 @@ INT_PTR DialogBench::Run(SubClassDialogBase_CL& dialog, const std::function<void
     return result;
 }
 
-std::vector<WPARAM> DialogBench::DocumentChanges() const
-{
-    std::vector<WPARAM> commands;
-    for (const WindowSpy::Sent& sent : spy.SentTo(main.Window(), UM_DOCUMENT_CHANGED_BY_DIALOG))
-        commands.push_back(sent.wParam);
-    return commands;
-}
-
 void PressKey(HWND edit, UINT virtualKey, bool shift)
 {
-    BYTE keys[256] = {};
-    GetKeyboardState(keys);
-    const BYTE before = keys[VK_SHIFT];
-    if (shift)
-    {
-        keys[VK_SHIFT] |= 0x80;
-        SetKeyboardState(keys);
-    }
+    SetModifiers(false, shift);
     SendMessageW(edit, WM_KEYDOWN, virtualKey, 1);
     if (virtualKey == VK_RETURN || virtualKey == VK_ESCAPE || virtualKey == VK_TAB)
         SendMessageW(edit, WM_CHAR, virtualKey == VK_RETURN ? L'\r' : virtualKey == VK_ESCAPE ? 0x1B : L'\t', 1);
-    if (shift)
-    {
-        keys[VK_SHIFT] = before;
-        SetKeyboardState(keys);
-    }
+    SetModifiers(false, false);
 }
 
 std::vector<std::wstring> StaticTexts(HWND dialog)

@@ -90,7 +90,7 @@ const std::string SIXTEEN = "0123456789ABCDEF";
 TEST_F(DumpImageDialog, EntriesComeFromTheSelection)
 {
     DialogBench bench(SIXTEEN);
-    bench.view.Select(4, 8);
+    bench.Select(4, 8);
     Run(bench, [&](DialogView& view, BinDumpSaveDumpImageDialog_CL& dialog) {
         EXPECT_TRUE(view.IsChecked(dialog.RangeRadio()->Window()));
         EXPECT_FALSE(view.IsChecked(dialog.WholeRadio()->Window()));
@@ -106,7 +106,7 @@ TEST_F(DumpImageDialog, EntriesComeFromTheSelection)
 TEST_F(DumpImageDialog, WithoutSelectionTheWholeDocumentIsProposed)
 {
     DialogBench bench(SIXTEEN);
-    bench.view.action->SetFileName(L"");
+    bench.Executor().SetFileName(L"");
     Run(
         bench,
         [&](DialogView& view, BinDumpSaveDumpImageDialog_CL& dialog) {
@@ -198,7 +198,7 @@ TEST_F(DumpImageDialog, DecliningToOverwriteKeepsTheEntries)
 TEST_F(DumpImageDialog, StartHandsTheEditedRangeToTheView)
 {
     DialogBench bench(SIXTEEN);
-    bench.view.Select(2, 6);
+    bench.Select(2, 6);
     const std::wstring target = bench.settings.Folder().File(L"out.dmp");
     Run(bench, [&](DialogView& view, BinDumpSaveDumpImageDialog_CL& dialog) {
         // The radio buttons only tell where the entries came from.

@@ -13,7 +13,6 @@
 #include "editor/app/dialogs/BinDumpInputTextDialog.h"
 #include "editor/core/encoders/HexToString.h"
 #include "editor/core/executor/CommandIds.h"
-#include "editor/core/worker/BinDumpProgress.h"
 #include "library/controls/ComboBox.h"
 #include "library/controls/Tab.h"
 #include "library/settings/Inifile.h"
@@ -45,26 +44,25 @@ protected:
 TEST_F(FillDialog, FillsTheSelectionOnTheWorkerAsOneUndoStep)
 {
     DialogBench bench("0123456789");
-    bench.view.action->SetJobRunner(BinDumpProgress_CL::MakeJobRunner(&bench.view));
-    bench.view.Select(7, 2);
+    bench.Select(7, 2);
     BinDumpFillAreaDialog_CL dialog(bench.view);
     Run(dialog, bench, [&](DialogView& view) {
         EXPECT_EQ(GetFocus(), dialog.Input().PatternEdit());
         view.Type(dialog.Input().PatternEdit(), L"ABCD");
         view.Click(dialog.FillButton()->Window());
     });
-    EXPECT_EQ("01\xAB\xCD\xAB\xCD\xAB" "789", bench.view.Bytes());
+    EXPECT_EQ("01\xAB\xCD\xAB\xCD\xAB" "789", bench.Bytes());
     EXPECT_EQ((std::vector<uint8_t>{0xAB, 0xCD}), bench.view.m_FillPattern);
     EXPECT_EQ(L"1: AB CD", g_Inifile.GetString(L"FillAreaHistory", L"item0", L""));
-    bench.view.action->ExecuteCommand(CMD_EDIT_UNDO);
-    EXPECT_EQ("0123456789", bench.view.Bytes());
-    EXPECT_EQ(0, bench.view.action->GetUndoCount());
+    bench.Executor().ExecuteCommand(CMD_EDIT_UNDO);
+    EXPECT_EQ("0123456789", bench.Bytes());
+    EXPECT_EQ(0, bench.Executor().GetUndoCount());
 }
 
 TEST_F(FillDialog, WithoutSelectionTheFillRangeIsEmpty)
 {
     DialogBench bench("0123456789");
-    bench.view.Select(4, 4);
+    bench.Select(4, 4);
     BinDumpFillAreaDialog_CL dialog(bench.view);
     Run(dialog, bench, [&](DialogView& view) {
         view.Type(dialog.Input().PatternEdit(), L"00");
@@ -72,13 +70,13 @@ TEST_F(FillDialog, WithoutSelectionTheFillRangeIsEmpty)
     });
     EXPECT_EQ(4, bench.view.m_FillFirst);
     EXPECT_EQ(4, bench.view.m_FillEnd);
-    EXPECT_EQ("0123456789", bench.view.Bytes());
+    EXPECT_EQ("0123456789", bench.Bytes());
 }
 
 TEST_F(FillDialog, OpensWithTheNewestEntryOfTheRememberedTabNotTheSelection)
 {
     DialogBench bench("0123456789");
-    bench.view.Select(0, 4);
+    bench.Select(0, 4);
     g_Inifile.WriteInt(0, L"FillAreaHistory", L"tab_index");
     g_Inifile.WriteInt(2, L"FillAreaHistory", L"count");
     g_Inifile.WriteString(L"FillAreaHistory", L"item0", L"1: EE");
@@ -90,7 +88,7 @@ TEST_F(FillDialog, OpensWithTheNewestEntryOfTheRememberedTabNotTheSelection)
         view.Click(dialog.FillButton()->Window());
     });
     // 258 as a 32-bit number (the default length), repeated over the four bytes.
-    EXPECT_EQ(std::string("\x02\x01\x00\x00", 4) + "456789", bench.view.Bytes());
+    EXPECT_EQ(std::string("\x02\x01\x00\x00", 4) + "456789", bench.Bytes());
 }
 
 TEST_F(FillDialog, PatternFromEachTab)
@@ -110,7 +108,7 @@ TEST_F(FillDialog, PatternFromEachTab)
     {
         SCOPED_TRACE(Utf8(c.text) + (c.reverse ? " reversed" : ""));
         DialogBench bench("012345");
-        bench.view.Select(0, 6);
+        bench.Select(0, 6);
         BinDumpFillAreaDialog_CL dialog(bench.view);
         Run(dialog, bench, [&](DialogView& view) {
             SelectTab(dialog.Input(), c.tab);
@@ -119,21 +117,21 @@ TEST_F(FillDialog, PatternFromEachTab)
                 view.Click(dialog.Input().EndianButton()->Window());
             view.Click(dialog.FillButton()->Window());
         });
-        EXPECT_EQ(c.expected, bench.view.Bytes());
+        EXPECT_EQ(c.expected, bench.Bytes());
     }
 }
 
 TEST_F(FillDialog, CancelChangesNothing)
 {
     DialogBench bench("0123");
-    bench.view.Select(0, 4);
+    bench.Select(0, 4);
     BinDumpFillAreaDialog_CL dialog(bench.view);
     Run(dialog, bench, [&](DialogView& view) {
         view.Type(dialog.Input().PatternEdit(), L"00");
         view.Click(dialog.CancelButton()->Window());
     });
-    EXPECT_EQ("0123", bench.view.Bytes());
-    EXPECT_FALSE(bench.view.action->IsModified());
+    EXPECT_EQ("0123", bench.Bytes());
+    EXPECT_FALSE(bench.Executor().IsModified());
 }
 
 namespace
@@ -146,7 +144,7 @@ struct TextCase
     std::string expected;
 };
 
-class TextInput : public WindowTest, public testing::WithParamInterface<TextCase>
+class TextInput : public WindowTest
 {
 protected:
     // Runs the dialog over a document "[]" with the caret between the brackets.
@@ -165,47 +163,51 @@ protected:
 };
 }
 
-TEST_P(TextInput, InsertsTheEncodedTextAtTheCaret)
+TEST_F(TextInput, InsertsTheEncodedTextAtTheCaret)
 {
-    const TextCase& c = GetParam();
+    const TextCase cases[] = {
+        {"UTF-16 little-endian", TEXT_ENCODING_UTF16LE, L"AB", std::string("A\0B\0", 4)},
+        {"UTF-16 big-endian", TEXT_ENCODING_UTF16BE, L"AB", std::string("\0A\0B", 4)},
+        {"UTF-32 little-endian", TEXT_ENCODING_UTF32LE, L"A", std::string("A\0\0\0", 4)},
+        {"UTF-32 big-endian", TEXT_ENCODING_UTF32BE, L"A", std::string("\0\0\0A", 4)},
+        {"Shift_JIS", TEXT_ENCODING_SJIS, L"あA", "\x82\xA0" "A"},
+        {"EUC", TEXT_ENCODING_EUC, L"あ", "\xA4\xA2"},
+        {"UTF-8", TEXT_ENCODING_UTF8, L"あ", "\xE3\x81\x82"},
+        {"line breaks as typed", TEXT_ENCODING_ASCII, L"a\r\nb", "a\r\nb"},
+    };
     DialogBench bench("[]");
-    bench.view.Select(1, 1);
-    Run(bench, [&](DialogView& view, BinDumpInputTextDialog_CL& dialog) {
-        Choose(dialog, c.encoding);
-        view.Type(dialog.TextEdit()->Window(), c.text);
-        view.Click(dialog.InputButton()->Window());
-    });
-    EXPECT_EQ("[" + c.expected + "]", bench.view.Bytes());
-    EXPECT_EQ(static_cast<int64_t>(1 + c.expected.size()), bench.view.m_Caret);
-    EXPECT_EQ((std::vector<WPARAM>{CMD_EDIT_TEXT_INPUT}), bench.DocumentChanges());
-    bench.view.action->ExecuteCommand(CMD_EDIT_UNDO);
-    EXPECT_EQ("[]", bench.view.Bytes());
+    std::vector<WPARAM> reports;
+    for (const TextCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        bench.Select(1, 1);
+        Run(bench, [&](DialogView& view, BinDumpInputTextDialog_CL& dialog) {
+            Choose(dialog, c.encoding);
+            view.Type(dialog.TextEdit()->Window(), c.text);
+            view.Click(dialog.InputButton()->Window());
+        });
+        EXPECT_EQ("[" + c.expected + "]", bench.Bytes());
+        EXPECT_EQ(static_cast<int64_t>(1 + c.expected.size()), bench.view.m_Caret);
+        reports.push_back(CMD_EDIT_TEXT_INPUT);
+        EXPECT_EQ(reports, bench.DocumentChanges());
+        // One undo step takes it all back.
+        bench.Executor().ExecuteCommand(CMD_EDIT_UNDO);
+        EXPECT_EQ("[]", bench.Bytes());
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Dialogs, TextInput,
-    testing::Values(TextCase{"Utf16LittleEndian", TEXT_ENCODING_UTF16LE, L"AB", std::string("A\0B\0", 4)},
-                    TextCase{"Utf16BigEndian", TEXT_ENCODING_UTF16BE, L"AB", std::string("\0A\0B", 4)},
-                    TextCase{"Utf32LittleEndian", TEXT_ENCODING_UTF32LE, L"A", std::string("A\0\0\0", 4)},
-                    TextCase{"Utf32BigEndian", TEXT_ENCODING_UTF32BE, L"A", std::string("\0\0\0A", 4)},
-                    TextCase{"ShiftJis", TEXT_ENCODING_SJIS, L"あA", "\x82\xA0" "A"},
-                    TextCase{"Euc", TEXT_ENCODING_EUC, L"あ", "\xA4\xA2"},
-                    TextCase{"Utf8", TEXT_ENCODING_UTF8, L"あ", "\xE3\x81\x82"},
-                    TextCase{"LineBreaksAsTyped", TEXT_ENCODING_ASCII, L"a\r\nb", "a\r\nb"}),
-    [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TextInput, OpensOnTheDisplayEncodingAndReplacesTheSelection)
 {
     DialogBench bench("[xyz]");
     bench.view.SetTextEncoding(TEXT_ENCODING_UTF16LE);
-    bench.view.Select(1, 4);
+    bench.Select(1, 4);
     Run(bench, [&](DialogView& view, BinDumpInputTextDialog_CL& dialog) {
         EXPECT_EQ(TEXT_ENCODING_UTF16LE, SendMessageW(dialog.EncodingCombo()->Window(), CB_GETCURSEL, 0, 0));
         EXPECT_EQ(GetFocus(), dialog.TextEdit()->Window());
         view.Type(dialog.TextEdit()->Window(), L"AB");
         view.Click(dialog.InputButton()->Window());
     });
-    EXPECT_EQ(std::string("[A\0B\0]", 6), bench.view.Bytes());
+    EXPECT_EQ(std::string("[A\0B\0]", 6), bench.Bytes());
 }
 
 TEST_F(TextInput, EmptyTextKeepsTheDialogOpenAndChangesNothing)
@@ -216,8 +218,8 @@ TEST_F(TextInput, EmptyTextKeepsTheDialogOpenAndChangesNothing)
         EXPECT_TRUE(IsWindowVisible(view.Window()));
         view.Click(dialog.CancelButton()->Window());
     });
-    EXPECT_EQ("[]", bench.view.Bytes());
-    EXPECT_FALSE(bench.view.action->IsModified());
+    EXPECT_EQ("[]", bench.Bytes());
+    EXPECT_FALSE(bench.Executor().IsModified());
     EXPECT_TRUE(bench.DocumentChanges().empty());
 }
 
@@ -230,6 +232,6 @@ TEST_F(TextInput, NothingIsInsertedWhileEditingIsProhibited)
         view.Click(dialog.InputButton()->Window());
         EXPECT_TRUE(IsWindowVisible(view.Window()));
     });
-    EXPECT_EQ("[]", bench.view.Bytes());
-    EXPECT_FALSE(bench.view.action->IsModified());
+    EXPECT_EQ("[]", bench.Bytes());
+    EXPECT_FALSE(bench.Executor().IsModified());
 }

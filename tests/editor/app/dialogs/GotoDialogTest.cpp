@@ -100,7 +100,7 @@ TEST_F(GotoDialog, SelectionIsReadAsOneBigEndianAddress)
     std::string bytes(0x100010, 'x');
     bytes.replace(4, 4, std::string("\x00\x10\x00\x00", 4));
     DialogBench bench(bytes);
-    bench.view.Select(4, 8);
+    bench.Select(4, 8);
     BinDumpGotoDialog_CL dialog(bench.view);
     EXPECT_EQ(1, Run(dialog, bench, [&](DialogView& view) {
                   EXPECT_EQ(L"指定したアドレスへ移動", view.Title());
@@ -113,70 +113,64 @@ TEST_F(GotoDialog, SelectionIsReadAsOneBigEndianAddress)
 }
 
 // Enter in the edit moves; the notices say where a clamped target went.
-struct MoveCase
+TEST_F(GotoDialog, EnterMovesTheCaretWithTheNoticeOfAClampedTarget)
 {
-    const char* name;
-    bool relative;
-    bool decimal;
-    const wchar_t* text;
-    int64_t caret;
-    int64_t expected;
-    const wchar_t* notice;
-};
-
-class GotoMoves : public GotoDialog, public testing::WithParamInterface<MoveCase>
-{
-};
-
-TEST_P(GotoMoves, MoveTheCaretWithTheirNotice)
-{
-    const MoveCase& c = GetParam();
-    DialogBench bench(std::string(100, 'x'));
-    bench.view.Select(c.caret, c.caret);
-    BinDumpGotoRelativeDialog_CL relative(bench.view);
-    BinDumpGotoDialog_CL absolute(bench.view);
-    BinDumpGotoDialog_CL& dialog = c.relative ? relative : absolute;
-    MessageBoxRecorder boxes;
-    if (c.notice)
-        boxes.Expect(IDOK);
-    HWND dialogWindow = nullptr;
-    EXPECT_EQ(1, Run(dialog, bench, [&](DialogView& view) {
-                  dialogWindow = view.Window();
-                  if (c.decimal)
-                      Check(view, dialog.DecimalRadio());
-                  view.Type(dialog.AddressEdit()->Window(), c.text);
-                  PressKey(dialog.AddressEdit()->Window(), VK_RETURN);
-              }));
-    EXPECT_EQ(c.expected, bench.view.m_Caret);
-    if (c.notice)
+    struct Case
     {
-        ASSERT_EQ(1u, boxes.Boxes().size());
-        EXPECT_EQ(c.notice, boxes.Boxes()[0].text);
-        EXPECT_EQ(L"お知らせ", boxes.Boxes()[0].caption);
-        EXPECT_EQ(static_cast<UINT>(MB_ICONWARNING), boxes.Boxes()[0].type & MB_ICONMASK);
-        EXPECT_EQ(dialogWindow, boxes.Boxes()[0].owner);
+        const char* name;
+        bool relative;
+        bool decimal;
+        const wchar_t* text;
+        int64_t caret;
+        int64_t expected;
+        const wchar_t* notice;
+    } cases[] = {
+        {"hexadecimal", false, false, L"4A", 0, 0x4A, nullptr},
+        {"decimal", false, true, L"42", 0, 42, nullptr},
+        {"to the end", false, false, L"64", 0, 100, nullptr},
+        {"past the end", false, false, L"65", 0, 100, PAST_END},
+        {"far past the end does not wrap", false, false, L"1 0000 0000 0000 0010", 0, 100, PAST_END},
+        {"negative goes to the start", false, true, L"-1", 50, 0, BEFORE_START},
+        {"relative back in hexadecimal", true, false, L"-10", 50, 34, nullptr},
+        {"relative on in decimal", true, true, L"10", 50, 60, nullptr},
+        {"relative before the start", true, false, L"-40", 50, 0, BEFORE_START},
+        {"relative past the end", true, true, L"51", 50, 100, PAST_END},
+        {"relative overflow does not wrap", true, false, L"7FFFFFFFFFFFFFFF", 50, 100, PAST_END},
+    };
+    DialogBench bench(std::string(100, 'x'));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        bench.Select(c.caret, c.caret);
+        BinDumpGotoRelativeDialog_CL relative(bench.view);
+        BinDumpGotoDialog_CL absolute(bench.view);
+        BinDumpGotoDialog_CL& dialog = c.relative ? relative : absolute;
+        MessageBoxRecorder boxes;
+        if (c.notice)
+            boxes.Expect(IDOK);
+        HWND dialogWindow = nullptr;
+        EXPECT_EQ(1, Run(dialog, bench, [&](DialogView& view) {
+                      dialogWindow = view.Window();
+                      Check(view, c.decimal ? dialog.DecimalRadio() : dialog.HexRadio());
+                      view.Type(dialog.AddressEdit()->Window(), c.text);
+                      PressKey(dialog.AddressEdit()->Window(), VK_RETURN);
+                  }));
+        EXPECT_EQ(c.expected, bench.view.m_Caret);
+        if (c.notice)
+        {
+            ASSERT_EQ(1u, boxes.Boxes().size());
+            EXPECT_EQ(c.notice, boxes.Boxes()[0].text);
+            EXPECT_EQ(L"お知らせ", boxes.Boxes()[0].caption);
+            EXPECT_EQ(static_cast<UINT>(MB_ICONWARNING), boxes.Boxes()[0].type & MB_ICONMASK);
+            EXPECT_EQ(dialogWindow, boxes.Boxes()[0].owner);
+        }
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Dialogs, GotoMoves,
-    testing::Values(MoveCase{"Hex", false, false, L"4A", 0, 0x4A, nullptr},
-                    MoveCase{"Decimal", false, true, L"42", 0, 42, nullptr},
-                    MoveCase{"ToTheEnd", false, false, L"64", 0, 100, nullptr},
-                    MoveCase{"PastTheEnd", false, false, L"65", 0, 100, PAST_END},
-                    MoveCase{"FarPastTheEndDoesNotWrap", false, false, L"1 0000 0000 0000 0010", 0, 100, PAST_END},
-                    MoveCase{"NegativeGoesToTheStart", false, true, L"-1", 50, 0, BEFORE_START},
-                    MoveCase{"RelativeBackInHex", true, false, L"-10", 50, 34, nullptr},
-                    MoveCase{"RelativeOnInDecimal", true, true, L"10", 50, 60, nullptr},
-                    MoveCase{"RelativeBeforeTheStart", true, false, L"-40", 50, 0, BEFORE_START},
-                    MoveCase{"RelativePastTheEnd", true, true, L"51", 50, 100, PAST_END},
-                    MoveCase{"RelativeOverflowDoesNotWrap", true, false, L"7FFFFFFFFFFFFFFF", 50, 100, PAST_END}),
-    [](const testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GotoDialog, EmptyAddressKeepsTheDialogOpen)
 {
     DialogBench bench("0123456789");
-    bench.view.Select(3, 3);
+    bench.Select(3, 3);
     BinDumpGotoDialog_CL dialog(bench.view);
     EXPECT_EQ(0, Run(dialog, bench, [&](DialogView& view) {
                   PressKey(dialog.AddressEdit()->Window(), VK_RETURN);
@@ -205,14 +199,15 @@ TEST_F(GotoDialog, EscInTheEditClosesWithoutMoving)
 TEST_F(GotoDialog, WithShiftHeldTheSelectionStopsAtTheEnd)
 {
     DialogBench bench(std::string(100, 'x'));
-    bench.view.Select(10, 10);
-    bench.view.shift = true;
+    bench.Select(10, 10);
     BinDumpGotoDialog_CL dialog(bench.view);
     MessageBoxRecorder boxes;
     boxes.Expect(IDOK);
     Run(dialog, bench, [&](DialogView& view) {
         view.Type(dialog.AddressEdit()->Window(), L"FFFF");
+        SetModifiers(false, true);
         view.Click(dialog.MoveButton()->Window());
+        SetModifiers(false, false);
     });
     EXPECT_EQ((std::pair<int64_t, int64_t>{10, 100}), bench.Selection());
 }
@@ -262,10 +257,16 @@ TEST_F(GotoDialog, ExecutorOpensTheDialogsOfItsCommands)
             view.Type(view.ItemByClass(L"Edit"), L"20");
             PressKey(view.ItemByClass(L"Edit"), VK_RETURN);
         });
-    EXPECT_EQ(1, bench.view.action->ExecuteCommand(CMD_MOVE_GOTO_ADDRESS));
+    EXPECT_EQ(1, bench.view.ExecuteCommand(CMD_MOVE_GOTO_ADDRESS));
     EXPECT_EQ(0x20, bench.view.m_Caret);
-    EXPECT_EQ(1, bench.view.action->ExecuteCommand(CMD_MOVE_GOTO_RELATIVE));
+    EXPECT_EQ(1, bench.view.ExecuteCommand(CMD_MOVE_GOTO_RELATIVE));
     EXPECT_EQ(0x40, bench.view.m_Caret);
     EXPECT_EQ((std::vector<std::wstring>{L"指定したアドレスへ移動", L"相対アドレスへ移動"}), titles);
     EXPECT_EQ(GetFocus(), bench.ViewWindow());
+    // Both were reported to the main window as handled by the view.
+    const std::vector<RecordingParent::Report> notices = bench.parent.Of(UM_BINDUMP_NOTIFY);
+    ASSERT_EQ(2u, notices.size());
+    EXPECT_EQ(static_cast<WPARAM>(CMD_MOVE_GOTO_ADDRESS), notices[0].wParam);
+    EXPECT_EQ(static_cast<WPARAM>(CMD_MOVE_GOTO_RELATIVE), notices[1].wParam);
+    EXPECT_EQ(1, notices[1].lParam);
 }

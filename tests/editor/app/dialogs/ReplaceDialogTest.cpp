@@ -39,11 +39,11 @@ void ExpectOneUndoStepEach(DialogBench& bench, std::vector<std::string> states, 
     states.insert(states.begin(), original);
     for (size_t i = states.size() - 1; i > 0; --i)
     {
-        EXPECT_EQ(states[i], bench.view.Bytes());
-        bench.view.action->ExecuteCommand(CMD_EDIT_UNDO);
+        EXPECT_EQ(states[i], bench.Bytes());
+        bench.Executor().ExecuteCommand(CMD_EDIT_UNDO);
     }
-    EXPECT_EQ(original, bench.view.Bytes());
-    EXPECT_EQ(0, bench.view.action->GetUndoCount());
+    EXPECT_EQ(original, bench.Bytes());
+    EXPECT_EQ(0, bench.Executor().GetUndoCount());
 }
 
 class ReplaceDialogs : public WindowTest
@@ -71,7 +71,7 @@ protected:
 TEST_F(ReplaceDialogs, ReplaceOneByOneForwards)
 {
     DialogBench bench("AB-AB-AB");
-    bench.view.Select(0, 0);
+    bench.Select(0, 0);
     MessageBoxRecorder boxes;
     boxes.Expect(IDOK);
     std::vector<Range> hits;
@@ -92,7 +92,7 @@ TEST_F(ReplaceDialogs, ReplaceOneByOneForwards)
         {
             view.Click(Button(view, L"置き換え実行"));
             hits.push_back(bench.Selection());
-            documents.push_back(bench.view.Bytes());
+            documents.push_back(bench.Bytes());
         }
     });
     BinDumpReplaceDialog_CL::RunReplaceDialogs(bench.view);
@@ -113,7 +113,7 @@ TEST_F(ReplaceDialogs, ReplaceOneByOneForwards)
 TEST_F(ReplaceDialogs, ReplaceAndSkipBackwards)
 {
     DialogBench bench("AB-AB-AB");
-    bench.view.Select(8, 8);
+    bench.Select(8, 8);
     std::vector<std::string> documents;
     std::vector<Range> hits;
     std::wstring modeTitle;
@@ -126,7 +126,7 @@ TEST_F(ReplaceDialogs, ReplaceAndSkipBackwards)
         modeTitle = view.Title();
         hits.push_back(bench.Selection());
         view.Click(Button(view, L"置き換え実行"));
-        documents.push_back(bench.view.Bytes());
+        documents.push_back(bench.Bytes());
         hits.push_back(bench.Selection());
         view.Click(Button(view, L"スキップ"));
         hits.push_back(bench.Selection());
@@ -138,14 +138,14 @@ TEST_F(ReplaceDialogs, ReplaceAndSkipBackwards)
     // An empty replacement deletes the hit.
     EXPECT_EQ((std::vector<std::string>{"AB-AB-"}), documents);
     EXPECT_EQ((std::vector<Range>{{6, 8}, {3, 5}, {0, 2}}), hits);
-    EXPECT_EQ("AB-AB-", bench.view.Bytes());
+    EXPECT_EQ("AB-AB-", bench.Bytes());
     EXPECT_EQ(bench.ViewWindow(), bench.view.m_DialogOwner);
 }
 
 TEST_F(ReplaceDialogs, SkipPastTheLastHitClosesTheBar)
 {
     DialogBench bench("AB-AB");
-    bench.view.Select(0, 0);
+    bench.Select(0, 0);
     MessageBoxRecorder boxes;
     boxes.Expect(IDOK);
     DialogDriver driver;
@@ -161,14 +161,14 @@ TEST_F(ReplaceDialogs, SkipPastTheLastHitClosesTheBar)
     BinDumpReplaceDialog_CL::RunReplaceDialogs(bench.view);
     EXPECT_EQ(2u, driver.Done());
     EXPECT_EQ(1u, boxes.Boxes().size());
-    EXPECT_EQ("AB-AB", bench.view.Bytes());
-    EXPECT_EQ(0, bench.view.action->GetUndoCount());
+    EXPECT_EQ("AB-AB", bench.Bytes());
+    EXPECT_EQ(0, bench.Executor().GetUndoCount());
 }
 
 TEST_F(ReplaceDialogs, ReplaceAllStartsAtTheTopAndReportsTheCount)
 {
     DialogBench bench("AB-AB-AB");
-    bench.view.Select(5, 7);  // "-A": prefilled, then overwritten by the test
+    bench.Select(5, 7);  // "-A": prefilled, then overwritten by the test
     MessageBoxRecorder boxes;
     boxes.Expect(IDOK);
     HWND replaceWindow = nullptr;
@@ -181,7 +181,7 @@ TEST_F(ReplaceDialogs, ReplaceAllStartsAtTheTopAndReportsTheCount)
     });
     BinDumpReplaceDialog_CL::RunReplaceDialogs(bench.view);
     EXPECT_EQ(1u, driver.Done());
-    EXPECT_EQ("Z-Z-Z", bench.view.Bytes());
+    EXPECT_EQ("Z-Z-Z", bench.Bytes());
     ASSERT_EQ(1u, boxes.Boxes().size());
     EXPECT_EQ(L"3件のデータを置き換えました。", boxes.Boxes()[0].text);
     EXPECT_EQ(L"置き換え結果", boxes.Boxes()[0].caption);
@@ -194,7 +194,7 @@ TEST_F(ReplaceDialogs, ReplaceAllStartsAtTheTopAndReportsTheCount)
 TEST_F(ReplaceDialogs, ReplaceAllFromTheBarGoesOnInItsDirection)
 {
     DialogBench bench("AB-AB-AB-AB");
-    bench.view.Select(7, 7);
+    bench.Select(7, 7);
     MessageBoxRecorder boxes;
     boxes.Expect(IDOK);
     DialogDriver driver;
@@ -206,7 +206,7 @@ TEST_F(ReplaceDialogs, ReplaceAllFromTheBarGoesOnInItsDirection)
     BinDumpReplaceDialog_CL::RunReplaceDialogs(bench.view);
     EXPECT_EQ(2u, driver.Done());
     // From the hit at 6 backwards, not the hit after it.
-    EXPECT_EQ("Z-Z-Z-AB", bench.view.Bytes());
+    EXPECT_EQ("Z-Z-Z-AB", bench.Bytes());
     ASSERT_EQ(1u, boxes.Boxes().size());
     EXPECT_EQ(L"3件のデータを置き換えました。", boxes.Boxes()[0].text);
 }
@@ -236,7 +236,7 @@ TEST_F(ReplaceDialogs, EmptySearchPatternIsRefusedAndAMissEndsWithoutTheBar)
     EXPECT_EQ(static_cast<UINT>(MB_ICONWARNING), boxes.Boxes()[0].type & MB_ICONMASK);
     EXPECT_EQ(L"検索データが不正です。", boxes.Boxes()[1].text);
     EXPECT_EQ(NOT_FOUND, boxes.Boxes()[2].text);
-    EXPECT_EQ("AB-AB", bench.view.Bytes());
+    EXPECT_EQ("AB-AB", bench.Bytes());
 }
 
 TEST_F(ReplaceDialogs, ExecutorOpensThePair)
@@ -254,7 +254,7 @@ TEST_F(ReplaceDialogs, ExecutorOpensThePair)
         titles.push_back(view.Title());
         view.Close();
     });
-    EXPECT_EQ(1, bench.view.action->ExecuteCommand(CMD_REPLACE));
+    EXPECT_EQ(1, bench.view.ExecuteCommand(CMD_REPLACE));
     EXPECT_EQ((std::vector<std::wstring>{L"置換え", L"前方置き換え(↓)"}), titles);
-    EXPECT_EQ("AB-AB", bench.view.Bytes());
+    EXPECT_EQ("AB-AB", bench.Bytes());
 }

@@ -42,7 +42,7 @@ protected:
 TEST_F(SearchDialog, TypedPatternIsFoundForwardsAndBackwards)
 {
     DialogBench bench("xxABxxABxx");
-    bench.view.Select(5, 5);
+    bench.Select(5, 5);
     BinDumpSearchDialog_CL dialog(bench.view);
     std::vector<Range> found;
     Run(dialog, bench, [&](DialogView& view) {
@@ -64,7 +64,7 @@ TEST_F(SearchDialog, TypedPatternIsFoundForwardsAndBackwards)
 TEST_F(SearchDialog, EnterSearchesForwardsAndAMissIsReportedToTheDialog)
 {
     DialogBench bench("ABxxAB");
-    bench.view.Select(0, 0);
+    bench.Select(0, 0);
     BinDumpSearchDialog_CL dialog(bench.view);
     MessageBoxRecorder boxes;
     boxes.Expect(IDOK);
@@ -95,7 +95,7 @@ TEST_F(SearchDialog, SelectionPrefillsTheFirst256BytesAndHeadsTheHistory)
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<char>(i);
     DialogBench bench(bytes);
-    bench.view.Select(0, 300);
+    bench.Select(0, 300);
     std::wstring expected;
     for (int i = 0; i < 256; ++i)
     {
@@ -130,48 +130,43 @@ TEST_F(SearchDialog, WithoutSelectionTheNewestEntryOfTheRememberedTabIsShown)
 
 // Keys of the view's key map pressed in the pattern edit search when they are assigned to
 // the dialog's own two commands; other assignments do nothing there.
-struct KeyCase
+TEST_F(SearchDialog, KeysOfTheKeyMapSearchWithTheDialogsOwnCommands)
 {
-    const char* name;
-    bool mismatch;
-    UINT key;
-    bool shift;
-    Range expected;
-};
-
-class SearchDialogKeys : public SearchDialog, public testing::WithParamInterface<KeyCase>
-{
-};
-
-TEST_P(SearchDialogKeys, SearchWithTheDialogsOwnCommands)
-{
-    const KeyCase& c = GetParam();
-    // Searches for 00: exact hits at 2 and 5; the first byte that is not 00 is at 0 and 7.
+    struct Case
+    {
+        const char* name;
+        bool mismatch;
+        UINT key;
+        bool shift;
+        Range expected;
+    } cases[] = {
+        {"F3 searches on", false, VK_F3, false, {5, 6}},
+        {"Shift+F3 searches back", false, VK_F3, true, {2, 3}},
+        {"a key assigned to searching back searches back", false, VK_F2, false, {2, 3}},
+        {"F4 is the mismatch search's key", false, VK_F4, false, {4, 4}},
+        {"F4 searches on for mismatches", true, VK_F4, false, {5, 6}},
+        {"Shift+F4 searches back for mismatches", true, VK_F4, true, {2, 3}},
+        {"a key assigned to searching back is no mismatch search", true, VK_F2, false, {4, 4}},
+    };
+    // Exact hits of 00 at 2 and 5; from the caret at 4 the first byte other than 01 lies at
+    // 5 forwards and at 2 backwards.
     DialogBench bench(std::string("\x01\x01\x00\x01\x01\x00\x01\x01", 8));
-    bench.view.Select(4, 4);
     KeyTable_ST keys;
     keys.ResetToDefaults();
     keys.command[KeyTable_ST::Index({0, VK_F2})] = CMD_SEARCH_PREV;
-    BinDumpSearchDialog_CL search(bench.view);
-    BinDumpMisMatchSearchDialog_CL mismatch(bench.view);
-    BinDumpSearchDialog_CL& dialog = c.mismatch ? mismatch : search;
-    dialog.SetKeyTable(&keys);
-    MessageBoxRecorder boxes;
-    Run(dialog, bench, [&](DialogView& view) {
-        EXPECT_EQ(c.mismatch ? L"不一致検索" : L"検索", view.Title());
-        view.Type(dialog.Input().PatternEdit(), c.mismatch ? L"01" : L"00");
-        PressKey(dialog.Input().PatternEdit(), c.key, c.shift);
-    });
-    EXPECT_EQ(c.expected, bench.Selection());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        bench.Select(4, 4);
+        BinDumpSearchDialog_CL search(bench.view);
+        BinDumpMisMatchSearchDialog_CL mismatch(bench.view);
+        BinDumpSearchDialog_CL& dialog = c.mismatch ? mismatch : search;
+        dialog.SetKeyTable(&keys);
+        Run(dialog, bench, [&](DialogView& view) {
+            EXPECT_EQ(c.mismatch ? L"不一致検索" : L"検索", view.Title());
+            view.Type(dialog.Input().PatternEdit(), c.mismatch ? L"01" : L"00");
+            PressKey(dialog.Input().PatternEdit(), c.key, c.shift);
+        });
+        EXPECT_EQ(c.expected, bench.Selection());
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Dialogs, SearchDialogKeys,
-    testing::Values(KeyCase{"F3SearchesOn", false, VK_F3, false, {5, 6}},
-                    KeyCase{"ShiftF3SearchesBack", false, VK_F3, true, {2, 3}},
-                    KeyCase{"KeyAssignedToSearchBackSearchesBack", false, VK_F2, false, {2, 3}},
-                    KeyCase{"F4IsTheMismatchSearchsKey", false, VK_F4, false, {4, 4}},
-                    KeyCase{"F4SearchesOnForMismatches", true, VK_F4, false, {5, 6}},
-                    KeyCase{"ShiftF4SearchesBackForMismatches", true, VK_F4, true, {2, 3}},
-                    KeyCase{"KeyAssignedToSearchBackIsNotAMismatchSearch", true, VK_F2, false, {4, 4}}),
-    [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
