@@ -10,7 +10,7 @@
 
 #include "editor/app/dialogs/BinDumpGotoDialog.h"
 #include "editor/app/dialogs/BinDumpGotoRelativeDialog.h"
-#include "editor/app/dialogs/ExecutorDialogs.h"
+#include "editor/app/dialogs/EditDialogs.h"
 #include "editor/app/dialogs/GotoTarget.h"
 #include "editor/core/executor/CommandIds.h"
 #include "tests/editor/app/dialogs/DialogBench.h"

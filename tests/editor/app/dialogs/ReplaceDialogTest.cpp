@@ -12,7 +12,7 @@
 
 #include "editor/app/dialogs/BinDumpReplaceDialog.h"
 #include "editor/app/dialogs/BinDumpReplaceModeDialog.h"
-#include "editor/app/dialogs/ExecutorDialogs.h"
+#include "editor/app/dialogs/EditDialogs.h"
 #include "editor/core/executor/CommandIds.h"
 #include "library/settings/Inifile.h"
 #include "tests/editor/app/dialogs/DialogBench.h"
