@@ -78,6 +78,8 @@ TEST_F(SearchDialog, EnterSearchesForwardsAndAMissIsReportedToTheDialog)
         {
             PressKey(edit, VK_RETURN);
             found.push_back(bench.Selection());
+            // The view moved behind the dialog; the typing goes on in the dialog.
+            EXPECT_EQ(edit, GetFocus());
         }
     });
     // The third search finds nothing: the caret stays at the last hit's start.
