@@ -5,12 +5,13 @@
 #include <cwchar>
 #include <cwctype>
 
-#include "editor/app/dialogs/DumpImageSettings.h"
+#include "editor/core/dumpimage/WriteDumpImage.h"
 #include "editor/core/executor/CommandIds.h"
 #include "editor/core/viewmodel/BinDumpModel.h"
 #include "library/controls/ComboBox.h"
 #include "library/controls/GroupBox.h"
 #include "library/settings/Inifile.h"
+#include "library/text/StringHelpers.h"
 #include "library/windows/UserMessage.h"
 
 namespace
@@ -176,7 +177,7 @@ std::wstring BinDumpSaveDumpImageDialog_CL::ProposedPath() const
         return DefaultDumpImagePath(document);
     wchar_t desktop[MAX_PATH] = L"";
     SHGetFolderPathW(nullptr, CSIDL_DESKTOP, nullptr, SHGFP_TYPE_CURRENT, desktop);
-    return UntitledDumpImagePath(desktop, m_untitledNumber);
+    return std::wstring(desktop) + L"\\無題(" + std::to_wstring(m_untitledNumber) + L").dmp";
 }
 
 void BinDumpSaveDumpImageDialog_CL::Browse()
@@ -194,7 +195,7 @@ void BinDumpSaveDumpImageDialog_CL::Start()
     const int64_t size = m_view.GetAction() ? m_view.GetAction()->GetSize() : 0;
     int64_t start = 0;
     int64_t end = 0;
-    if (!ReadDumpImageRange(m_startEdit->GetText(), m_endEdit->GetText(), size, &start, &end))
+    if (!DumpImageRange(ParseHex(m_startEdit->GetText()), ParseHex(m_endEdit->GetText()), size, &start, &end))
     {
         ShowMessageBox(m_dialog, L"開始アドレスもしくは終了アドレスが異常です。", CAPTION_NOTICE, MB_OK | MB_ICONERROR);
         return;

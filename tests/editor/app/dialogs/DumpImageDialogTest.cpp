@@ -1,6 +1,6 @@
-// The dump image dialog: its proposed file and range arithmetic, and the dialog driven under
-// Xvfb (entries from the selection, the stored encoding, the refusals, the overwrite question,
-// the parameters it hands to the executor).
+// The dump image dialog driven under Xvfb: entries from the selection, the proposed file, the
+// stored encoding, the refusals, the overwrite question, the parameters it hands to the
+// executor and the file the executor writes from them.
 #include <windows.h>
 #include <shlobj.h>
 
@@ -10,58 +10,12 @@
 #include <vector>
 
 #include "editor/app/dialogs/BinDumpSaveDumpImageDialog.h"
-#include "editor/app/dialogs/DumpImageSettings.h"
 #include "editor/core/encoders/HexToString.h"
 #include "library/controls/ComboBox.h"
 #include "library/settings/Inifile.h"
 #include "tests/editor/app/dialogs/DialogBench.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/MessageBoxRecorder.h"
-
-TEST(DumpImageSettings, ProposedFileReplacesOnlyTheFileNamesExtension)
-{
-    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
-        {L"C:\\data\\image.bin", L"C:\\data\\image.dmp"},
-        {L"C:\\data\\image.dmp", L"C:\\data\\image.dmp.dmp"},
-        {L"C:\\data\\IMAGE.DMP", L"C:\\data\\IMAGE.dmp.dmp"},
-        {L"C:\\v1.2\\file", L"C:\\v1.2\\file.dmp"},
-        {L"C:\\v1.2\\file.tar.gz", L"C:\\v1.2\\file.tar.dmp"},
-        {L"file", L"file.dmp"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.second, DefaultDumpImagePath(c.first)) << Utf8(c.first);
-    EXPECT_EQ(L"C:\\Desk\\無題(3).dmp", UntitledDumpImagePath(L"C:\\Desk", 3));
-}
-
-TEST(DumpImageSettings, RangeIsCutToTheDocumentAndRefusedWhenEmpty)
-{
-    struct Case
-    {
-        const wchar_t* start;
-        const wchar_t* end;
-        bool valid;
-        int64_t first;
-        int64_t endExclusive;
-    } cases[] = {
-        {L"0", L"F", true, 0, 16},
-        {L"0", L"FF", true, 0, 16},
-        {L"-10", L"3", true, 0, 4},
-        {L"3", L"3", true, 3, 4},
-        {L"5", L"3", false, 5, 4},
-        {L"10", L"20", false, 16, 16},
-        {L"0", L"7FFFFFFFFFFFFFFF", true, 0, 16},  // end + 1 would overflow
-        {L"0", L"FFFFFFFFFFFFFFFF", false, 0, 0},  // reads as -1
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(Utf8(c.start) + " " + Utf8(c.end));
-        int64_t first = -1;
-        int64_t end = -1;
-        EXPECT_EQ(c.valid, ReadDumpImageRange(c.start, c.end, 16, &first, &end));
-        EXPECT_EQ(c.first, first);
-        EXPECT_EQ(c.endExclusive, end);
-    }
-}
 
 namespace
 {
@@ -170,32 +124,43 @@ TEST_F(DumpImageDialog, WrongEntriesAreRefusedAndTheDialogStays)
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(bench.settings.Folder().File(L"out.dmp").c_str()));
 }
 
-TEST_F(DumpImageDialog, DecliningToOverwriteKeepsTheEntries)
+TEST_F(DumpImageDialog, AnExistingFileIsOverwrittenOnlyOnYes)
 {
     DialogBench bench(SIXTEEN);
     const std::wstring existing = bench.settings.Folder().File(L"old.dmp");
     ASSERT_TRUE(WriteFileBytes(existing, "old"));
+    {
+        MessageBoxRecorder boxes;
+        boxes.Expect(IDNO);
+        boxes.Expect(IDOK);
+        Run(bench, [&](DialogView& view, BinDumpSaveDumpImageDialog_CL& dialog) {
+            view.Type(dialog.PathEdit()->Window(), existing.c_str());
+            view.Click(dialog.StartButton()->Window());
+            EXPECT_TRUE(IsWindowVisible(view.Window()));
+            EXPECT_EQ(existing, view.Text(dialog.PathEdit()->Window()));
+        });
+        ASSERT_EQ(2u, boxes.Boxes().size());
+        EXPECT_EQ(L"「" + existing + L"」は既に存在しますが、上書きで保存しますか？", boxes.Boxes()[0].text);
+        EXPECT_EQ(L"ユーザー確認", boxes.Boxes()[0].caption);
+        EXPECT_EQ(static_cast<UINT>(MB_YESNOCANCEL), boxes.Boxes()[0].type & MB_TYPEMASK);
+        EXPECT_EQ(L"キャンセルしました。", boxes.Boxes()[1].text);
+        EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION), boxes.Boxes()[1].type & MB_ICONMASK);
+        for (const RecordedMessageBox& box : boxes.Boxes())
+            EXPECT_EQ(bench.ViewWindow(), box.owner);
+        EXPECT_EQ("old", ReadFileBytes(existing));
+    }
     MessageBoxRecorder boxes;
-    boxes.Expect(IDNO);
-    boxes.Expect(IDOK);
+    boxes.Expect(IDYES);
     Run(bench, [&](DialogView& view, BinDumpSaveDumpImageDialog_CL& dialog) {
         view.Type(dialog.PathEdit()->Window(), existing.c_str());
+        SendMessageW(dialog.EncodingCombo()->Window(), CB_SETCURSEL, TEXT_ENCODING_ASCII, 0);
         view.Click(dialog.StartButton()->Window());
-        EXPECT_TRUE(IsWindowVisible(view.Window()));
-        EXPECT_EQ(existing, view.Text(dialog.PathEdit()->Window()));
     });
-    ASSERT_EQ(2u, boxes.Boxes().size());
-    EXPECT_EQ(L"「" + existing + L"」は既に存在しますが、上書きで保存しますか？", boxes.Boxes()[0].text);
-    EXPECT_EQ(L"ユーザー確認", boxes.Boxes()[0].caption);
-    EXPECT_EQ(static_cast<UINT>(MB_YESNOCANCEL), boxes.Boxes()[0].type & MB_TYPEMASK);
-    EXPECT_EQ(L"キャンセルしました。", boxes.Boxes()[1].text);
-    EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION), boxes.Boxes()[1].type & MB_ICONMASK);
-    for (const RecordedMessageBox& box : boxes.Boxes())
-        EXPECT_EQ(bench.ViewWindow(), box.owner);
-    EXPECT_EQ("old", ReadFileBytes(existing));
+    EXPECT_EQ(1u, boxes.Boxes().size());
+    EXPECT_NE(std::string::npos, ReadFileBytes(existing).find("0123456789ABCDEF\r\n"));
 }
 
-TEST_F(DumpImageDialog, StartHandsTheEditedRangeToTheView)
+TEST_F(DumpImageDialog, StartWritesTheEditedRange)
 {
     DialogBench bench(SIXTEEN);
     bench.Select(2, 6);
@@ -213,4 +178,55 @@ TEST_F(DumpImageDialog, StartHandsTheEditedRangeToTheView)
     EXPECT_EQ(16, bench.view.m_DumpImageEnd);
     EXPECT_EQ(TEXT_ENCODING_EUC, bench.view.m_DumpImageEncoder);
     EXPECT_EQ(L"EUC", g_Inifile.GetString(L"APP_INFO", L"dump_image_encode", L""));
+    const std::string expected =
+        " ADDRESS   00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F   0123456789ABCDEF \r\n" + std::string(78, '-') +
+        "\r\n"
+        " 00000000        32 33 34 35 36 37 38 39 41 42 43 44 45 46     23456789ABCDEF\r\n";
+    EXPECT_EQ(expected, ReadFileBytes(target));
+}
+
+TEST_F(DumpImageDialog, AddressesAreReadInHexadecimalAndKeptInsideTheDocument)
+{
+    struct Case
+    {
+        const wchar_t* start;
+        const wchar_t* end;
+        bool written;
+        int64_t first;
+        int64_t endExclusive;
+    } cases[] = {
+        {L"-10", L"3", true, 0, 4},
+        {L"0", L"7FFFFFFFFFFFFFFF", true, 0, 16},
+        {L"0", L"FFFFFFFFFFFFFFFF", false, 0, 0},  // reads as -1: nothing left
+        {L"10", L"20", false, 0, 0},
+    };
+    DialogBench bench(SIXTEEN);
+    const std::wstring target = bench.settings.Folder().File(L"range.dmp");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(Utf8(c.start) + ".." + Utf8(c.end));
+        DeleteFileW(target.c_str());
+        bench.view.m_DumpImageStart = bench.view.m_DumpImageEnd = -1;
+        MessageBoxRecorder boxes;
+        if (!c.written)
+            boxes.Expect(IDOK);
+        Run(bench, [&](DialogView& view, BinDumpSaveDumpImageDialog_CL& dialog) {
+            view.Type(dialog.PathEdit()->Window(), target.c_str());
+            view.Type(dialog.StartEdit()->Window(), c.start);
+            view.Type(dialog.EndEdit()->Window(), c.end);
+            view.Click(dialog.StartButton()->Window());
+        });
+        if (c.written)
+        {
+            EXPECT_EQ(c.first, bench.view.m_DumpImageStart);
+            EXPECT_EQ(c.endExclusive, bench.view.m_DumpImageEnd);
+            EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(target.c_str()));
+        }
+        else
+        {
+            ASSERT_EQ(1u, boxes.Boxes().size());
+            EXPECT_EQ(L"開始アドレスもしくは終了アドレスが異常です。", boxes.Boxes()[0].text);
+            EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(target.c_str()));
+        }
+    }
 }

@@ -2,6 +2,8 @@
 // sees afterwards (hit selected, "not found" and "cancelled" notices).
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "editor/core/executor/CommandIds.h"
 #include "editor/core/engines/EngineJob.h"
 #include "tests/editor/core/support/ExecutorTestModel.h"
@@ -63,7 +65,9 @@ INSTANTIATE_TEST_SUITE_P(Executor, LongCommands,
                                          LongCase{CMD_MISMATCH_NEXT, 0, CMD_MISMATCH_NEXT, L"不一致検索中（前方）"},
                                          LongCase{CMD_REPLACE_ALL, 0, CMD_REPLACE_ALL_BACKWARD, L"置き換え中"},
                                          LongCase{CMD_REPLACE_ALL, 1, CMD_REPLACE_ALL_FORWARD, L"置き換え中"},
-                                         LongCase{CMD_EDIT_FILL_RUN, 0, CMD_EDIT_FILL_RUN, L"敷き詰め中"}));
+                                         LongCase{CMD_EDIT_FILL_RUN, 0, CMD_EDIT_FILL_RUN, L"敷き詰め中"},
+                                         LongCase{CMD_DUMP_IMAGE_WRITE, 0, CMD_DUMP_IMAGE_WRITE,
+                                                  L"ダンプイメージ出力中"}));
 
 TEST(ExecutorSearch, HitIsSelectedWithoutANotice)
 {
@@ -184,25 +188,65 @@ TEST(ExecutorSearch, EmptyDocumentRunsNothing)
     view.m_SearchPattern = ToBytes("AB");
     std::vector<RunRecord> runs;
     RecordJobs(view, &runs, false);
-    for (int id : {CMD_SEARCH_PREV, CMD_SEARCH_NEXT, CMD_MISMATCH_PREV, CMD_MISMATCH_NEXT})
+    for (int id : {CMD_SEARCH_PREV, CMD_SEARCH_NEXT, CMD_MISMATCH_PREV, CMD_MISMATCH_NEXT, CMD_DUMP_IMAGE_WRITE})
         EXPECT_EQ(1, view.action->ExecuteCommand(id));
     EXPECT_TRUE(runs.empty());
 }
 
-TEST(ExecutorSearch, ReplaceAllRefreshesWithoutANotice)
+TEST(ExecutorSearch, CancelledDumpImageSaysSo)
 {
     ScratchFolder folder;
     ExecutorTestModel view;
-    view.OpenBytes(folder, "AB AB AB");
-    view.m_ReplacePattern = ToBytes("AB");
-    view.m_Replacement = ToBytes("");
-    view.m_Direction = 1;
-    view.Select(0, 0);
-    EXPECT_EQ(1, view.action->ExecuteCommand(CMD_REPLACE_ALL));
-    EXPECT_EQ("  ", view.Bytes());
-    EXPECT_EQ(3, view.m_ReplaceCount);
-    EXPECT_EQ(2, view.m_DocumentSize) << "the view read the new size";
-    EXPECT_LE(view.SelectionEnd(), 2);
-    EXPECT_EQ(1, view.m_StateChanged);
+    view.OpenBytes(folder, "0123");
+    std::vector<RunRecord> runs;
+    RecordJobs(view, &runs, true);
+    MessageBoxRecorder boxes;
+    boxes.Expect(IDOK);
+    EXPECT_EQ(1, view.action->ExecuteCommand(CMD_DUMP_IMAGE_WRITE));
+    ASSERT_EQ(1u, runs.size());
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ(L"キャンセルしました。", boxes.Boxes()[0].text);
+    EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONWARNING), boxes.Boxes()[0].type);
+}
+
+// After the run the command refreshes the view (the engine, on the worker, never does):
+// forward the last hit stays selected; backward the caret is collapsed on the last
+// replacement, or on the start when there was none.
+TEST(ExecutorSearch, ReplaceAllRefreshesWithoutANotice)
+{
+    const struct
+    {
+        int32_t direction;
+        const char* document;
+        int64_t from;
+        const char* expected;
+        int64_t count;
+        int64_t caret;
+        int64_t selectionEnd;
+    } cases[] = {
+        {1, "AB AB AB", 0, "  ", 3, 2, 2},
+        {0, "AB AB AB", 8, "  ", 3, 0, 0},
+        {0, "xxxx", 3, "xxxx", 0, 3, 3},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.document << " direction " << c.direction);
+        ScratchFolder folder;
+        ExecutorTestModel view;
+        view.OpenBytes(folder, c.document);
+        view.m_ReplacePattern = ToBytes("AB");
+        view.m_Replacement = ToBytes("");
+        view.m_Direction = c.direction;
+        view.Select(c.from, c.from);
+        const int redraws = view.redraws;
+        EXPECT_EQ(1, view.action->ExecuteCommand(CMD_REPLACE_ALL));
+        EXPECT_EQ(c.expected, view.Bytes());
+        EXPECT_EQ(c.count, view.m_ReplaceCount);
+        EXPECT_EQ(static_cast<int64_t>(strlen(c.expected)), view.m_DocumentSize) << "the view read the new size";
+        EXPECT_EQ(c.caret, view.m_Caret);
+        EXPECT_EQ(c.selectionEnd, view.SelectionEnd());
+        EXPECT_GT(view.redraws, redraws);
+        EXPECT_EQ(1, view.m_StateChanged);
+    }
 }
 }
