@@ -82,9 +82,9 @@ TEST_F(DumpImageDialog, EncodingListShowsTheStoredEncoding)
         const wchar_t* stored;  // null: nothing stored
         int selected;
     } cases[] = {{nullptr, TEXT_ENCODING_UTF16LE}, {L"utf8", TEXT_ENCODING_UTF8}, {L"KOI8", TEXT_ENCODING_ASCII}};
+    DialogBench bench(SIXTEEN);
     for (const Case& c : cases)
     {
-        DialogBench bench(SIXTEEN);
         if (c.stored)
             g_Inifile.WriteString(L"APP_INFO", L"dump_image_encode", c.stored);
         Run(bench, [&](DialogView& view, BinDumpSaveDumpImageDialog_CL& dialog) {

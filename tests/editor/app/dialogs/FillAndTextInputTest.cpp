@@ -104,10 +104,10 @@ TEST_F(FillDialog, PatternFromEachTab)
         {1, L"12 34 56", true, "\x56\x34\x12\x56\x34\x12"},
         {2, L"ab", false, "ababab"},
     };
+    DialogBench bench("012345");
     for (const Case& c : cases)
     {
         SCOPED_TRACE(Utf8(c.text) + (c.reverse ? " reversed" : ""));
-        DialogBench bench("012345");
         bench.Select(0, 6);
         BinDumpFillAreaDialog_CL dialog(bench.view);
         Run(dialog, bench, [&](DialogView& view) {
@@ -118,6 +118,8 @@ TEST_F(FillDialog, PatternFromEachTab)
             view.Click(dialog.FillButton()->Window());
         });
         EXPECT_EQ(c.expected, bench.Bytes());
+        bench.Executor().ExecuteCommand(CMD_EDIT_UNDO);
+        ASSERT_EQ("012345", bench.Bytes());
     }
 }
 
