@@ -10,7 +10,9 @@
 #include "editor/core/viewmodel/BinDumpModel.h"
 #include "library/controls/ComboBox.h"
 #include "library/controls/GroupBox.h"
+#include "library/filedialogs/FileOpenDialog.h"
 #include "library/settings/Inifile.h"
+#include "library/text/PathHelpers.h"
 #include "library/text/StringHelpers.h"
 #include "library/windows/UserMessage.h"
 
@@ -182,6 +184,15 @@ std::wstring BinDumpSaveDumpImageDialog_CL::ProposedPath() const
 
 void BinDumpSaveDumpImageDialog_CL::Browse()
 {
+    static const wchar_t FILTER[] = L"ダンプイメージファイル(*.dmp)\0*.dmp\0すべての形式(*.*)\0*.*\0";
+    const std::wstring path = m_pathEdit->GetText();
+    FileOpenDialog_CL chooser;
+    chooser.SetFilter(FILTER);
+    chooser.SetDefaultExtension(L".dmp");
+    chooser.SetInitialFileName(GetFileNameOfPath(path));
+    chooser.SetInitialFolder(GetFolderOfPath(path));
+    if (chooser.ShowSave(m_dialog, L"ダンプイメージの出力ファイルを選択してください。"))
+        m_pathEdit->SetText(chooser.Result());
 }
 
 void BinDumpSaveDumpImageDialog_CL::Start()

@@ -2,6 +2,7 @@
 // stored encoding, the refusals, the overwrite question, the parameters it hands to the
 // executor and the file the executor writes from them.
 #include <windows.h>
+#include <commdlg.h>
 #include <shlobj.h>
 
 #include <gtest/gtest.h>
@@ -229,4 +230,37 @@ TEST_F(DumpImageDialog, AddressesAreReadInHexadecimalAndKeptInsideTheDocument)
             EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(target.c_str()));
         }
     }
+}
+
+TEST_F(DumpImageDialog, BrowseChoosesTheOutputFile)
+{
+    DialogBench bench(SIXTEEN);
+    const std::wstring folder = bench.settings.Folder().Path();
+    const int FILE_NAME_BOX = 0x47C;  // of the system's Explorer-style file dialogs
+    BinDumpSaveDumpImageDialog_CL dialog(bench.view, 1);
+    std::vector<std::wstring> paths;
+    DialogDriver driver;
+    driver.OnNextDialog([&](DialogView& view) {
+        view.Click(dialog.BrowseButton()->Window());  // chosen
+        paths.push_back(view.Text(dialog.PathEdit()->Window()));
+        view.Click(dialog.BrowseButton()->Window());  // cancelled
+        paths.push_back(view.Text(dialog.PathEdit()->Window()));
+        view.Close();
+    });
+    driver.OnNextDialog([&](DialogView& chooser) {
+        EXPECT_EQ(L"ダンプイメージの出力ファイルを選択してください。", chooser.Title());
+        EXPECT_EQ(L"doc.dmp", chooser.Text(chooser.Item(FILE_NAME_BOX)));
+        wchar_t shown[MAX_PATH] = L"";
+        SendMessageW(chooser.Window(), CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(shown));
+        EXPECT_EQ(folder, shown);
+        chooser.Type(chooser.Item(FILE_NAME_BOX), L"別の名前");
+        chooser.Command(IDOK);
+    });
+    driver.OnNextDialog([&](DialogView& chooser) {
+        EXPECT_EQ(L"別の名前.dmp", chooser.Text(chooser.Item(FILE_NAME_BOX)));
+        chooser.Command(IDCANCEL);
+    });
+    dialog.DoModal(0, 0, bench.ViewWindow());
+    EXPECT_EQ(3u, driver.Done());
+    EXPECT_EQ((std::vector<std::wstring>{folder + L"\\別の名前.dmp", folder + L"\\別の名前.dmp"}), paths);
 }
