@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class EngineJob_CL;
@@ -21,6 +22,11 @@ constexpr uint32_t FILE_COPY_CHUNK_BYTES = 0x20000;
 HRESULT CopyFileWithProgress(const std::wstring& source, const std::wstring& target,
                              LPPROGRESS_ROUTINE routine, void* data,
                              uint32_t chunkBytes = FILE_COPY_CHUNK_BYTES);
+
+// Creates the first of nameFor(0), nameFor(1), ... (at most tries names) that does not exist
+// yet, as an empty file, so that nobody else can take the name. Empty when every name was
+// taken, a name came back empty, or a file could not be created for another reason.
+std::wstring CreateUnusedFile(int tries, const std::function<std::wstring(int attempt)>& nameFor);
 
 // Routine of the open copy (data: the EngineJob_CL): total = the file's size, done = bytes
 // copied so far; cancels when the job is cancelled.
