@@ -10,8 +10,10 @@
 class EngineJob_CL;
 
 // Bytes moved per read and write: small enough to stay in the processor's cache between the
-// read and the write (a copy through a buffer of several megabytes is several times slower).
-constexpr uint32_t FILE_COPY_CHUNK_BYTES = 0x20000;
+// read and the write. Measured under Wine with the page cache already holding much unwritten
+// data (the save's copy right after an open): 64 KiB copies as fast as the system's own copy,
+// 128 KiB takes twice as long and 1 MiB three times.
+constexpr uint32_t FILE_COPY_CHUNK_BYTES = 0x10000;
 
 // Copies source to target (created or replaced, normal attributes) chunk by chunk. The
 // routine (may be null) is called as CopyFileExW calls it: once with CALLBACK_STREAM_SWITCH
