@@ -12,45 +12,24 @@ RUNS=${1:-5}
 PATTERN='Zq7#Xw!P'
 . "$ROOT/scripts/bench-env.sh"
 bench_start bench_search
-EXE=$BENCH_EXE
 
 echo "generating 1 GiB of bytes and a 1 GiB file of zeros in $DATA"
 head -c 1G /dev/urandom >"$DATA/random.bin"
 truncate -s 1G "$DATA/zeros.bin"
 cat "$DATA/random.bin" "$DATA/zeros.bin" >/dev/null  # into the page cache
 
-# Median of RUNS wall-clock timings of a native command, in seconds.
-native_median() {
-    local i t0 t1 times=()
-    for i in $(seq "$RUNS"); do
-        t0=$(date +%s.%N)
-        "$@" >/dev/null 2>&1
-        t1=$(date +%s.%N)
-        times+=("$(echo "$t1 - $t0" | bc -l)")
-    done
-    printf '%s\n' "${times[@]}" | sort -g | awk '{a[NR]=$1} END {printf "%.3f", a[int((NR+1)/2)]}'
-}
-
-engine() {
-    local line
-    line=$("$WINE" "$EXE" "$@" "$RUNS" 2>&1 | tr -d '\r')
-    echo "  engine: $line" >&2
-    echo "$line" | sed -n 's/.*median_s=\([0-9.]*\).*/\1/p'
-}
-
 win_path() { "$WINE" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 RANDOM_WIN=$(win_path "$DATA/random.bin")
 ZEROS_WIN=$(win_path "$DATA/zeros.bin")
 
 echo "grep hits (must be 0): $(LC_ALL=C grep -c -F -a -- "$PATTERN" "$DATA/random.bin")"
-GREP=$(LC_ALL=C native_median grep -c -F -a -- "$PATTERN" "$DATA/random.bin")
-CMP=$(native_median cmp "$DATA/zeros.bin" /dev/zero)
-FORWARD=$(engine forward "$RANDOM_WIN" "$PATTERN")
-BACKWARD=$(engine backward "$RANDOM_WIN" "$PATTERN")
-MISMATCH=$(engine mismatch "$ZEROS_WIN")
+GREP=$(LC_ALL=C bench_median grep -c -F -a -- "$PATTERN" "$DATA/random.bin")
+CMP=$(bench_median cmp "$DATA/zeros.bin" /dev/zero)
+FORWARD=$(bench_engine forward "$RANDOM_WIN" "$PATTERN")
+BACKWARD=$(bench_engine backward "$RANDOM_WIN" "$PATTERN")
+MISMATCH=$(bench_engine mismatch "$ZEROS_WIN")
 
-ratio() { echo "scale=2; $1 / $2" | bc -l; }
 echo "runs: $RUNS (medians, seconds for 1 GiB)"
-printf 'forward search   %s s   grep -c -F -a %s s   ratio %s\n' "$FORWARD" "$GREP" "$(ratio "$FORWARD" "$GREP")"
-printf 'backward search  %s s   grep -c -F -a %s s   ratio %s\n' "$BACKWARD" "$GREP" "$(ratio "$BACKWARD" "$GREP")"
-printf 'mismatch search  %s s   cmp /dev/zero %s s   ratio %s\n' "$MISMATCH" "$CMP" "$(ratio "$MISMATCH" "$CMP")"
+printf 'forward search   %s s   grep -c -F -a %s s   ratio %s\n' "$FORWARD" "$GREP" "$(bench_ratio "$FORWARD" "$GREP")"
+printf 'backward search  %s s   grep -c -F -a %s s   ratio %s\n' "$BACKWARD" "$GREP" "$(bench_ratio "$BACKWARD" "$GREP")"
+printf 'mismatch search  %s s   cmp /dev/zero %s s   ratio %s\n' "$MISMATCH" "$CMP" "$(bench_ratio "$MISMATCH" "$CMP")"

@@ -21,3 +21,20 @@ function(suite_library name folder)
     set(all ${SUITE_LIBRARIES} ${name})
     set(SUITE_LIBRARIES ${all} PARENT_SCOPE)
 endfunction()
+
+# A program of the suite: <folder>/program/<name>Main.cpp linked with its folder's library,
+# and the resource script <folder>/resources/<name>.rc, which is compiled again when the
+# icons, headers or the common-controls manifest it takes in change.
+function(suite_program name library folder)
+    if(NOT TARGET ${library})
+        return()
+    endif()
+    set(base ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+    set(rc ${base}/resources/${name}.rc)
+    add_executable(${name} WIN32 ${base}/program/${name}Main.cpp ${rc})
+    target_link_libraries(${name} PRIVATE ${library} ${SUITE_LIBRARIES})
+    target_link_options(${name} PRIVATE -municode -mwindows)
+    file(GLOB inputs ${base}/resources/*.ico ${base}/resources/*.h)
+    list(APPEND inputs ${CMAKE_CURRENT_SOURCE_DIR}/library/resources/CommonControls.manifest)
+    set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${inputs}")
+endfunction()

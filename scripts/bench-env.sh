@@ -26,3 +26,28 @@ bench_stop() {
     [ -n "${DATA:-}" ] && rm -rf "$DATA"
     return 0
 }
+
+# bench_median <command...>: the median of RUNS wall-clock timings of a native command (its
+# output thrown away), in seconds.
+bench_median() {
+    local i t0 t1 times=()
+    for i in $(seq "$RUNS"); do
+        t0=$(date +%s.%N)
+        "$@" >/dev/null 2>&1
+        t1=$(date +%s.%N)
+        times+=("$(echo "$t1 - $t0" | bc -l)")
+    done
+    printf '%s\n' "${times[@]}" | sort -g | awk '{a[NR]=$1} END {printf "%.3f", a[int((NR+1)/2)]}'
+}
+
+# bench_engine <arguments...>: runs the benchmark program with the arguments and RUNS, shows
+# its line and answers the median_s it printed.
+bench_engine() {
+    local line
+    line=$("$WINE" "$BENCH_EXE" "$@" "$RUNS" 2>&1 | tr -d '\r')
+    echo "  engine: $line" >&2
+    echo "$line" | sed -n 's/.*median_s=\([0-9.]*\).*/\1/p'
+}
+
+# bench_ratio <a> <b>: a / b with two decimals.
+bench_ratio() { echo "scale=2; $1 / $2" | bc -l; }

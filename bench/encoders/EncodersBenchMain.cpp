@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchClock.h"
 #include "editor/core/encoders/HexToString.h"
 
 namespace
@@ -28,22 +30,19 @@ public:
             return -1;
         return static_cast<uint8_t>(bytes_[static_cast<size_t>(offset)]);
     }
+    // As the dump view's source does: the decoders read a window at a time.
+    uint32_t ReadBytes(int64_t offset, uint8_t* bytes, uint32_t count) override
+    {
+        if (offset < 0 || offset >= static_cast<int64_t>(bytes_.size()))
+            return 0;
+        const size_t n = std::min<size_t>(count, bytes_.size() - static_cast<size_t>(offset));
+        std::memcpy(bytes, bytes_.data() + offset, n);
+        return static_cast<uint32_t>(n);
+    }
 
 private:
     const std::string& bytes_;
 };
-
-double Now()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 template <typename Work>
 double MedianSeconds(int runs, Work work)
@@ -51,9 +50,9 @@ double MedianSeconds(int runs, Work work)
     std::vector<double> times;
     for (int i = 0; i < runs; ++i)
     {
-        const double start = Now();
+        const double start = BenchSeconds();
         work(i);
-        times.push_back(Now() - start);
+        times.push_back(BenchSeconds() - start);
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];

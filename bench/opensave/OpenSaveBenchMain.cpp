@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/BenchClock.h"
+#include "bench/support/BenchView.h"
 #include "editor/core/executor/BinDumpAction.h"
 #include "editor/core/files/BinDumpFile.h"
 #include "editor/core/viewmodel/BinDumpModel.h"
@@ -26,26 +28,6 @@
 
 namespace
 {
-// The view without a window: what open, save and fill use of it.
-class BenchView : public BinDumpModel_CL
-{
-public:
-    BenchView()
-    {
-        auto owned = std::make_unique<BinDumpAction_CL>(this);
-        action = owned.get();
-        SetAction(std::move(owned));
-        m_BackupGenerations = 1;
-    }
-    ~BenchView() override { SetAction(nullptr); }
-    void Redraw() override {}
-    BinDumpAction_CL* action = nullptr;
-
-protected:
-    RECT GetClientRectangle() override { return {0, 0, 800, 600}; }
-    POINT GetCursorClientPosition() override { return {0, 0}; }
-};
-
 // The large-file question: the normal mode or the direct one, as the case needs.
 int g_largeFileAnswer = IDNO;
 int g_unexpectedBoxes = 0;
@@ -61,14 +43,7 @@ int AnswerBox(HWND, const wchar_t* text, const wchar_t* caption, UINT)
 
 double NowMs()
 {
-    static const LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
+    return 1000.0 * BenchSeconds();
 }
 
 bool Check(HRESULT result, const char* what)
@@ -94,6 +69,7 @@ int main()
     const std::wstring big = folder + L"\\big.bin";
     SetMessageBoxHandler(AnswerBox);
     BenchView view;
+    view.m_BackupGenerations = 1;
     BinDumpFile_CL file(&view);
     {
         // A running editor has shown windows before: the first dialog of a process (fonts,

@@ -11,31 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/executor/BinDumpAction.h"
-#include "editor/core/viewmodel/BinDumpModel.h"
+#include "bench/support/BenchClock.h"
+#include "bench/support/BenchView.h"
 #include "editor/core/executor/CommandIds.h"
 #include "editor/core/engines/EngineJob.h"
-
-namespace
-{
-// The view model without a window.
-class BenchModel : public BinDumpModel_CL
-{
-protected:
-    RECT GetClientRectangle() override { return {0, 0, 800, 600}; }
-    POINT GetCursorClientPosition() override { return {0, 0}; }
-    void Redraw() override {}
-};
-
-double Now()
-{
-    LARGE_INTEGER frequency;
-    LARGE_INTEGER t;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-}
 
 int main()
 {
@@ -53,10 +32,8 @@ int main()
     const int runsArg = mismatch ? 3 : 4;
     const int runs = argc > runsArg ? std::max(1, _wtoi(argv[runsArg])) : 5;
 
-    BenchModel view;
-    auto owned = std::make_unique<BinDumpAction_CL>(&view);
-    BinDumpAction_CL* action = owned.get();
-    view.SetAction(std::move(owned));
+    BenchView view;
+    BinDumpAction_CL* action = view.action;
     const HRESULT hr = action->Open(argv[2], std::wstring(), true);
     if (FAILED(hr))
     {
@@ -86,9 +63,9 @@ int main()
         view.m_SelectionAnchor = view.m_SelectionActive = view.m_Caret = start;
         view.m_SearchContinue = 0;
         EngineJob_CL job;
-        const double began = Now();
+        const double began = BenchSeconds();
         action->RunEngine(command, job);
-        times.push_back(Now() - began);
+        times.push_back(BenchSeconds() - began);
         found = job.found;
         hit = job.hitOffset;
     }
@@ -97,6 +74,5 @@ int main()
     std::printf("%ls median_s=%.3f MBps=%.0f found=%d hit=%lld size=%lld\n", mode.c_str(), median,
                 static_cast<double>(size) / median / 1e6, found, static_cast<long long>(hit),
                 static_cast<long long>(size));
-    view.SetAction(nullptr);
     return 0;
 }

@@ -8,6 +8,8 @@
 #include "library/controls/ComboBox.h"
 #include "library/settings/Inifile.h"
 #include "library/controls/ListView.h"
+#include "library/windows/DialogPlacement.h"
+#include "library/windows/WindowIcon.h"
 
 namespace
 {
@@ -113,29 +115,12 @@ void MainWindow_CL::Close()
 
 void MainWindow_CL::OnSizing(WPARAM edge, RECT* rect)
 {
-    if (!rect)
-        return;
-    if (rect->right - rect->left < GREP_MIN_WIDTH)
-    {
-        if (edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT)
-            rect->left = rect->right - GREP_MIN_WIDTH;
-        else
-            rect->right = rect->left + GREP_MIN_WIDTH;
-    }
-    if (rect->bottom - rect->top < GREP_MIN_HEIGHT)
-    {
-        if (edge == WMSZ_TOP || edge == WMSZ_TOPLEFT || edge == WMSZ_TOPRIGHT)
-            rect->top = rect->bottom - GREP_MIN_HEIGHT;
-        else
-            rect->bottom = rect->top + GREP_MIN_HEIGHT;
-    }
+    KeepMinimumSize(edge, rect, GREP_MIN_WIDTH, GREP_MIN_HEIGHT);
 }
 
 void MainWindow_CL::SaveWindowRect()
 {
-    RECT rect;
-    if (m_dialog && GetWindowRect(m_dialog, &rect))
-        g_Inifile.WriteStruct(SECTION_WINDOW, L"pos", &rect, sizeof(rect));
+    ::SaveWindowRect(SECTION_WINDOW, L"pos", m_dialog);
 }
 
 void MainWindow_CL::OnInitDialog()
@@ -143,21 +128,11 @@ void MainWindow_CL::OnInitDialog()
     HWND dialog = m_dialog;
     LONG_PTR style = GetWindowLongPtrW(dialog, GWL_STYLE);
     SetWindowLongPtrW(dialog, GWL_STYLE, style | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
-    int screenWidth = GetSystemMetrics(SM_CXFULLSCREEN);
-    int screenHeight = GetSystemMetrics(SM_CYFULLSCREEN);
-    RECT centred;
-    centred.left = (screenWidth - GREP_DEFAULT_WIDTH) / 2;
-    centred.top = (screenHeight - GREP_DEFAULT_HEIGHT) / 2;
-    centred.right = centred.left + GREP_DEFAULT_WIDTH;
-    centred.bottom = centred.top + GREP_DEFAULT_HEIGHT;
-    RECT rect = LoadWindowRect(SECTION_WINDOW, L"pos", centred);
+    RECT rect = LoadWindowRect(SECTION_WINDOW, L"pos", CenteredOnScreen(GREP_DEFAULT_WIDTH, GREP_DEFAULT_HEIGHT));
     SetWindowPos(dialog, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                  SWP_NOZORDER | SWP_FRAMECHANGED);
     SetTitle(L"Siltmorran");
-    HANDLE icon = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_GREP_SMALL), IMAGE_ICON,
-                             GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED);
-    if (icon)
-        SendMessageW(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    SetSmallIconFromResource(dialog, IDI_GREP_SMALL);
 
     m_searchFolder = g_Inifile.GetString(SECTION_SEARCH, L"search_path", GetDocumentsFolder().c_str());
     m_encodingIndex = g_Inifile.GetInt(SECTION_SEARCH, L"dec_index", DEFAULT_ENCODING);
@@ -188,11 +163,7 @@ void MainWindow_CL::OnInitDialog()
     m_panel.OnTabChanged();
 
     m_resultList = factory.ControlAs<ListView_CL>(factory.AddListView(dialog, 100, 100, LVS_OWNERDATA, 0, LIST_TOP));
-    HWND list = m_resultList->Window();
-    SetWindowLongPtrW(list, GWL_EXSTYLE, GetWindowLongPtrW(list, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
-    SetWindowPos(list, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
-    const DWORD listExtras = LVS_EX_GRIDLINES | LVS_EX_HEADERDRAGDROP | LVS_EX_FULLROWSELECT;
-    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, listExtras, listExtras);
+    m_resultList->UseFramedGrid();
     m_resultList->AddColumn(200, LVCFMT_LEFT, L"ファイル名");
     m_resultList->AddColumn(180, LVCFMT_LEFT, L"アドレス");
     m_resultList->AddColumn(800, LVCFMT_LEFT, L"ファイルパス");

@@ -1,30 +1,19 @@
 #include "grep/program/GrepStartup.h"
 
 #include <commctrl.h>
-#include <shlobj.h>
 
 #include <clocale>
 
-#include "grep/dialogs/DialogAccelerators.h"
 #include "grep/resources/GrepResource.h"
 #include "grep/dialogs/MainWindow.h"
 #include "library/settings/Inifile.h"
 #include "library/log/LogFile.h"
 #include "library/text/PathHelpers.h"
-
-std::wstring GetDocumentsFolder()
-{
-    wchar_t path[MAX_PATH] = L"";
-    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path)))
-        return std::wstring();
-    return path;
-}
+#include "library/windows/DialogProgram.h"
 
 std::wstring GetGrepDataFolder(const std::wstring& programFolder)
 {
-    if (GetFileAttributesW((programFolder + L"\\NoInstall.txt").c_str()) != INVALID_FILE_ATTRIBUTES)
-        return programFolder;
-    std::wstring folder = GetDocumentsFolder() + L"\\Corvelnaut";
+    std::wstring folder = DataFolderOf(programFolder);
     CreateDirectoryW(folder.c_str(), nullptr); // an existing folder is fine, a failure shows later
     return folder;
 }
@@ -47,27 +36,12 @@ int RunGrepTool(HINSTANCE instance)
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_USEREX_CLASSES | ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES |
                                                           ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
+    int code = 0;
     {
-        HWND mainDialog = nullptr;
-        DialogAccelerators_CL accelerators(LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_GREP_ACCELERATORS)),
-                                           &mainDialog);
         MainWindow_CL mainWindow;
-        mainWindow.SetPublishSlot(&mainDialog);
-        mainWindow.DoModal(0, 0, nullptr);
+        code = RunMainDialog(instance, IDR_GREP_ACCELERATORS, mainWindow);
     }
     if (running)
         CloseHandle(running);
-
-    // Closing the dialog posted the quit message; its code is the program's.
-    int code = 0;
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-    {
-        if (msg.message == WM_QUIT)
-        {
-            code = static_cast<int>(msg.wParam);
-            break;
-        }
-    }
     return code;
 }

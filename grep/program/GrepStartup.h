@@ -5,10 +5,9 @@
 
 #include <string>
 
+#include "library/settings/DataFolder.h"
 #include "library/sharedmemory/Mutex.h"
 
-// The user's Documents folder (empty when the system cannot tell).
-std::wstring GetDocumentsFolder();
 // The program folder itself when it holds "NoInstall.txt", else Documents\Corvelnaut,
 // created when missing.
 std::wstring GetGrepDataFolder(const std::wstring& programFolder);

@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Writes Siltmorran.ico: a magnifying glass over a block of bytes, 16x16 and 32x32, 32-bit."""
 import math
-import struct
+import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "library", "resources"))
+from icon_file import write_icon  # noqa: E402
 
 
 def pixel(x, y, size):
@@ -28,32 +31,8 @@ def pixel(x, y, size):
     return (0, 0, 0, 0)
 
 
-def image(size):
-    rows = []
-    for y in reversed(range(size)):  # bitmaps run bottom-up
-        row = b""
-        for x in range(size):
-            r, g, b, a = pixel(x, y, size)
-            row += bytes((b, g, r, a))
-        rows.append(row)
-    xor = b"".join(rows)
-    mask_row = ((size + 31) // 32) * 4
-    and_mask = b"\0" * (mask_row * size)
-    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(xor) + len(and_mask), 0, 0, 0, 0)
-    return header + xor + and_mask
-
-
 def main(path):
-    sizes = [16, 32]
-    images = [image(s) for s in sizes]
-    out = struct.pack("<HHH", 0, 1, len(sizes))
-    offset = 6 + 16 * len(sizes)
-    for s, data in zip(sizes, images):
-        out += struct.pack("<BBBBHHII", s, s, 0, 0, 1, 32, len(data), offset)
-        offset += len(data)
-    out += b"".join(images)
-    with open(path, "wb") as f:
-        f.write(out)
+    write_icon(path, pixel)
 
 
 if __name__ == "__main__":

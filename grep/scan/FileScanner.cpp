@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "editor/core/engines/ByteScan.h"
+#include "library/system/FindHandle.h"
 
 // A file is read front to back in large blocks at explicit offsets. The last length - 1
 // bytes of a block are carried to the front of the buffer, so that every start position
@@ -55,23 +56,6 @@ public:
     }
     FileHandle_CL(const FileHandle_CL&) = delete;
     FileHandle_CL& operator=(const FileHandle_CL&) = delete;
-    HANDLE Get() const { return m_handle; }
-
-private:
-    HANDLE m_handle;
-};
-
-class FindHandle_CL
-{
-public:
-    explicit FindHandle_CL(HANDLE handle) : m_handle(handle) {}
-    ~FindHandle_CL()
-    {
-        if (m_handle != INVALID_HANDLE_VALUE)
-            FindClose(m_handle);
-    }
-    FindHandle_CL(const FindHandle_CL&) = delete;
-    FindHandle_CL& operator=(const FindHandle_CL&) = delete;
     HANDLE Get() const { return m_handle; }
 
 private:

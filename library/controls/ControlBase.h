@@ -24,6 +24,7 @@ enum ControlKind : INT32
     KIND_PROGRESSBAR = 19,
     KIND_SPIN = 22,
     KIND_RADIOBUTTON = 23,
+    KIND_DUMPVIEW = 24,
 };
 
 class ControlBase_CL

@@ -40,3 +40,11 @@ LRESULT ListView_CL::SetSubItem(const wchar_t* text, int item, int subItem, int 
     entry.iImage = image;
     return SendMessageW(m_window, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&entry));
 }
+
+void ListView_CL::UseFramedGrid()
+{
+    SetWindowLongPtrW(m_window, GWL_EXSTYLE, GetWindowLongPtrW(m_window, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
+    SetWindowPos(m_window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    const DWORD extras = LVS_EX_GRIDLINES | LVS_EX_HEADERDRAGDROP | LVS_EX_FULLROWSELECT;
+    SendMessageW(m_window, LVM_SETEXTENDEDLISTVIEWSTYLE, extras, extras);
+}

@@ -13,6 +13,9 @@ public:
     LRESULT SetItem(const wchar_t* text, int item, int subItem, int image, LPARAM itemData);
     LRESULT SetSubItem(const wchar_t* text, int item, int subItem, int image, LPARAM ignored);
     int ColumnCount() const { return m_columnCount; }
+    // The look of the programs' report lists: a sunken frame, grid lines, columns that can be
+    // dragged and the whole row selected.
+    void UseFramedGrid();
 
 private:
     INT32 m_columnCount;

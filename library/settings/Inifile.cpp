@@ -143,3 +143,10 @@ RECT LoadWindowRect(const wchar_t* section, const wchar_t* key, const RECT& defa
     }
     return defaultRect;
 }
+
+void SaveWindowRect(const wchar_t* section, const wchar_t* key, HWND window)
+{
+    RECT rect;
+    if (window && GetWindowRect(window, &rect))
+        g_Inifile.WriteStruct(section, key, &rect, sizeof(rect));
+}

@@ -45,3 +45,5 @@ std::wstring IniIndexedKey(const wchar_t* prefix, int number);
 // A window rectangle saved with WriteStruct, or defaultRect when it is missing, damaged
 // or its top-left corner lies on no monitor's work area.
 RECT LoadWindowRect(const wchar_t* section, const wchar_t* key, const RECT& defaultRect);
+// Stores the window's rectangle for LoadWindowRect; nothing when it has none.
+void SaveWindowRect(const wchar_t* section, const wchar_t* key, HWND window);

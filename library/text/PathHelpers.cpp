@@ -7,9 +7,10 @@
 #include <cwchar>
 #include <memory>
 
+#include "library/text/StringHelpers.h"
+
 namespace
 {
-constexpr int MAX_TEMP_NAME_TRIES = 10000;
 constexpr size_t READ_BLOCK_BYTES = 1048576;
 
 bool FileExists(const std::wstring& path)
@@ -69,10 +70,10 @@ std::wstring GetTempFolder()
     return std::wstring(buffer, length);
 }
 
-std::wstring MakeUnusedTempFileName(const std::wstring& prefix, const std::wstring& folder)
+std::wstring MakeUnusedTempFileName(const std::wstring& prefix, const std::wstring& folder, int tries)
 {
     const std::wstring where = folder.empty() ? GetTempFolder() : folder;
-    for (int tries = 0; tries < MAX_TEMP_NAME_TRIES; ++tries)
+    for (int tried = 0; tried < tries; ++tried)
     {
         const UINT number = static_cast<UINT>(rand() % 0xFFFF);
         // Number 0 would make the system create a file of its own choosing.
@@ -85,6 +86,32 @@ std::wstring MakeUnusedTempFileName(const std::wstring& prefix, const std::wstri
             return name;
     }
     return std::wstring();
+}
+
+std::wstring GetFullPath(const std::wstring& path)
+{
+    if (path.empty())
+        return std::wstring();
+    DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (needed == 0)
+        return std::wstring();
+    std::wstring full(needed, L'\0');
+    DWORD length = GetFullPathNameW(path.c_str(), needed, &full[0], nullptr);
+    if (length == 0 || length >= needed)
+        return std::wstring();
+    full.resize(length);
+    return full;
+}
+
+bool IsPathBelow(const std::wstring& path, const std::wstring& folder)
+{
+    std::wstring fullPath = GetFullPath(path);
+    std::wstring fullFolder = GetFullPath(folder);
+    if (fullPath.empty() || fullFolder.empty())
+        return false;
+    if (fullFolder.back() != L'\\')
+        fullFolder += L'\\';
+    return fullPath.size() > fullFolder.size() && EqualsIgnoringCase(fullPath.substr(0, fullFolder.size()), fullFolder);
 }
 
 bool IsRegularFile(const std::wstring& path)

@@ -1,5 +1,5 @@
 #pragma once
-// Splitting paths, the program's own path, temporary file names and whole-file reads.
+// Splitting and comparing paths, the program's own path, temporary file names and whole-file reads.
 #include <string>
 
 // Full path of the running program.
@@ -14,8 +14,15 @@ std::wstring NameWithNumber(const std::wstring& name, int number);
 // The system's temporary folder, ending in '\'.
 std::wstring GetTempFolder();
 // Path of a file that does not exist yet in folder (the temporary folder when empty),
-// named from the first three characters of prefix; empty when none was found.
-std::wstring MakeUnusedTempFileName(const std::wstring& prefix, const std::wstring& folder);
+// named from the first three characters of prefix and a random number; empty when none
+// was found in the given number of tries.
+std::wstring MakeUnusedTempFileName(const std::wstring& prefix, const std::wstring& folder, int tries = 10000);
+// The absolute form of a path with "." and ".." resolved and '/' read as '\' (no file
+// system lookup); empty when the system cannot form it.
+std::wstring GetFullPath(const std::wstring& path);
+// Whether path, made absolute, lies inside folder, made absolute, at any depth (the folder
+// itself does not).
+bool IsPathBelow(const std::wstring& path, const std::wstring& folder);
 // True when path names an existing file (not a folder).
 bool IsRegularFile(const std::wstring& path);
 // The whole file with CR LF read as LF; empty when it cannot be opened.

@@ -33,3 +33,20 @@ void FillClientLayout(const RECT& client, ClientLayout_ST* layout)
     layout->unitWidth = unit.cx;
     layout->unitHeight = unit.cy;
 }
+
+LayoutBox_ST BottomBandBox(const ClientLayout_ST& layout, int unitHeights)
+{
+    const int height = unitHeights * layout.unitHeight;
+    return LayoutBox_ST{layout.unitWidth / 2, layout.height - layout.unitHeight / 2 - height,
+                        layout.width - layout.unitWidth, height};
+}
+
+LayoutBox_ST BoxAboveBand(const ClientLayout_ST& layout, const LayoutBox_ST& band)
+{
+    return LayoutBox_ST{layout.unitWidth / 2, 0, layout.width - layout.unitWidth, band.y - layout.unitHeight};
+}
+
+void MoveToBox(HWND window, const LayoutBox_ST& box, bool repaint)
+{
+    MoveWindow(window, box.x, box.y, box.width, box.height, repaint ? TRUE : FALSE);
+}

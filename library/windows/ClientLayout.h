@@ -21,3 +21,18 @@ SIZE MeasureLayoutUnit();
 
 // Fills the record from a client rectangle and the layout unit.
 void FillClientLayout(const RECT& client, ClientLayout_ST* layout);
+
+// A control's place in its parent's client area.
+struct LayoutBox_ST
+{
+    int x, y, width, height;
+};
+
+// A band of the given number of unit heights along the client's bottom, half a unit in from
+// the sides and the bottom.
+LayoutBox_ST BottomBandBox(const ClientLayout_ST& layout, int unitHeights);
+// The box above such a band: from the top, half a unit in from the sides, ending a unit
+// height above the band.
+LayoutBox_ST BoxAboveBand(const ClientLayout_ST& layout, const LayoutBox_ST& band);
+// Moves the window to the box.
+void MoveToBox(HWND window, const LayoutBox_ST& box, bool repaint);

@@ -18,6 +18,36 @@ void CenterWindowOnOwner(HWND owner, HWND window, UINT_PTR)
     SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 
+RECT CenteredOnScreen(int width, int height)
+{
+    RECT rect;
+    rect.left = (GetSystemMetrics(SM_CXFULLSCREEN) - width) / 2;
+    rect.top = (GetSystemMetrics(SM_CYFULLSCREEN) - height) / 2;
+    rect.right = rect.left + width;
+    rect.bottom = rect.top + height;
+    return rect;
+}
+
+void KeepMinimumSize(WPARAM edge, RECT* rect, int minWidth, int minHeight)
+{
+    if (!rect)
+        return;
+    if (rect->right - rect->left < minWidth)
+    {
+        if (edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT)
+            rect->left = rect->right - minWidth;
+        else
+            rect->right = rect->left + minWidth;
+    }
+    if (rect->bottom - rect->top < minHeight)
+    {
+        if (edge == WMSZ_TOP || edge == WMSZ_TOPLEFT || edge == WMSZ_TOPRIGHT)
+            rect->top = rect->bottom - minHeight;
+        else
+            rect->bottom = rect->top + minHeight;
+    }
+}
+
 int CALLBACK PropertySheetCallback(HWND sheet, UINT message, LPARAM)
 {
     if (message == PSCB_INITIALIZED && sheet)

@@ -1,5 +1,7 @@
 #include "tests/support/WindowTestHelpers.h"
 
+#include <commctrl.h>
+
 #include <vector>
 
 namespace
@@ -126,4 +128,29 @@ void WindowTest::TearDown()
             DestroyWindow(window);
     }
     PumpMessages();
+}
+
+void SetAltDown(bool down)
+{
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_MENU] = down ? 0x80 : 0;
+    SetKeyboardState(keys);
+}
+
+void PostAltChar(HWND window, wchar_t c)
+{
+    SetAltDown(true);
+    PostMessageW(window, WM_SYSCHAR, c, 0x20000001);
+}
+
+std::wstring ListCellText(HWND list, int item, int column)
+{
+    wchar_t buffer[512] = L"";
+    LVITEMW request = {};
+    request.iSubItem = column;
+    request.pszText = buffer;
+    request.cchTextMax = 512;
+    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&request));
+    return buffer;
 }

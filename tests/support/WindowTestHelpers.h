@@ -22,6 +22,13 @@ std::wstring WindowText(HWND window);
 // Window rectangle in the parent's client coordinates (screen for a top-level window).
 RECT RectInParent(HWND window);
 LONG_PTR StyleOf(HWND window);
+// The text of a list view's cell (item, column), at most 511 characters.
+std::wstring ListCellText(HWND list, int item, int column);
+
+// Holds the Alt key down in the thread's key state (accelerators look at it), or lets it go.
+void SetAltDown(bool down);
+// Alt with a character key, as the keyboard delivers it: Alt is held from now on.
+void PostAltChar(HWND window, wchar_t c);
 
 // A plain visible top-level window with the given client size, destroyed with the object;
 // a parent for controls under test.

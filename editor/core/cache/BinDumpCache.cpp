@@ -1,5 +1,8 @@
 #include "editor/core/cache/BinDumpCache.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "editor/core/executor/BinDumpActionIF.h"
 
 BinDumpCache_CL::BinDumpCache_CL(BinDumpAction_IF* owner)
@@ -13,7 +16,10 @@ BinDumpCache_CL::~BinDumpCache_CL() = default;
 // position inside it.
 int32_t BinDumpCache_CL::Load(int64_t offset)
 {
-    int64_t block = offset / m_BlockSize;
+    // The block size is the constant, so that a 32-bit build divides by shifting instead of
+    // calling the runtime's 64-bit division for every byte.
+    const int64_t block = offset / BLOCK_SIZE;
+    const int32_t position = static_cast<int32_t>(offset % BLOCK_SIZE);
     if (block != m_BlockIndex)
     {
         m_BlockIndex = block;
@@ -25,9 +31,19 @@ int32_t BinDumpCache_CL::Load(int64_t offset)
         // A block at or past the end reads nothing; the buffer keeps older bytes.
         m_LoadedLength = length > 0 ? static_cast<int32_t>(length) : 0;
         if (m_LoadedLength > 0)
-            m_pOwner->ReadRange(m_Buffer.get(), start, m_LoadedLength);
+        {
+            const int32_t delivered = std::max(0, m_pOwner->ReadRange(m_Buffer.get(), start, m_LoadedLength));
+            if (delivered < m_LoadedLength)
+            {
+                // Bytes the document could not deliver are not data: they read as 0 rather
+                // than as what an older block left, and the block is read again next time.
+                std::memset(m_Buffer.get() + delivered, 0, static_cast<size_t>(m_LoadedLength - delivered));
+                m_LoadedLength = delivered;
+                m_BlockIndex = -1;
+            }
+        }
     }
-    return static_cast<int32_t>(offset % m_BlockSize);
+    return position;
 }
 
 uint8_t BinDumpCache_CL::GetByte(int64_t offset)

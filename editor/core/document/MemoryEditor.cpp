@@ -87,13 +87,27 @@ HRESULT MemoryEditor_CL::ReattachAfterSave(const std::wstring& newPath, bool rel
 
 MemoryEditor_CL::Block_CL* MemoryEditor_CL::FindBlock(int64_t offset)
 {
+    // Edits and reads that move on through the document (replace-all, scans, a save) would
+    // walk the whole chain from the head each time; they start from the last piece found.
+    // Its start stays right because every change begins at the piece a lookup found and
+    // touches only that piece and the ones after it. (An insertion at a piece's start leaves
+    // that piece empty; it still starts where the pieces after it start.)
     int64_t start = 0;
+    Block_CL* piece = m_head;
+    const bool fromFinger = m_finger && offset >= m_fingerStart;
+    if (fromFinger)
+    {
+        piece = m_finger;
+        start = m_fingerStart;
+    }
     Block_CL* last = nullptr;
-    for (Block_CL* piece = m_head; piece;)
+    while (piece)
     {
         if (offset < start + piece->length)
         {
             piece->start = start;
+            m_finger = piece;
+            m_fingerStart = start;
             return piece;
         }
         Block_CL* next = piece->next;
@@ -108,9 +122,17 @@ MemoryEditor_CL::Block_CL* MemoryEditor_CL::FindBlock(int64_t offset)
         }
         piece = next;
     }
+    if (m_size > 0 && !last && fromFinger)
+    {
+        // Nothing but empty pieces after the finger: the last piece with bytes lies before it.
+        m_finger = nullptr;
+        return FindBlock(offset);
+    }
     if (m_size > 0)
     {
         last->start = m_size - last->length;
+        m_finger = last;
+        m_fingerStart = last->start;
         return last;
     }
     if (!m_head)
@@ -358,6 +380,7 @@ MemoryEditorHistory_CL& MemoryEditor_CL::GetHistory()
 
 void MemoryEditor_CL::FreeBlocks()
 {
+    m_finger = nullptr;
     while (m_head)
     {
         Block_CL* next = m_head->next;
@@ -369,6 +392,8 @@ void MemoryEditor_CL::FreeBlocks()
 
 void MemoryEditor_CL::RemoveBlock(Block_CL* piece)
 {
+    if (piece == m_finger)
+        m_finger = nullptr;
     if (piece == m_head)
         m_head = piece->next;
     if (piece->prev)

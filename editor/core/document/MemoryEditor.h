@@ -104,4 +104,7 @@ private:
     Block_CL* m_head;
     int32_t m_redoing;
     int32_t m_modified;
+    // The piece the last lookup found and its start, where the next lookup may begin.
+    Block_CL* m_finger = nullptr;
+    int64_t m_fingerStart = 0;
 };

@@ -14,6 +14,9 @@ public:
 
     // -1 before the start and at or past the view's document size.
     int ReadByte(int64_t offset) override;
+    // Straight from the document, up to the view's document size; bytes the document cannot
+    // deliver end the data there.
+    uint32_t ReadBytes(int64_t offset, uint8_t* bytes, uint32_t count) override;
 
 private:
     BinDumpModel_CL* m_pView;

@@ -24,28 +24,6 @@ constexpr UINT kShiftJisCodePage = 932;
 // How far the Japanese decoders look for a character boundary before the range.
 constexpr int kJapaneseLookBack = 256;
 
-constexpr std::array<wchar_t, 256> MakeByteDisplayTable()
-{
-    std::array<wchar_t, 256> table{};
-    for (unsigned b = 0; b < 256; ++b)
-    {
-        if (b >= 0x20 && b <= 0x7E)
-            table[b] = static_cast<wchar_t>(b);
-        else if (b >= 0xA1 && b <= 0xDF)
-            table[b] = static_cast<wchar_t>(b + 0xFEC0);
-        else
-            table[b] = L'.';
-    }
-    return table;
-}
-constexpr std::array<wchar_t, 256> kByteDisplay = MakeByteDisplayTable();
-
-constexpr bool IsLead(unsigned b)
-{
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
-
 // Every pair the decoders meet goes through the code page; asking the system once per pair
 // would dominate decoding, so the answers for all lead bytes are asked once and kept.
 struct Cp932PairTable
@@ -86,6 +64,15 @@ std::string WideToBytes(UINT codePage, const std::wstring& text)
 
 // UTF-16 units per piece of a piecewise conversion.
 constexpr size_t kPieceUnits = 4096;
+
+// The decoders' window of the source, and how much of it lies before the byte that made it
+// be read: enough for the Japanese decoders' look-back from a range start.
+constexpr uint32_t kWindowBytes = 16384;
+constexpr int64_t kWindowBefore = 512;
+// No decoder reads further before a range than the UTF-7 look-back, nor further after it than
+// a UTF-7 run; windows stay inside these bounds, so a small decode reads little.
+constexpr int64_t kReadBefore = 1024;
+constexpr int64_t kReadAfter = 1026;
 
 const Cp932PairTable& PairTable()
 {
@@ -153,8 +140,53 @@ void HexToString_CL::Decode(int64_t start, uint32_t count)
     memset(cells_.get(), 0, sizeof(DisplayCell_ST) * count);
     cellCount_ = count;
     // Without a source there is nothing to read: the cells stay empty.
-    if (source_)
-        current_->DecodeRange(start, count);
+    if (!source_)
+        return;
+    if (!window_)
+        window_.reset(new uint8_t[kWindowBytes]);
+    if (!pairUnits_)
+        pairUnits_ = PairTable().units.data();
+    windowLength_ = 0;
+    dataEnd_ = INT64_MAX;
+    readLow_ = start > kReadBefore ? start - kReadBefore : 0;
+    readHigh_ = rangeEnd_ + kReadAfter;
+    current_->DecodeRange(start, count);
+}
+
+int HexToString_CL::FetchByte(int64_t offset)
+{
+    if (offset < 0 || offset >= dataEnd_ || !source_ || !window_)
+        return -1;
+    if (offset < readLow_ || offset >= readHigh_)
+        return source_->ReadByte(offset);
+    // Reading forward, the window begins a little before the byte; stepping back (the
+    // look-backs), it ends just after it.
+    int64_t start = offset - kWindowBefore;
+    if (windowLength_ > 0 && offset < windowStart_)
+        start = offset + 1 - static_cast<int64_t>(kWindowBytes) + 64;
+    start = std::max(start, readLow_);
+    const uint32_t wanted = static_cast<uint32_t>(std::min<int64_t>(kWindowBytes, readHigh_ - start));
+    windowStart_ = start;
+    windowLength_ = source_->ReadBytes(start, window_.get(), wanted);
+    if (windowLength_ > wanted)
+        windowLength_ = 0;
+    else if (windowLength_ < wanted)
+        dataEnd_ = start + windowLength_;
+    const uint64_t at = static_cast<uint64_t>(offset - start);
+    return at < windowLength_ ? window_[static_cast<size_t>(at)] : -1;
+}
+
+uint32_t HexToString_CL::DataRead_IF::ReadBytes(int64_t offset, uint8_t* bytes, uint32_t count)
+{
+    uint32_t n = 0;
+    for (; n < count; ++n)
+    {
+        const int b = ReadByte(offset + n);
+        if (b < 0)
+            break;
+        bytes[n] = static_cast<uint8_t>(b);
+    }
+    return n;
 }
 
 bool HexToString_CL::SelectEncoding(int32_t index)
@@ -176,33 +208,17 @@ HexToString_CL::MakeHexString_IF* HexToString_CL::Encoder(int32_t index) const
 // ---- what every encoder shares ----
 
 HexToString_CL::MakeHexString_IF::CellSink::CellSink(HexToString_CL* owner, int64_t start, uint32_t count)
-    : cells_(owner->cells_.get()), cellsStart_(owner->rangeStart_), start_(start), end_(start + count)
+    : start_(start), end_(start + count)
 {
     // Never write outside the cells the owner holds, whatever range the caller named.
     if (start_ < owner->rangeStart_)
         start_ = owner->rangeStart_;
     if (end_ > owner->rangeStart_ + owner->cellCount_)
         end_ = owner->rangeStart_ + owner->cellCount_;
-    if (!cells_)
+    if (!owner->cells_ || end_ < start_)
         end_ = start_;
-}
-
-DisplayCell_ST* HexToString_CL::MakeHexString_IF::CellSink::At(int64_t offset) const
-{
-    if (offset < start_ || offset >= end_)
-        return nullptr;
-    return &cells_[offset - cellsStart_];
-}
-
-void HexToString_CL::MakeHexString_IF::CellSink::Put(int64_t offset, int32_t byteCount, wchar_t unit0, wchar_t unit1)
-{
-    DisplayCell_ST* cell = At(offset);
-    if (!cell)
-        return;
-    cell->byteCount = byteCount;
-    cell->text[0] = unit0;
-    if (unit0)
-        cell->text[1] = unit1;
+    span_ = static_cast<uint32_t>(end_ - start_);
+    first_ = span_ ? owner->cells_.get() + (start_ - owner->rangeStart_) : nullptr;
 }
 
 void HexToString_CL::MakeHexString_IF::CellSink::PutText(int64_t offset, int32_t byteCount, const wchar_t* units,
@@ -242,16 +258,6 @@ int64_t HexToString_CL::MakeHexString_IF::JapaneseDecodeStart(int64_t start, con
     return found >= 0 ? found : start;
 }
 
-wchar_t HexToString_CL::MakeHexString_IF::ByteDisplayChar(unsigned value)
-{
-    return kByteDisplay[value & 0xFF];
-}
-
-bool HexToString_CL::MakeHexString_IF::IsSjisLeadByte(unsigned value)
-{
-    return IsLead(value);
-}
-
 const bool* HexToString_CL::MakeHexString_IF::SjisLeadOrTrailClass()
 {
     // Lead bytes lie among the trail bytes (0x40-0x7E, 0x80-0xFC).
@@ -261,11 +267,6 @@ const bool* HexToString_CL::MakeHexString_IF::SjisLeadOrTrailClass()
         return table;
     }();
     return kLeadOrTrail.data();
-}
-
-wchar_t HexToString_CL::MakeHexString_IF::Cp932PairToUnit(uint8_t lead, uint8_t trail)
-{
-    return PairTable().units[lead * 256u + trail];
 }
 
 std::string HexToString_CL::MakeHexString_IF::WideToCp932(const std::wstring& text)

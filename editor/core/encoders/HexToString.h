@@ -43,6 +43,10 @@ public:
     public:
         // The byte at the offset (0 to 255), or -1 before the start or at or after the end.
         virtual int ReadByte(int64_t offset) = 0;
+        // Copies the bytes of [offset, offset + count) (offset >= 0) and answers how many there
+        // were: fewer only where the data ends. The decoders read through this a window at a
+        // time; the default asks ReadByte for each byte.
+        virtual uint32_t ReadBytes(int64_t offset, uint8_t* bytes, uint32_t count);
 
     protected:
         ~DataRead_IF() = default;
@@ -66,24 +70,46 @@ public:
 
         // The cells of one DecodeRange call. Characters that begin outside the range, or
         // outside the owner's decoded range, are not written.
+        // Put is called for every byte decoded, so it is inline and finds its cell with one
+        // subtraction and one comparison.
         class CellSink
         {
         public:
             CellSink(HexToString_CL* owner, int64_t start, uint32_t count);
             int64_t End() const { return end_; }
-            void Put(int64_t offset, int32_t byteCount, wchar_t unit0, wchar_t unit1 = 0);
+            void Put(int64_t offset, int32_t byteCount, wchar_t unit0, wchar_t unit1 = 0)
+            {
+                DisplayCell_ST* cell = At(offset);
+                if (!cell)
+                    return;
+                cell->byteCount = byteCount;
+                cell->text[0] = unit0;
+                if (unit0)
+                    cell->text[1] = unit1;
+            }
             void PutText(int64_t offset, int32_t byteCount, const wchar_t* units, int unitCount);
 
         private:
-            DisplayCell_ST* At(int64_t offset) const;
+            DisplayCell_ST* At(int64_t offset) const
+            {
+                const uint64_t index = static_cast<uint64_t>(offset - start_);
+                return index < span_ ? first_ + static_cast<size_t>(index) : nullptr;
+            }
 
-            DisplayCell_ST* cells_ = nullptr;
-            int64_t cellsStart_ = 0;
+            DisplayCell_ST* first_ = nullptr;  // the cell of start_
             int64_t start_ = 0;
             int64_t end_ = 0;
+            uint32_t span_ = 0;  // end_ - start_
         };
 
-        int ReadByte(int64_t offset) const { return owner_->source_->ReadByte(offset); }
+        // The byte at offset, from the set's window of the source; -1 outside the data.
+        int ReadByte(int64_t offset) const
+        {
+            const uint64_t at = static_cast<uint64_t>(offset - owner_->windowStart_);
+            if (at < owner_->windowLength_)
+                return owner_->window_[static_cast<size_t>(at)];
+            return owner_->FetchByte(offset);
+        }
 
         // A look-back class: the bytes first to last, or all other bytes when !inRange.
         static constexpr std::array<bool, 256> ByteClass(unsigned first, unsigned last, bool inRange = true)
@@ -101,15 +127,22 @@ public:
         // it that lies outside the class, or the start itself when there is none.
         int64_t JapaneseDecodeStart(int64_t start, const bool* inClass) const;
 
+        // The three below are asked for every byte or pair decoded, so they are inline.
         // How a byte shows by itself: printable ASCII as itself, 0xA1-0xDF as half-width
         // katakana, everything else as ".".
-        static wchar_t ByteDisplayChar(unsigned value);
+        static wchar_t ByteDisplayChar(unsigned value)
+        {
+            value &= 0xFF;
+            if (value - 0x20 <= 0x7E - 0x20)
+                return static_cast<wchar_t>(value);
+            return value - 0xA1 <= 0xDF - 0xA1 ? static_cast<wchar_t>(value + 0xFEC0) : L'.';
+        }
         // Code page 932 lead bytes (0x81-0x9F, 0xE0-0xFC).
-        static bool IsSjisLeadByte(unsigned value);
+        static bool IsSjisLeadByte(unsigned value) { return value - 0x81 <= 0x9F - 0x81 || value - 0xE0 <= 0xFC - 0xE0; }
         static const bool* SjisLeadOrTrailClass();
         // A code page 932 byte pair as exactly one UTF-16 unit; 0 when the code page does
         // not turn the pair into exactly one unit.
-        static wchar_t Cp932PairToUnit(uint8_t lead, uint8_t trail);
+        wchar_t Cp932PairToUnit(uint8_t lead, uint8_t trail) const { return owner_->pairUnits_[lead * 256u + trail]; }
         static std::string WideToCp932(const std::wstring& text);
         static std::string WideToUtf8(const std::wstring& text);
         // The text in code page 932, handed over a piece at a time (whole characters), so
@@ -152,6 +185,9 @@ public:
 private:
     struct EncoderStore;
 
+    // Reads the window that holds offset (or answers -1 outside the data) and the byte there.
+    int FetchByte(int64_t offset);
+
     DataRead_IF* source_;
     MakeHexString_IF* current_ = nullptr;
     int64_t rangeStart_ = 0;
@@ -162,4 +198,15 @@ private:
     uint32_t cellCapacity_ = 0;
     std::unique_ptr<EncoderStore> store_;
     MakeHexString_IF* list_[TEXT_ENCODING_COUNT] = {};
+    // The decoders read the source through this window instead of one virtual call per byte;
+    // it lives for one Decode, so a changed source is never served from an older window.
+    std::unique_ptr<uint8_t[]> window_;
+    int64_t windowStart_ = 0;
+    uint32_t windowLength_ = 0;
+    int64_t dataEnd_ = 0;  // the first offset known to lie past the data
+    int64_t readLow_ = 0;  // windows stay inside [readLow_, readHigh_)
+    int64_t readHigh_ = 0;
+    // Code page 932 pairs as single units, asked of the system once per process; set by the
+    // first decode.
+    const wchar_t* pairUnits_ = nullptr;
 };

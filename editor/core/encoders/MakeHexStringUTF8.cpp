@@ -76,6 +76,45 @@ int SequenceToUnits(const uint8_t* bytes, int length, wchar_t* units)
     units[1] = n > 1 ? converted[1] : 0;
     return n;
 }
+// Two-byte sequences are common in binary data and most are malformed, which only the system
+// can answer: the answers for all of them are asked once and kept.
+struct PairUnits
+{
+    struct Entry
+    {
+        int8_t count;
+        wchar_t units[2];
+    };
+    Entry entries[64 * 256];
+
+    PairUnits()
+    {
+        for (int lead = 0xC0; lead <= 0xFF; ++lead)
+        {
+            for (int second = 0; second < 256; ++second)
+            {
+                const uint8_t bytes[2] = {static_cast<uint8_t>(lead), static_cast<uint8_t>(second)};
+                Entry& entry = entries[(lead - 0xC0) * 256 + second];
+                wchar_t units[2] = {0, 0};
+                entry.count = static_cast<int8_t>(SequenceToUnits(bytes, 2, units));
+                entry.units[0] = units[0];
+                entry.units[1] = units[1];
+            }
+        }
+    }
+};
+
+// SequenceToUnits, from the kept answers for two bytes led by 0xC0 or above.
+int SequenceToUnitsKept(const uint8_t* bytes, int length, wchar_t* units)
+{
+    if (length != 2 || bytes[0] < 0xC0)
+        return SequenceToUnits(bytes, length, units);
+    static const PairUnits pairs;
+    const PairUnits::Entry& entry = pairs.entries[(bytes[0] - 0xC0) * 256 + bytes[1]];
+    units[0] = entry.units[0];
+    units[1] = entry.units[1];
+    return entry.count;
+}
 } // namespace
 
 void MakeHexStringUTF8_CL::DecodeRange(int64_t start, uint32_t count)
@@ -122,7 +161,7 @@ void MakeHexStringUTF8_CL::DecodeRange(int64_t start, uint32_t count)
             bytes[length++] = static_cast<uint8_t>(b);
         }
         wchar_t units[7];
-        int unitCount = SequenceToUnits(bytes, length, units);
+        int unitCount = SequenceToUnitsKept(bytes, length, units);
         if (unitCount < 0)
         {
             for (int i = 0; i < length; ++i)

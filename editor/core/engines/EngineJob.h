@@ -31,6 +31,9 @@ public:
     int64_t start = 0;
     int32_t found = 0;
     int64_t hitOffset = 0;
+    // Where the view puts its caret (collapsing the selection) once the job has ended; -1 to
+    // leave it. Jobs never touch the view's display themselves: they run off its thread.
+    int64_t caretAfter = -1;
 
 private:
     std::atomic<int32_t> m_Cancel{0};

@@ -62,9 +62,13 @@ void ReplaceAllForward(BinDumpAction_CL& action, EngineJob_CL& job, int64_t star
     int64_t limit = action.GetSize() - n + 1;
     job.AddTotal(limit - start);
     int64_t p = start;
-    while (FindNextInDocument(action, job, pattern, &p, limit) == ScanEnd_EN::FOUND)
+    // The block read for one hit serves the next ones: the bytes behind a replacement only
+    // moved by m - n.
+    ScanBlock_CL block;
+    while (FindNextInDocument(action, job, pattern, &p, limit, &block) == ScanEnd_EN::FOUND)
     {
         ReplaceHit(action, job, p, n);
+        block.MovedFrom(p + n, m - n);
         job.AddTotal(m - n);
         limit += m - n;
         job.AddDone(n);
@@ -83,11 +87,15 @@ void ReplaceAllBackward(BinDumpAction_CL& action, EngineJob_CL& job, int64_t sta
     const int64_t n = static_cast<int64_t>(pattern.size());
     job.AddTotal(start);
     int64_t p = start;
-    int64_t last = start;
-    while (FindPreviousInDocument(action, job, pattern, &p, action.GetSize()) == ScanEnd_EN::FOUND)
+    job.caretAfter = start;
+    // The bytes before a replacement stay where they were, so the block read for one hit
+    // serves the next ones.
+    ScanBlock_CL block;
+    while (FindPreviousInDocument(action, job, pattern, &p, action.GetSize(), &block) == ScanEnd_EN::FOUND)
     {
         ReplaceHit(action, job, p, n);
-        last = p;
+        block.ChangedFrom(p);
+        job.caretAfter = p;
         // The next hit must end before this replacement: the bytes just inserted are not
         // searched again, whatever they contain.
         job.AddDone(std::min(n, p + 1));
@@ -95,6 +103,5 @@ void ReplaceAllBackward(BinDumpAction_CL& action, EngineJob_CL& job, int64_t sta
         if (p < 0)
             break;
     }
-    view.RefreshAfterEdit(last, true);
     view.m_StateChanged = 1;
 }

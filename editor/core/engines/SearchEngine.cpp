@@ -142,26 +142,39 @@ ScanEnd_EN ScanMismatchBackward(BinDumpAction_CL& action, EngineJob_CL& job, con
 }
 
 ScanEnd_EN FindNextInDocument(BinDumpAction_CL& action, EngineJob_CL& job, const std::vector<uint8_t>& pattern,
-                              int64_t* position, int64_t limit)
+                              int64_t* position, int64_t limit, ScanBlock_CL* kept)
 {
     const int64_t n = static_cast<int64_t>(pattern.size());
     const int64_t blockMax = std::max(BLOCK_POSITIONS, n);
-    std::vector<uint8_t> buffer;
+    ScanBlock_CL local;
+    ScanBlock_CL& block = kept ? *kept : local;
     int64_t p = *position;
     while (p < limit)
     {
         *position = p;
         if (job.IsCancelled())
             return ScanEnd_EN::CANCELLED;
-        const int64_t count = std::min(blockMax, limit - p);
-        if (!ReadBlock(action, buffer, p, count + n - 1))
-            return ScanEnd_EN::EXHAUSTED;
+        int64_t count = std::min(blockMax, limit - p);
+        const int64_t held = block.HeldFrom(p);
+        if (held >= n)
+        {
+            // Positions whose whole pattern lies in the bytes held are tested in place.
+            count = std::min(count, held - n + 1);
+        }
+        else
+        {
+            uint8_t* bytes = block.Prepare(p, count + n - 1);
+            if (action.GetDocument().Read(bytes, p, count + n - 1) != count + n - 1)
+                return ScanEnd_EN::EXHAUSTED;
+            block.Loaded(count + n - 1);
+        }
+        const uint8_t* data = block.At(p);
         size_t tested = 0;
         while (tested < static_cast<size_t>(count))
         {
             int64_t budget = COMPARE_BUDGET;
             bool found = false;
-            const size_t r = ScanPatternForward(buffer.data(), tested, static_cast<size_t>(count), pattern.data(),
+            const size_t r = ScanPatternForward(data, tested, static_cast<size_t>(count), pattern.data(),
                                                 static_cast<size_t>(n), &budget, &found);
             job.AddDone(static_cast<int64_t>(r - tested));
             tested = r;
@@ -178,7 +191,7 @@ ScanEnd_EN FindNextInDocument(BinDumpAction_CL& action, EngineJob_CL& job, const
 }
 
 ScanEnd_EN FindPreviousInDocument(BinDumpAction_CL& action, EngineJob_CL& job, const std::vector<uint8_t>& pattern,
-                                  int64_t* position, int64_t end)
+                                  int64_t* position, int64_t end, ScanBlock_CL* kept)
 {
     const int64_t n = static_cast<int64_t>(pattern.size());
     const int64_t blockMax = std::max(BLOCK_POSITIONS, n);
@@ -186,22 +199,34 @@ ScanEnd_EN FindPreviousInDocument(BinDumpAction_CL& action, EngineJob_CL& job, c
     int64_t p = std::max<int64_t>(-1, std::min(*position, end - n));
     if (p < *position)
         job.AddDone(*position - p);
-    std::vector<uint8_t> buffer;
+    ScanBlock_CL local;
+    ScanBlock_CL& block = kept ? *kept : local;
     while (p >= 0)
     {
         *position = p;
         if (job.IsCancelled())
             return ScanEnd_EN::CANCELLED;
-        const int64_t low = std::max<int64_t>(0, p - blockMax + 1);
+        int64_t low = std::max<int64_t>(0, p - blockMax + 1);
+        if (block.Holds(p, p + n))
+        {
+            // Positions whose whole pattern lies in the bytes held are tested in place.
+            low = std::max(low, block.First());
+        }
+        else
+        {
+            uint8_t* bytes = block.Prepare(low, p - low + n);
+            if (action.GetDocument().Read(bytes, low, p - low + n) != p - low + n)
+                return ScanEnd_EN::EXHAUSTED;
+            block.Loaded(p - low + n);
+        }
         const int64_t count = p - low + 1;
-        if (!ReadBlock(action, buffer, low, count + n - 1))
-            return ScanEnd_EN::EXHAUSTED;
+        const uint8_t* data = block.At(low);
         size_t untested = static_cast<size_t>(count);  // positions low .. low + untested - 1 remain
         while (untested > 0)
         {
             int64_t budget = COMPARE_BUDGET;
             bool found = false;
-            const size_t r = ScanPatternBackward(buffer.data(), 0, untested, pattern.data(), static_cast<size_t>(n),
+            const size_t r = ScanPatternBackward(data, 0, untested, pattern.data(), static_cast<size_t>(n),
                                                  &budget, &found);
             if (found)
             {

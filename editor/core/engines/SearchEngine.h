@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "editor/core/engines/ScanBlock.h"
+
 class BinDumpAction_CL;
 class EngineJob_CL;
 
@@ -29,11 +31,12 @@ enum class ScanEnd_EN
 
 // First position p in [*position, limit) where the whole pattern lies in the document;
 // *position becomes it when found, else where the scan stopped. Each tested position that
-// is not a hit counts as one done.
+// is not a hit counts as one done. With block, the bytes it holds are used in place and the
+// bytes read are left in it for the next call.
 ScanEnd_EN FindNextInDocument(BinDumpAction_CL& action, EngineJob_CL& job, const std::vector<uint8_t>& pattern,
-                              int64_t* position, int64_t limit);
+                              int64_t* position, int64_t limit, ScanBlock_CL* block = nullptr);
 // Last position p from *position down to 0 where the whole pattern lies in the document
 // and ends at or before end; *position becomes it when found. Positions that cannot hold
-// the pattern count as done too.
+// the pattern count as done too. block as above.
 ScanEnd_EN FindPreviousInDocument(BinDumpAction_CL& action, EngineJob_CL& job, const std::vector<uint8_t>& pattern,
-                                  int64_t* position, int64_t end);
+                                  int64_t* position, int64_t end, ScanBlock_CL* block = nullptr);

@@ -3,9 +3,9 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
-#include "editor/core/executor/BinDumpClipboard.h"
 #include "editor/core/viewmodel/BinDumpModel.h"
 #include "editor/core/worker/BinDumpProgress.h"
 #include "editor/core/executor/CommandIds.h"
@@ -13,13 +13,70 @@
 #include "editor/core/engines/ReplaceEngine.h"
 #include "editor/core/viewmodel/ScreenCell.h"
 #include "editor/core/engines/SearchEngine.h"
+#include "library/log/LogFile.h"
+#include "library/system/GlobalMemory.h"
 #include "library/text/PathHelpers.h"
+#include "library/text/StringHelpers.h"
 #include "library/windows/UserMessage.h"
 
 namespace
 {
 const int64_t FOUR_GIB = int64_t(1) << 32;
 const wchar_t* const CAPTION_NOTICE = L"お知らせ";
+// The text form of a copy is built from the document a chunk at a time.
+constexpr int32_t CLIPBOARD_TEXT_CHUNK = 64 * 1024;
+
+// Hands the block to the clipboard as format; the clipboard owns it only on success.
+bool SetClipboardBlock(HWND window, bool empty, UINT format, GlobalMemory_CL& block)
+{
+    if (!OpenClipboard(window))
+        return false;
+    if (empty)
+        EmptyClipboard();
+    const bool set = SetClipboardData(format, block.Get()) != nullptr;
+    CloseClipboard();
+    if (set)
+        block.Release();
+    return set;
+}
+
+// Copies a clipboard block's bytes from skip on, while the clipboard is open.
+bool CopyClipboardBlock(UINT format, size_t skip, std::vector<uint8_t>* bytes)
+{
+    HANDLE handle = GetClipboardData(format);
+    if (!handle)
+        return false;
+    const SIZE_T size = GlobalSize(handle);
+    const uint8_t* data = static_cast<const uint8_t*>(GlobalLock(handle));
+    if (!data)
+        return false;
+    if (size > skip)
+        bytes->assign(data + skip, data + size);
+    GlobalUnlock(handle);
+    return true;
+}
+
+// The clipboard's Unicode text up to its terminating NUL.
+std::wstring ReadClipboardText(HWND window)
+{
+    std::vector<uint8_t> raw;
+    if (!OpenClipboard(window))
+        return std::wstring();
+    CopyClipboardBlock(CF_UNICODETEXT, 0, &raw);
+    CloseClipboard();
+    std::wstring text(raw.size() / sizeof(wchar_t), L'\0');
+    if (!text.empty())
+        std::memcpy(&text[0], raw.data(), text.size() * sizeof(wchar_t));
+    const size_t end = text.find(L'\0');
+    if (end != std::wstring::npos)
+        text.resize(end);
+    return text;
+}
+
+bool IsHexSeparator(wchar_t c)
+{
+    return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n';
+}
 }
 
 BinDumpAction_CL::BinDumpAction_CL(BinDumpModel_CL* owner) : m_pOwner(owner), m_Cache(this) {}
@@ -64,10 +121,11 @@ int64_t BinDumpAction_CL::GetSize()
     return m_Document.GetSize();
 }
 
-void BinDumpAction_CL::ReadRange(void* buffer, int64_t offset, int32_t length)
+int32_t BinDumpAction_CL::ReadRange(void* buffer, int64_t offset, int32_t length)
 {
-    if (length > 0)
-        m_Document.Read(buffer, offset, length);
+    if (length <= 0)
+        return 0;
+    return static_cast<int32_t>(m_Document.Read(buffer, offset, length));
 }
 
 uint8_t BinDumpAction_CL::ReadByte(int64_t offset)
@@ -122,8 +180,14 @@ void BinDumpAction_CL::ClearHistory(bool force)
 
 int64_t BinDumpAction_CL::GetClipboardDataSize()
 {
-    const int64_t size = GetPrivateClipboardSize(ViewWindow(), m_pOwner->m_ClipboardFormat);
-    return size >= 0 ? size : m_LastCopySize;
+    const UINT format = m_pOwner->m_ClipboardFormat;
+    if (format == 0 || !IsClipboardFormatAvailable(format) || !OpenClipboard(ViewWindow()))
+        return m_LastCopySize;
+    int64_t size = 0;
+    if (HANDLE handle = GetClipboardData(format))
+        size = static_cast<int64_t>(GlobalSize(handle));
+    CloseClipboard();
+    return size > 4 ? size - 4 : m_LastCopySize;
 }
 
 bool BinDumpAction_CL::IsModified()
@@ -349,7 +413,56 @@ void BinDumpAction_CL::Undo(bool redo)
 
 bool BinDumpAction_CL::CopyToClipboard(int64_t offset, int64_t length)
 {
-    return PutRangeOnClipboard(*this, ViewWindow(), m_pOwner->m_ClipboardFormat, offset, length);
+    // The private form: a 32-bit 0 and the bytes; its count is the block's size less 4.
+    GlobalMemory_CL block(length <= CLIPBOARD_MAX_COPY ? GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(length + 4))
+                                                       : nullptr);
+    uint8_t* data = block.Get() ? static_cast<uint8_t*>(GlobalLock(block.Get())) : nullptr;
+    if (!data)
+    {
+        ShowMessageBox(ViewWindow(), L"メモリ不足の為クリップボードにコピーできませんでした。", CAPTION_NOTICE, MB_OK);
+        return false;
+    }
+    std::memset(data, 0, 4);
+    const int32_t delivered = ReadRange(data + 4, offset, static_cast<int32_t>(length));
+    GlobalUnlock(block.Get());
+    // Bytes the document could not deliver would reach the clipboard as whatever the block held.
+    if (delivered != length)
+    {
+        WriteLog(g_LogFile, L"クリップボードへのコピー: 読み込み失敗 offset = %lld length = %lld", offset, length);
+        return false;
+    }
+    if (!SetClipboardBlock(ViewWindow(), true, m_pOwner->m_ClipboardFormat, block))
+        return false;
+    PutHexTextOnClipboard(offset, length);
+    return true;
+}
+
+void BinDumpAction_CL::PutHexTextOnClipboard(int64_t offset, int64_t length)
+{
+    static const wchar_t digits[] = L"0123456789ABCDEF";
+    const uint64_t characters = static_cast<uint64_t>(length) * 3 + 1;
+    if (characters * sizeof(wchar_t) > static_cast<uint64_t>(SIZE_MAX))
+        throw std::bad_alloc();
+    GlobalMemory_CL block(GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<SIZE_T>(characters * sizeof(wchar_t))));
+    wchar_t* text = block.Get() ? static_cast<wchar_t*>(GlobalLock(block.Get())) : nullptr;
+    if (!text)
+        throw std::bad_alloc();
+    std::vector<uint8_t> chunk(static_cast<size_t>(std::min<int64_t>(length, CLIPBOARD_TEXT_CHUNK)));
+    for (int64_t done = 0; done < length;)
+    {
+        const int32_t n = static_cast<int32_t>(std::min<int64_t>(length - done, CLIPBOARD_TEXT_CHUNK));
+        ReadRange(chunk.data(), offset + done, n);
+        for (int32_t i = 0; i < n; ++i)
+        {
+            *text++ = L' ';
+            *text++ = digits[chunk[static_cast<size_t>(i)] >> 4];
+            *text++ = digits[chunk[static_cast<size_t>(i)] & 15];
+        }
+        done += n;
+    }
+    *text = L'\0';
+    GlobalUnlock(block.Get());
+    SetClipboardBlock(nullptr, false, CF_UNICODETEXT, block);
 }
 
 void BinDumpAction_CL::Cut(const Selection_ST& selection)
@@ -390,18 +503,85 @@ std::string BinDumpAction_CL::EncodeText(const std::wstring& text)
     return encoder ? encoder->EncodeText(text) : std::string();
 }
 
-std::vector<uint8_t> BinDumpAction_CL::TakePasteBytes()
+std::vector<uint8_t> BinDumpAction_CL::ParseHexPairs(const std::wstring& text)
 {
-    return TakeClipboardBytes(ViewWindow(), m_pOwner->m_ClipboardFormat,
-                              [this](const std::wstring& text) { return EncodeText(text); });
+    std::vector<uint8_t> bytes;
+    int high = -1;
+    for (wchar_t c : text)
+    {
+        if (IsHexSeparator(c))
+        {
+            if (high >= 0)
+                return std::vector<uint8_t>();
+            continue;
+        }
+        const int digit = HexDigitValue(c);
+        if (digit < 0)
+            return std::vector<uint8_t>();
+        if (high < 0)
+        {
+            high = digit;
+        }
+        else
+        {
+            bytes.push_back(static_cast<uint8_t>(high << 4 | digit));
+            high = -1;
+        }
+    }
+    if (high >= 0)
+        return std::vector<uint8_t>();
+    return bytes;
 }
 
-int64_t BinDumpAction_CL::PasteFromClipboard(int64_t offset, int64_t* count)
+std::vector<uint8_t> BinDumpAction_CL::ReadClipboardBytes()
 {
-    const std::vector<uint8_t> bytes = TakePasteBytes();
+    std::vector<uint8_t> bytes;
+    const UINT format = m_pOwner->m_ClipboardFormat;
+    if (format != 0 && IsClipboardFormatAvailable(format))
+    {
+        if (OpenClipboard(ViewWindow()))
+        {
+            CopyClipboardBlock(format, 4, &bytes);
+            CloseClipboard();
+        }
+        return bytes;
+    }
+    if (!IsClipboardFormatAvailable(CF_UNICODETEXT))
+        return bytes;
+    // The question is asked with the clipboard closed, so that no other program waits on it.
+    const std::wstring text = ReadClipboardText(ViewWindow());
+    std::vector<uint8_t> pairs = ParseHexPairs(text);
+    if (!pairs.empty())
+    {
+        MessageBeep(MB_ICONEXCLAMATION);
+        if (ShowMessageBox(nullptr, L"クリッボードの文字列がHEXデータに変換が可能です。HEXデータとして貼り付けますか？",
+                           L"ユーザ－確認 - Corvelnaut", MB_YESNO | MB_ICONQUESTION) == IDYES)
+            return pairs;
+    }
+    const std::string encoded = EncodeText(text);
+    bytes.assign(encoded.begin(), encoded.end());
+    return bytes;
+}
+
+int64_t BinDumpAction_CL::PasteFromClipboard(int64_t offset, int64_t replacing, int64_t* count)
+{
+    // The bytes are taken before anything changes: with nothing to insert, nothing changes and
+    // no undo step is begun.
+    const std::vector<uint8_t> bytes = ReadClipboardBytes();
     *count = static_cast<int64_t>(bytes.size());
-    if (!bytes.empty())
+    if (bytes.empty())
+        return offset;
+    BeginEdit();
+    if (replacing > 0)
+    {
+        // A selection is replaced, also in overwrite mode: the bytes after it stay.
+        DeleteRange(offset, replacing);
+        InsertBytes(offset, bytes.data(), *count);
+    }
+    else
+    {
         InsertOverwriting(offset, bytes.data(), *count);
+    }
     return offset + *count;
 }
 
@@ -409,13 +589,10 @@ void BinDumpAction_CL::Paste(const Selection_ST& selection)
 {
     if (RefuseEdit())
         return;
-    // The bytes are taken before anything changes: with nothing to insert the selection stays.
-    const std::vector<uint8_t> bytes = TakePasteBytes();
-    if (bytes.empty())
+    int64_t count = 0;
+    PasteFromClipboard(selection.start, selection.length, &count);
+    if (count == 0)
         return;
-    BeginEdit();
-    DeleteRange(selection.start, selection.length);
-    const int64_t count = InsertOverwriting(selection.start, bytes.data(), static_cast<int64_t>(bytes.size()));
     MoveMarks(selection.start, count - selection.length);
     m_pOwner->RefreshAfterEdit(selection.start + count, true);
     StateChanged();
@@ -694,8 +871,12 @@ void BinDumpAction_CL::RunReplaceAll()
         return;
     EngineJob_CL job;
     RunLongCommand(m_pOwner->m_Direction == 0 ? CMD_REPLACE_ALL_BACKWARD : CMD_REPLACE_ALL_FORWARD, L"置き換え中", job);
-    // The document's size may have changed: read it again before the refill.
-    m_pOwner->RefreshAfterEdit(m_pOwner->m_Caret, false);
+    // The document's size may have changed: read it again before the refill. A backward
+    // replace-all leaves the caret at its last replacement.
+    if (job.caretAfter >= 0)
+        m_pOwner->RefreshAfterEdit(job.caretAfter, true);
+    else
+        m_pOwner->RefreshAfterEdit(m_pOwner->m_Caret, false);
     FocusView();
 }
 

@@ -35,7 +35,7 @@ public:
     HRESULT Open(const std::wstring& sourcePath, const std::wstring& workCopyPath, bool direct) override;
     void Close() override;
     int64_t GetSize() override;
-    void ReadRange(void* buffer, int64_t offset, int32_t length) override;
+    int32_t ReadRange(void* buffer, int64_t offset, int32_t length) override;
     uint8_t ReadByte(int64_t offset) override;
     void BeginEditGroup(int64_t caret) override;
     BinDumpMark_CL& GetMarks() override;
@@ -57,14 +57,27 @@ public:
     // test can make them run out of memory.
     virtual void InsertBytes(int64_t offset, const void* bytes, int64_t n);
     virtual void DeleteRange(int64_t offset, int64_t n);
+    // The largest range that can be copied to the clipboard.
+    static constexpr int64_t CLIPBOARD_MAX_COPY = 0x3FFFFFFB;
+
     // Inserts n bytes at offset; in overwrite mode they first replace the bytes there (and
     // the watch points are adjusted for that deletion). Returns n.
     int64_t InsertOverwriting(int64_t offset, const uint8_t* bytes, int64_t n);
-    // Puts [offset, offset + length) on the clipboard in both forms; false when nothing was
-    // put there (the user was told when memory was short).
+    // Puts [offset, offset + length) on the clipboard in two forms: the editor's own format
+    // (a 32-bit 0 followed by the bytes) and Unicode text of " XX" pairs for other programs.
+    // False when nothing was put there (the user was told when memory was short). Memory
+    // running short for the text form arrives as std::bad_alloc, the private form in place.
     bool CopyToClipboard(int64_t offset, int64_t length);
-    // Inserts the clipboard's bytes at offset; *count gets their number. Returns offset + count.
-    int64_t PasteFromClipboard(int64_t offset, int64_t* count);
+    // Inserts the clipboard's bytes at offset as one undo step, replacing the replacing bytes
+    // there (a selection; 0 for none, when overwrite mode replaces as many bytes as it
+    // inserts). Takes the editor's own format when present, else Unicode text: as the bytes of
+    // its hexadecimal pairs when the user agrees, otherwise encoded by the view's text
+    // encoder. *count gets the number inserted; nothing changes when it is 0. Returns
+    // offset + count.
+    int64_t PasteFromClipboard(int64_t offset, int64_t replacing, int64_t* count);
+    // The bytes of text made only of hexadecimal pairs with spaces, tabs, CR and LF between
+    // them; empty for any other text.
+    static std::vector<uint8_t> ParseHexPairs(const std::wstring& text);
     // Moves the watch points by an undo's or redo's changed ranges.
     void ShiftMarksAfterUndo(const std::vector<ChangeRange_ST>& changes);
 
@@ -116,8 +129,10 @@ private:
     void RunLongCommand(int commandId, const wchar_t* title, EngineJob_CL& job);
     // Text in the view's current text encoding.
     std::string EncodeText(const std::wstring& text);
-    // What a paste would insert; asks the user about hexadecimal text.
-    std::vector<uint8_t> TakePasteBytes();
+    // What a paste inserts; asks the user about hexadecimal text.
+    std::vector<uint8_t> ReadClipboardBytes();
+    // The text form of a copy, after the private form is on the clipboard.
+    void PutHexTextOnClipboard(int64_t offset, int64_t length);
     void ShowOutOfMemory();
     HWND ViewWindow() const;
     void FocusView();

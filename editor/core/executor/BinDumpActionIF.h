@@ -20,8 +20,9 @@ public:
                          bool direct) = 0;                                                   // 3
     virtual void Close() = 0;                                                                // 4
     virtual int64_t GetSize() = 0;                                                           // 5
-    // Callers keep [offset, offset + length) inside the document.
-    virtual void ReadRange(void* buffer, int64_t offset, int32_t length) = 0;                // 6
+    // Callers keep [offset, offset + length) inside the document. Answers how many bytes
+    // were delivered: fewer when the source could not deliver them.
+    virtual int32_t ReadRange(void* buffer, int64_t offset, int32_t length) = 0;             // 6
     // The byte at offset, through the read cache.
     virtual uint8_t ReadByte(int64_t offset) = 0;                                            // 7
     // Begins one undo step; caret is restored when it is undone.

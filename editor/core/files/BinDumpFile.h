@@ -33,6 +33,7 @@ public:
 
     // The path last given to OpenFile.
     const std::wstring& GetFilePath() const { return m_FilePath; }
+    void SetFilePath(const std::wstring& path) { m_FilePath = path; }
 
     // Plays the theme's "data_save" voice; the save job calls it on the worker. May be empty.
     std::function<void()> m_PlaySaveVoice;

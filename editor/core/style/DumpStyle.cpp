@@ -1,11 +1,11 @@
 #include "editor/core/style/DumpStyle.h"
 
-#include <dwrite.h>
-
 #include <algorithm>
 #include <cwchar>
 
-#include "library/system/DllFunction.h"
+#include "editor/core/drawing/Direct2DFactory.h"
+#include "editor/core/drawing/TextFormatCache.h"
+#include "library/system/ScreenDc.h"
 
 namespace
 {
@@ -27,101 +27,24 @@ const int BRUSH_TABLE_WORD[DUMP_BRUSH_COUNT] = {2, 0, 5, 9, 4, 7, 1, 6, 8, 11};
 
 const wchar_t HEX_DIGITS[] = L"0123456789ABCDEF";
 
-// The screen's device context for the life of a measurement.
-class ScreenDC
-{
-public:
-    ScreenDC() : m_dc(GetDC(nullptr)) {}
-    ~ScreenDC() { ReleaseDC(nullptr, m_dc); }
-    ScreenDC(const ScreenDC&) = delete;
-    ScreenDC& operator=(const ScreenDC&) = delete;
-    HDC Get() const { return m_dc; }
-
-private:
-    HDC m_dc;
-};
-
-template <typename T> void ReleaseCom(T*& object)
-{
-    if (object)
-        object->Release();
-    object = nullptr;
-}
-
-// The process-wide DirectWrite factory. The library is loaded on first use only:
-// the programs must start on systems without it.
-class DirectWrite
-{
-public:
-    static IDWriteFactory* Factory()
-    {
-        static DirectWrite instance;
-        return instance.m_factory;
-    }
-
-private:
-    DirectWrite() : m_library(L"dwrite.dll")
-    {
-        typedef HRESULT(WINAPI * CreateFactory)(DWRITE_FACTORY_TYPE, REFIID, IUnknown**);
-        auto create = reinterpret_cast<CreateFactory>(m_library.GetProc("DWriteCreateFactory"));
-        IUnknown* factory = nullptr;
-        if (create && SUCCEEDED(create(DWRITE_FACTORY_TYPE_SHARED, __uuidof(IDWriteFactory), &factory)))
-            m_factory = static_cast<IDWriteFactory*>(factory);
-    }
-    ~DirectWrite() { ReleaseCom(m_factory); }
-
-    DllFunction_CL m_library;
-    IDWriteFactory* m_factory = nullptr;
-};
-
-// The width DirectWrite gives text in a format built from the GDI+ font at 96 DPI;
+// The width DirectWrite gives text in the cached format of the GDI+ font at 96 DPI;
 // false when DirectWrite cannot be had.
 bool MeasureWithDirectWrite(const Gdiplus::Font& font, const wchar_t* text, int32_t length, int32_t* width)
 {
-    IDWriteFactory* factory = DirectWrite::Factory();
-    if (!factory)
+    IDWriteTextFormat* format = GetTextFormat(&font, 96.0f);
+    if (!format)
         return false;
-    Gdiplus::FontFamily family;
-    wchar_t name[LF_FACESIZE] = L"";
-    if (font.GetFamily(&family) != Gdiplus::Ok || family.GetFamilyName(name) != Gdiplus::Ok)
-        return false;
-    float size = font.GetSize();
-    Gdiplus::Unit unit = font.GetUnit();
-    if (unit == Gdiplus::UnitPoint)
-        size = size * 96.0f / 72.0f;
-    int style = font.GetStyle();
-    LONG weight = 0;
-    {
-        ScreenDC dc;
-        Gdiplus::Graphics graphics(dc.Get());
-        LOGFONTW logFont = {};
-        if (font.GetLogFontW(&graphics, &logFont) == Gdiplus::Ok)
-            weight = logFont.lfWeight;
-    }
-    if (weight > 999)
-        weight = 950;
-    if (weight < 1)
-        weight = (style & Gdiplus::FontStyleBold) ? 700 : 400;
-    IDWriteTextFormat* format = nullptr;
     IDWriteTextLayout* layout = nullptr;
+    DWRITE_TEXT_METRICS metrics = {};
     bool measured = false;
-    if (SUCCEEDED(factory->CreateTextFormat(
-            name, nullptr, static_cast<DWRITE_FONT_WEIGHT>(weight),
-            (style & Gdiplus::FontStyleItalic) ? DWRITE_FONT_STYLE_ITALIC : DWRITE_FONT_STYLE_NORMAL,
-            DWRITE_FONT_STRETCH_NORMAL, size, L"", &format)))
+    if (SUCCEEDED(GetDWriteFactory()->CreateTextLayout(text, static_cast<UINT32>(length), format, 65535.0f, 65535.0f,
+                                                       &layout)) &&
+        SUCCEEDED(layout->GetMetrics(&metrics)))
     {
-        format->SetWordWrapping(DWRITE_WORD_WRAPPING_NO_WRAP);
-        DWRITE_TEXT_METRICS metrics = {};
-        if (SUCCEEDED(factory->CreateTextLayout(text, static_cast<UINT32>(length), format, 65535.0f,
-                                                65535.0f, &layout)) &&
-            SUCCEEDED(layout->GetMetrics(&metrics)))
-        {
-            *width = static_cast<int32_t>(metrics.width + 0.5f);
-            measured = true;
-        }
+        *width = static_cast<int32_t>(metrics.width + 0.5f);
+        measured = true;
     }
-    ReleaseCom(layout);
-    ReleaseCom(format);
+    ReleaseComObject(layout);
     return measured;
 }
 }
@@ -217,7 +140,7 @@ void DumpStyle_ST::MeasureFont(float points)
     std::unique_ptr<Gdiplus::Font> measuring = CreateMeasuringFont(points);
     if (measuring)
     {
-        ScreenDC dc;
+        ScreenDc_CL dc;
         Gdiplus::Graphics graphics(dc.Get());
         Gdiplus::StringFormat format;
         Gdiplus::CharacterRange ranges[16];
@@ -250,7 +173,7 @@ void DumpStyle_ST::CreateFont()
     font.reset();
     if (fontFace.empty() || lineHeight <= 0)
         return;
-    ScreenDC dc;
+    ScreenDc_CL dc;
     LOGFONTW logFont = {};
     logFont.lfHeight = lineHeight;
     logFont.lfWeight = fontWeight;
@@ -278,7 +201,7 @@ int32_t DumpStyle_ST::MeasureText(const wchar_t* text, int32_t length)
     int32_t width = 0;
     if (direct2D && MeasureWithDirectWrite(*font, text, length, &width))
         return width;
-    ScreenDC dc;
+    ScreenDc_CL dc;
     Gdiplus::Graphics graphics(dc.Get());
     Gdiplus::RectF box(0.0f, 0.0f, 32768.0f, 32768.0f);
     Gdiplus::RectF bounds;

@@ -1,5 +1,7 @@
 #include "editor/core/viewmodel/BinDumpModel.h"
 
+#include "editor/core/executor/BinDumpAction.h"
+
 #include <algorithm>
 
 namespace
@@ -7,7 +9,13 @@ namespace
 const int64_t FOUR_GIB = int64_t(1) << 32;
 }
 
-BinDumpModel_CL::BinDumpModel_CL() : m_ByteSource(this), m_TextDecoder(&m_ByteSource) {}
+BinDumpModel_CL::BinDumpModel_CL() : m_ByteSource(this), m_TextDecoder(&m_ByteSource)
+{
+    // Until a font is measured the style has these metrics.
+    m_Style.charWidth = 8;
+    m_Style.lineHeight = 16;
+    m_Style.SetColorStyle(1);
+}
 
 BinDumpModel_CL::~BinDumpModel_CL() = default;
 
@@ -156,6 +164,20 @@ uint8_t BinDumpModel_CL::GetByte(int64_t offset)
     return m_pAction ? m_pAction->ReadByte(offset) : 0;
 }
 
+void BinDumpModel_CL::OverwriteBytes(int64_t offset, const uint8_t* bytes, int32_t length)
+{
+    auto* executor = dynamic_cast<BinDumpAction_CL*>(m_pAction.get());
+    if (!executor || !bytes || length <= 0)
+        return;
+    const int64_t size = executor->GetSize();
+    if (offset < 0 || offset > size)
+        return;
+    executor->BeginEditGroup(offset);
+    executor->DeleteRange(offset, std::min<int64_t>(length, size - offset));
+    executor->InsertBytes(offset, bytes, length);
+    executor->InvalidateCache();
+}
+
 int64_t BinDumpModel_CL::HitTest(int x, int y)
 {
     x += m_HorizontalScroll;
@@ -224,15 +246,21 @@ void BinDumpModel_CL::AutoScroll(bool redraw)
         Redraw();
 }
 
+void BinDumpModel_CL::GetVisibleRange(int64_t* offset, int64_t* count) const
+{
+    *offset = m_TopRow * m_BytesPerRow;
+    if ((m_TopRow + m_VisibleRows) * m_BytesPerRow <= m_DocumentSize)
+        *count = static_cast<int64_t>(m_VisibleRows) * m_BytesPerRow;
+    else
+        *count = m_DocumentSize - *offset;
+    *count = std::max<int64_t>(0, std::min<int64_t>(*count, static_cast<int64_t>(m_ScreenCells.size())));
+}
+
 void BinDumpModel_CL::RefillScreen()
 {
-    int64_t offset = m_TopRow * m_BytesPerRow;
+    int64_t offset = 0;
     int64_t count = 0;
-    if ((m_TopRow + m_VisibleRows) * m_BytesPerRow <= m_DocumentSize)
-        count = static_cast<int64_t>(m_VisibleRows) * m_BytesPerRow;
-    else
-        count = m_DocumentSize - offset;
-    count = std::max<int64_t>(0, std::min<int64_t>(count, static_cast<int64_t>(m_ScreenCells.size())));
+    GetVisibleRange(&offset, &count);
     if (!m_pAction)
         return;
     uint16_t* cells = m_ScreenCells.empty() ? nullptr : m_ScreenCells.data();
@@ -240,6 +268,14 @@ void BinDumpModel_CL::RefillScreen()
         m_pAction->ReadCells(cells, offset, static_cast<int32_t>(count));
     if (m_pUpdateListener)
         m_pUpdateListener->OnUpdate(cells, offset, static_cast<int32_t>(count));
+    m_TextDecoder.Decode(offset, static_cast<uint32_t>(count));
+}
+
+void BinDumpModel_CL::DecodeVisibleText()
+{
+    int64_t offset = 0;
+    int64_t count = 0;
+    GetVisibleRange(&offset, &count);
     m_TextDecoder.Decode(offset, static_cast<uint32_t>(count));
 }
 

@@ -82,12 +82,17 @@ public:
     // Selects the text column's encoder (0-11) and refreshes; answers the encoder in use.
     HexToString_CL::MakeHexString_IF* SetTextEncoding(int32_t index);
     uint8_t GetByte(int64_t offset);
+    // Replaces length bytes at offset as one undo step (the watch list's value edit); bytes
+    // past the end are appended. The caller refreshes.
+    void OverwriteBytes(int64_t offset, const uint8_t* bytes, int32_t length);
     // Client pixel to offset; sets the text-column flag for clicks in the text column.
     int64_t HitTest(int x, int y);
     // One step of scrolling while a mouse selection is dragged past the top or bottom.
     void AutoScroll(bool redraw);
     // Reads the visible bytes into the screen cells and decodes the text column.
     void RefillScreen();
+    // Decodes the visible bytes for the text column.
+    void DecodeVisibleText();
     // Computes bytes per row and the geometry from the client size and the style.
     void Layout();
     void ApplyLayout(const LayoutMetrics_ST& metrics);
@@ -188,6 +193,8 @@ private:
     void ReadSizeAndRowCount();
     // Caret to offset (at most the size) with the selection collapsed onto it.
     void CollapseCaret(int64_t offset);
+    // The visible bytes: the first offset and how many there are.
+    void GetVisibleRange(int64_t* offset, int64_t* count) const;
 
     std::unique_ptr<BinDumpAction_IF> m_pAction;
 };

@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "editor/core/dumpimage/WriteDumpImage.h"
 #include "editor/core/viewmodel/BinDumpModel.h"
 #include "editor/core/executor/CommandIds.h"
 #include "editor/core/files/FileCopy.h"
@@ -154,6 +155,20 @@ void BinDumpProgress_CL::RunJob(int commandId)
     case CMD_EDIT_FILL_RUN:
         if (action)
             Fill(*action, job, m_FillChunkBytes);
+        break;
+    case CMD_DUMP_IMAGE_WRITE:
+        if (action)
+        {
+            DumpImageRequest_ST request;
+            request.document = action;
+            request.path = m_pOwner->m_DumpImagePath;
+            request.start = m_pOwner->m_DumpImageStart;
+            request.end = m_pOwner->m_DumpImageEnd;
+            request.fileEncoding = m_pOwner->m_DumpImageEncoder;
+            request.displayEncoding = m_pOwner->m_TextDecoder.CurrentIndex();
+            request.window = m_pOwner->GetViewWindow();
+            m_Result = WriteDumpImage(job, request);
+        }
         break;
     case CMD_SEARCH_PREV:
     case CMD_SEARCH_NEXT:

@@ -1,6 +1,6 @@
 #pragma once
-// The editing worker: runs one long editing command (save, open copy, fill, searches,
-// replace-all) on a worker thread behind the progress dialog, which appears after 3 s.
+// The editing worker: runs one long editing command (save, open copy, dump image, fill,
+// searches, replace-all) on a worker thread behind the progress dialog, which appears after 3 s.
 // Built on the caller's stack for one run; the caller reads the results afterwards.
 #include <windows.h>
 
@@ -55,7 +55,7 @@ public:
     std::wstring m_WorkCopyPath;  // open copy
     int32_t m_Found = 0;
     int64_t m_HitOffset = 0;
-    // Of the open copy or the save; stays a failure when the job never ran.
+    // Of the open copy, the save or the dump image; stays a failure when the job never ran.
     HRESULT m_Result = E_FAIL;
     std::wstring m_TargetPath;  // save
     // Set when the job ran out of memory (the executor's commands rethrow it).

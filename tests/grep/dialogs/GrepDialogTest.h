@@ -61,17 +61,7 @@ protected:
     {
         return g_Inifile.GetString(section, key, L"(none)");
     }
-    std::wstring CellText(int item, int column)
-    {
-        wchar_t buffer[512] = L"";
-        LVITEMW request = {};
-        request.iSubItem = column;
-        request.pszText = buffer;
-        request.cchTextMax = 512;
-        SendMessageW(main.ResultList()->Window(), LVM_GETITEMTEXTW, static_cast<WPARAM>(item),
-                     reinterpret_cast<LPARAM>(&request));
-        return buffer;
-    }
+    std::wstring CellText(int item, int column) { return ListCellText(main.ResultList()->Window(), item, column); }
 
     ScratchFolder scratch;
     MainWindow_CL main;

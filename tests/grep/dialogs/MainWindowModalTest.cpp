@@ -3,7 +3,7 @@
 #include "tests/grep/dialogs/GrepDialogTest.h"
 
 #include "grep/dialogs/AboutBox.h"
-#include "grep/dialogs/DialogAccelerators.h"
+#include "library/windows/DialogAccelerators.h"
 #include "grep/resources/GrepResource.h"
 #include "grep/program/GrepStartup.h"
 #include "tests/support/DialogDriver.h"
@@ -29,21 +29,6 @@ protected:
         return result;
     }
 };
-
-void SetAltDown(bool down)
-{
-    BYTE keys[256];
-    GetKeyboardState(keys);
-    keys[VK_MENU] = down ? 0x80 : 0;
-    SetKeyboardState(keys);
-}
-
-// Alt with a character key, as the keyboard delivers it: accelerators look at the key state.
-void PostAltChar(HWND window, wchar_t c)
-{
-    SetAltDown(true);
-    PostMessageW(window, WM_SYSCHAR, c, 0x20000001);
-}
 }
 
 TEST_F(ModalMainDialog, AltQuestionMarkAndAltSlashOpenTheAboutBox)

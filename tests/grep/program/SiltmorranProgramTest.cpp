@@ -13,6 +13,7 @@
 #include "grep/program/GrepStartup.h"
 #include "tests/grep/GrepTestFiles.h"
 #include "tests/support/HelperProcess.h"
+#include "tests/support/ProgramProcess.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/WindowTestHelpers.h"
 
@@ -24,81 +25,6 @@ using namespace greptest;
 
 namespace
 {
-// The build's paths are Linux paths; Wine shows the root file system as drive Z:.
-std::wstring BuiltProgram(const std::string& path)
-{
-    std::wstring wide(L"Z:");
-    for (char c : path)
-        wide.push_back(c == '/' ? L'\\' : static_cast<wchar_t>(c));
-    return wide;
-}
-
-struct FindArgs
-{
-    DWORD process;
-    const wchar_t* title; // nullptr: any window but except
-    HWND except;
-    HWND found;
-};
-
-BOOL CALLBACK MatchWindow(HWND window, LPARAM lParam)
-{
-    auto* args = reinterpret_cast<FindArgs*>(lParam);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    if (process == args->process && IsWindowVisible(window) && window != args->except &&
-        (!args->title || WindowText(window) == args->title))
-    {
-        args->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// A visible top-level window of the process with the title (any other than except when
-// the title is nullptr), waited for.
-HWND WaitForWindow(DWORD process, const wchar_t* title, DWORD timeoutMs = 10000, HWND except = nullptr)
-{
-    FindArgs args = {process, title, except, nullptr};
-    PumpUntil([&] {
-        EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&args));
-        return args.found != nullptr;
-    },
-              timeoutMs);
-    return args.found;
-}
-
-// A control's text in another process: GetWindowText does not ask the control there.
-std::wstring ControlText(HWND control)
-{
-    wchar_t text[512] = L"";
-    SendMessageW(control, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text));
-    return text;
-}
-
-// The message of a message box: its static text that is not empty (the icon's is).
-std::wstring BoxText(HWND box)
-{
-    for (HWND child = FindWindowExW(box, nullptr, L"Static", nullptr); child;
-         child = FindWindowExW(box, child, L"Static", nullptr))
-    {
-        std::wstring text = ControlText(child);
-        if (!text.empty())
-            return text;
-    }
-    return L"";
-}
-
-// A UTF-16LE file's text, after its byte-order mark when it has one.
-std::wstring Utf16File(const std::wstring& path, bool withMark = true)
-{
-    std::string bytes = ReadFileBytes(path);
-    size_t skip = withMark ? 2 : 0;
-    if (bytes.size() < skip)
-        return L"";
-    return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data() + skip), (bytes.size() - skip) / 2);
-}
-
 class Program : public testing::Test
 {
 protected:
@@ -107,34 +33,12 @@ protected:
         // Spaces and Japanese characters in the program folder reach the editor's command line.
         programFolder = scratch.File(L"プログラム フォルダ");
         ASSERT_TRUE(MakeFolder(programFolder));
-        ASSERT_TRUE(CopyFileW(BuiltProgram(SILTMORRAN_EXE).c_str(), (programFolder + L"\\Siltmorran.exe").c_str(), FALSE))
-            << "cannot copy the program";
-        ASSERT_TRUE(WriteFileBytes(programFolder + L"\\NoInstall.txt", ""));
-        STARTUPINFOW startup = {sizeof(startup)};
-        std::wstring command = L"\"" + programFolder + L"\\Siltmorran.exe\"";
-        ASSERT_TRUE(CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, programFolder.c_str(),
-                                   &startup, &process));
-        window = WaitForWindow(process.dwProcessId, L"Siltmorran");
+        ASSERT_TRUE(ProgramProcess::Place(SILTMORRAN_EXE, programFolder, L"Siltmorran.exe")) << "cannot copy the program";
+        ASSERT_TRUE(process.Start(programFolder, L"Siltmorran.exe"));
+        window = WaitForWindow(process.Id(), L"Siltmorran");
         ASSERT_TRUE(window) << "the main dialog did not appear";
     }
-    void TearDown() override
-    {
-        if (process.hProcess)
-        {
-            if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT)
-                TerminateProcess(process.hProcess, 1);
-            CloseHandle(process.hProcess);
-            CloseHandle(process.hThread);
-        }
-    }
-    DWORD CloseAndWait()
-    {
-        PostMessageW(window, WM_CLOSE, 0, 0);
-        EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process.hProcess, 10000));
-        DWORD code = 1234;
-        GetExitCodeProcess(process.hProcess, &code);
-        return code;
-    }
+    DWORD CloseAndWait() { return process.CloseAndWait(window); }
 
     // Searches the folder for the hexadecimal pattern as a user would and closes the result
     // box; returns its text.
@@ -154,7 +58,7 @@ protected:
         SendMessageW(patternEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(hexPattern));
         PostMessageW(GetDlgItem(window, 0x1100), BM_CLICK, 0, 0);
 
-        HWND box = WaitForWindow(process.dwProcessId, L"検索結果");
+        HWND box = WaitForWindow(process.Id(), L"検索結果");
         if (!box)
         {
             ADD_FAILURE() << "no result message";
@@ -172,13 +76,13 @@ protected:
     // row's place is asked of the list through memory in the program's process.
     void DoubleClickRow(int row)
     {
-        void* remote = VirtualAllocEx(process.hProcess, nullptr, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE);
+        void* remote = VirtualAllocEx(process.Handle(), nullptr, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE);
         ASSERT_TRUE(remote);
         RECT rect = {LVIR_BOUNDS, 0, 0, 0};
-        ASSERT_TRUE(WriteProcessMemory(process.hProcess, remote, &rect, sizeof(rect), nullptr));
+        ASSERT_TRUE(WriteProcessMemory(process.Handle(), remote, &rect, sizeof(rect), nullptr));
         ASSERT_TRUE(SendMessageW(List(), LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote)));
-        ASSERT_TRUE(ReadProcessMemory(process.hProcess, remote, &rect, sizeof(rect), nullptr));
-        VirtualFreeEx(process.hProcess, remote, 0, MEM_RELEASE);
+        ASSERT_TRUE(ReadProcessMemory(process.Handle(), remote, &rect, sizeof(rect), nullptr));
+        VirtualFreeEx(process.Handle(), remote, 0, MEM_RELEASE);
         PostMessageW(List(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(rect.left + 20, (rect.top + rect.bottom) / 2));
     }
 
@@ -202,24 +106,14 @@ protected:
 
     ScratchFolder scratch;
     std::wstring programFolder;
-    PROCESS_INFORMATION process = {};
+    ProgramProcess process;
     HWND window = nullptr;
 };
 }
 
 TEST_F(Program, StartsInItsOwnFolderAndEndsOnClose)
 {
-    std::wstring log = Log();
-    EXPECT_NE(std::wstring::npos, log.find(L"Inifile新規作成 = "));
-    EXPECT_NE(std::wstring::npos, log.find(L"★★★★★ アプリ起動 ★★★★★"));
-    EXPECT_NE(std::wstring::npos, log.find(L"DataFolderPath = \"" + programFolder + L"\""));
-    EXPECT_EQ(std::string("\xFF\xFE", 2), ReadFileBytes(programFolder + L"\\Siltmorran.ini").substr(0, 2));
-
-    HANDLE running = OpenMutexW(SYNCHRONIZE, FALSE, SUITE_MUTEX_NAME);
-    EXPECT_TRUE(running) << "the suite's running mark is missing";
-    if (running)
-        CloseHandle(running);
-
+    ExpectStartedIn(programFolder, L"Siltmorran.ini", L"logGrep.txt");
     EXPECT_EQ(0u, CloseAndWait());
     // The window's place was kept for the next start.
     EXPECT_NE(std::wstring::npos, Utf16File(programFolder + L"\\Siltmorran.ini").find(L"[WINDOW]"));
@@ -304,7 +198,7 @@ TEST_F(Program, AMissingEditorProgramIsLoggedNotShown)
     DoubleClickRow(0);
     ASSERT_TRUE(PumpUntil([&] { return Log().find(L"エディタを起動できませんでした") != std::wstring::npos; }, 10000));
     // Nothing asks the user anything, and the program goes on.
-    HWND shown = WaitForWindow(process.dwProcessId, nullptr, 1000, window);
+    HWND shown = WaitForWindow(process.Id(), nullptr, 1000, window);
     EXPECT_FALSE(shown) << Utf8(WindowText(shown));
     EXPECT_EQ(0u, CloseAndWait());
 }

@@ -10,6 +10,7 @@
 #include "grep/scan/FileScanner.h"
 #include "tests/grep/GrepTestFiles.h"
 #include "tests/grep/scan/ScanFakes.h"
+#include "tests/support/FolderLinks.h"
 
 using namespace greptest;
 
@@ -181,72 +182,6 @@ TEST(FileScan, RefusingSinkStopsTheScan)
     EXPECT_TRUE(scanner.IsStopped());
     EXPECT_EQ(10000u, sink.hits.size());
     EXPECT_EQ(1u, source.reads.size());
-}
-
-namespace
-{
-// Symbolic links to folders, removed again when the object goes (before the scratch folder
-// is emptied: the runtime's recursive delete would follow them). Windows makes them with
-// CreateSymbolicLinkW (given the right); Wine's version of it reports success and makes
-// nothing, but Wine shows a Linux symbolic link as a linked folder, so there the Linux ln
-// makes them and rm removes them.
-class FolderLinks
-{
-public:
-    FolderLinks() = default;
-    FolderLinks(const FolderLinks&) = delete;
-    FolderLinks& operator=(const FolderLinks&) = delete;
-    ~FolderLinks()
-    {
-        for (const std::wstring& link : m_links)
-        {
-            if (!RemoveDirectoryW(link.c_str()))
-                RunOnLinux("/bin/rm -f", link, [&] { return GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES; });
-        }
-    }
-
-    // target is relative to the link's folder.
-    bool Make(const std::wstring& link, const std::wstring& target)
-    {
-        auto linked = [&] {
-            DWORD attributes = GetFileAttributesW(link.c_str());
-            return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
-        };
-        m_links.push_back(link);
-        if (CreateSymbolicLinkW(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY) && linked())
-            return true;
-        return RunOnLinux("/bin/ln -s \"" + std::string(target.begin(), target.end()) + "\"", link, linked);
-    }
-
-private:
-    // Runs "command <the link's Linux path>" and waits until done() holds.
-    static bool RunOnLinux(const std::string& command, const std::wstring& link, const std::function<bool()>& done)
-    {
-        using UnixName = char*(CDECL*)(const wchar_t*);
-        auto unixName = reinterpret_cast<UnixName>(
-            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-        char* unixLink = unixName ? unixName(link.c_str()) : nullptr;
-        if (!unixLink)
-            return false;
-        std::string line = command + " \"" + unixLink + "\"";
-        HeapFree(GetProcessHeap(), 0, unixLink);
-        std::wstring wide(line.begin(), line.end());
-        STARTUPINFOW startup = {sizeof(startup)};
-        PROCESS_INFORMATION process = {};
-        if (!CreateProcessW(nullptr, &wide[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-            return false;
-        // Wine gives no handle that can be waited for on a Linux process: look for its result.
-        if (process.hThread)
-            CloseHandle(process.hThread);
-        if (process.hProcess)
-            CloseHandle(process.hProcess);
-        for (int tries = 0; tries < 500 && !done(); ++tries)
-            Sleep(10);
-        return done();
-    }
-
-    std::vector<std::wstring> m_links;
-};
 }
 
 class FolderScan : public testing::Test

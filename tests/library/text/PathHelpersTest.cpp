@@ -98,6 +98,64 @@ TEST(MakeUnusedTempFileNameTest, SkipsANameThatIsTaken)
     EXPECT_FALSE(Exists(second));
 }
 
+TEST(MakeUnusedTempFileNameTest, GivesUpAfterTheTriesGiven)
+{
+    ScratchFolder scratch;
+    srand(99);
+    const std::wstring taken = MakeUnusedTempFileName(L"tst", scratch.Path(), 1);
+    ASSERT_FALSE(taken.empty());
+    ASSERT_TRUE(WriteFileBytes(taken, "taken"));
+    srand(99);
+    EXPECT_EQ(L"", MakeUnusedTempFileName(L"tst", scratch.Path(), 1));
+    srand(99);
+    EXPECT_FALSE(MakeUnusedTempFileName(L"tst", scratch.Path(), 2).empty());
+}
+
+TEST(FullPathTest, ResolvesDotsAndSlashesWithoutTheFileSystem)
+{
+    struct Case
+    {
+        const wchar_t* path;
+        const wchar_t* full;
+    };
+    const Case cases[] = {
+        {L"c:\\a\\b\\..\\c.txt", L"c:\\a\\c.txt"},
+        {L"c:/a/./b/", L"c:\\a\\b\\"},
+        {L"c:\\a\\..\\..\\..\\b", L"c:\\b"},
+        {L"c:\\no such\\file", L"c:\\no such\\file"},
+        {L"", L""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.full, GetFullPath(c.path)) << testing::PrintToString(std::wstring(c.path));
+}
+
+TEST(PathBelowTest, OnlyPathsInsideTheFolderAtAnyDepth)
+{
+    struct Case
+    {
+        const wchar_t* path;
+        bool below;
+    };
+    const Case cases[] = {
+        {L"c:\\data\\theme\\a", true},
+        {L"C:\\DATA\\Theme\\a\\b\\c.txt", true},
+        {L"c:/data/theme/a", true},
+        {L"c:\\data\\theme", false},
+        {L"c:\\data\\theme\\", false},
+        {L"c:\\data\\theme\\.", false},
+        {L"c:\\data\\theme\\a\\..\\..\\x", false},
+        {L"c:\\data\\themes\\a", false},
+        {L"c:\\data", false},
+        {L"d:\\data\\theme\\a", false},
+        {L"", false},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.below, IsPathBelow(c.path, L"c:\\data\\theme")) << testing::PrintToString(std::wstring(c.path));
+        EXPECT_EQ(c.below, IsPathBelow(c.path, L"c:\\data\\theme\\")) << testing::PrintToString(std::wstring(c.path));
+    }
+}
+
 TEST(MakeUnusedTempFileNameTest, EmptyFolderMeansTheTemporaryFolder)
 {
     const std::wstring name = MakeUnusedTempFileName(L"tst", L"");

@@ -99,3 +99,22 @@ TEST(BinDumpCache, OffsetsBeyondFourGibAddressTheirOwnBlock)
         EXPECT_EQ(action.cache.GetByte(offset), DumpActionFake::GeneratedByte(offset)) << offset;
     EXPECT_EQ(action.lastReadOffset, (size - 1) / 4096 * 4096);
 }
+
+// A block the document delivered only in part is not served: the bytes it lacks read as 0,
+// never as what the previous block left in the buffer, and the next access reads again.
+TEST(BinDumpCache, AShortReadServesNoStaleBytesAndIsReadAgain)
+{
+    DumpActionFake action;
+    action.UseGenerated(20000);
+    const int64_t missing = 4096 + 200;
+    ASSERT_NE(0, DumpActionFake::GeneratedByte(200));
+    EXPECT_EQ(action.cache.GetByte(200), DumpActionFake::GeneratedByte(200));
+    action.deliverEnd = 4096 + 100;
+    EXPECT_EQ(action.cache.GetByte(4096 + 50), DumpActionFake::GeneratedByte(4096 + 50));
+    EXPECT_EQ(action.cache.GetByte(missing), 0);
+    EXPECT_EQ(action.cache.InPlaceBytes(4096 + 50), 0);
+    const int reads = action.readRangeCalls;
+    action.deliverEnd = -1;
+    EXPECT_EQ(action.cache.GetByte(missing), DumpActionFake::GeneratedByte(missing));
+    EXPECT_EQ(action.readRangeCalls, reads + 1);
+}

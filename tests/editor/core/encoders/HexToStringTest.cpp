@@ -155,3 +155,34 @@ TEST(HexToString, TwinNamesBehaveAlike)
     }
 }
 } // namespace
+
+namespace
+{
+// Text of tens of thousands of bytes is decoded through many windows of the source: the cell
+// texts, read in order, give the text back in every encoding that holds it, characters that
+// straddle a window's edge included.
+TEST(HexToString, LongRangesDecodeAcrossTheReadWindows)
+{
+    std::wstring text;
+    const wchar_t* const words[] = {L"漢字", L"かな", L"カタカナ", L"Ascii", L"x", L"表示設定"};
+    for (int i = 0; text.size() < 30000; ++i)
+        text += words[(i * 7 + i / 3) % 6];
+    MemorySource source;
+    HexToString_CL set(&source);
+    for (int32_t encoding : {TEXT_ENCODING_SJIS, TEXT_ENCODING_EUC, TEXT_ENCODING_JIS, TEXT_ENCODING_UTF8,
+                             TEXT_ENCODING_UTF16LE, TEXT_ENCODING_UTF16BE, TEXT_ENCODING_UTF32LE,
+                             TEXT_ENCODING_UTF32BE})
+    {
+        SCOPED_TRACE(encoding);
+        const std::string bytes = set.Encoder(encoding)->EncodeText(text);
+        ASSERT_GT(bytes.size(), 40000u);
+        source.Reset(bytes);
+        set.SelectEncoding(encoding);
+        set.Decode(0, static_cast<uint32_t>(bytes.size()));
+        std::wstring decoded;
+        for (uint32_t i = 0; i < set.CellCount(); ++i)
+            decoded += set.Cells()[i].text;
+        EXPECT_TRUE(decoded == text);
+    }
+}
+}

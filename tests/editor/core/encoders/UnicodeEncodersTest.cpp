@@ -243,14 +243,14 @@ TEST(Utf7, IllFormedRunTakesOnlyConvertedUnits)
 }
 
 // The look-back and the run stop at 1024 bytes, so data without "-" is not read from its
-// beginning on every decode.
+// beginning on every decode (the source is read a window at a time, within those bounds).
 TEST(Utf7, LookBackAndRunAreBounded)
 {
     MemorySource source(std::string(100000, 'A'));
     HexToString_CL set(&source);
     set.SelectEncoding(TEXT_ENCODING_UTF7);
     set.Decode(90000, 16);
-    EXPECT_EQ(source.LowestRead(), 90000 - 1023);
+    EXPECT_GE(source.LowestRead(), 90000 - 1024);
     EXPECT_EQ(CellsOf(set)[0], (Cell{1, L"A"}));
 
     // Within reach of offset 1, decoding begins at offset 0 and sees the run opened there.
@@ -261,7 +261,7 @@ TEST(Utf7, LookBackAndRunAreBounded)
     // A run with no "-" in reach ends after 1024 characters; what follows is plain text.
     source.Reset("+" + std::string(2000, 'A'));
     set.Decode(0, 16);
-    EXPECT_EQ(source.HighestRead(), 1024);
+    EXPECT_LE(source.HighestRead(), 16 + 1026);
     EXPECT_EQ(CellsOf(set)[0], (Cell{4, L""}));
     set.Decode(1020, 8);
     EXPECT_EQ(CellsOf(set), (std::vector<Cell>{{3, L""}, kEmpty, kEmpty, {2, L""}, kEmpty, {1, L"A"}, {1, L"A"}, {1, L"A"}}));

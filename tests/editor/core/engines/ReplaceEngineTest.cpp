@@ -2,6 +2,8 @@
 // watch points, and that replacements are never searched again.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "editor/core/executor/CommandIds.h"
 #include "editor/core/engines/EngineJob.h"
 #include "editor/core/engines/ReplaceEngine.h"
@@ -68,6 +70,157 @@ INSTANTIATE_TEST_SUITE_P(
                     ReplaceCase{"BackwardIgnoresTheStartFlag", false, "ABxAB", "AB", "Z", 2, 1, "ZxAB", 1},
                     ReplaceCase{"BackwardStartZero", false, "ABxAB", "AB", "Z", 0, 0, "ABxAB", 0}),
     [](const testing::TestParamInfo<ReplaceCase>& info) { return std::string(info.param.name); });
+
+// Replace-all done the obvious way: the document after its first maxHits replacements, the
+// hits in the order they were replaced (where each was made), and the positions counted done.
+// Neither direction ever tests a replacement again, so the original bytes are scanned.
+struct ReferenceResult
+{
+    std::string bytes;
+    std::vector<int64_t> hits;
+    int64_t done = 0;
+};
+
+ReferenceResult ReferenceReplaceAll(const std::string& original, const std::string& pattern,
+                                    const std::string& replacement, int64_t start, bool forward,
+                                    size_t maxHits = SIZE_MAX)
+{
+    ReferenceResult result;
+    const int64_t n = static_cast<int64_t>(pattern.size());
+    const int64_t m = static_cast<int64_t>(replacement.size());
+    const int64_t size = static_cast<int64_t>(original.size());
+    auto matchesAt = [&](int64_t p) { return original.compare(static_cast<size_t>(p), pattern.size(), pattern) == 0; };
+    std::vector<int64_t> replaced;  // original offsets, ascending
+    if (forward)
+    {
+        // A hit counts its n bytes and the scan goes on behind it; every other position one.
+        for (int64_t p = start; p + n <= size;)
+        {
+            if (result.hits.size() < maxHits && matchesAt(p))
+            {
+                result.hits.push_back(p + static_cast<int64_t>(result.hits.size()) * (m - n));
+                replaced.push_back(p);
+                result.done += n;
+                p += n;
+            }
+            else
+            {
+                result.done += 1;
+                p += 1;
+            }
+        }
+    }
+    else
+    {
+        // A hit must end before the replacement made last; every position from start down to
+        // 0 counts.
+        for (int64_t p = std::min(start, size - n); p >= 0; --p)
+        {
+            if (result.hits.size() < maxHits && matchesAt(p))
+            {
+                result.hits.push_back(p);
+                replaced.insert(replaced.begin(), p);
+                p -= n - 1;
+            }
+        }
+        result.done = start + 1;
+    }
+    int64_t from = 0;
+    for (int64_t p : replaced)
+    {
+        result.bytes.append(original, static_cast<size_t>(from), static_cast<size_t>(p - from));
+        result.bytes += replacement;
+        from = p + n;
+    }
+    result.bytes.append(original, static_cast<size_t>(from), std::string::npos);
+    return result;
+}
+
+// Documents larger than the engines' read block, in many pieces, with hits packed closely
+// (also across the block edges): every engine result equals the obvious replace-all, the
+// progress runs to its end, the view is not redrawn from the engine, and each replacement
+// undoes as one step.
+TEST(ReplaceEngine, AgreesWithPlainReplaceAcrossBlocks)
+{
+    std::mt19937 random(20250101);
+    struct Shape
+    {
+        bool forward;
+        size_t size;
+        const char* pattern;
+        const char* replacement;
+        int alphabet;
+    };
+    const size_t large = (size_t(1) << 20) + (size_t(1) << 18) + 7;
+    const Shape shapes[] = {
+        {true, large, "abca", "XY", 6},     {false, large, "abca", "XY", 6},
+        {true, large, "ab", "abab", 32},    {false, large, "ab", "abab", 32},
+        {true, large, "cab", "", 10},       {false, large, "cab", "", 10},
+        {true, 5000, "aa", "a", 2},         {false, 5000, "aa", "aaa", 2},
+    };
+    for (const Shape& shape : shapes)
+    {
+        SCOPED_TRACE(testing::Message() << (shape.forward ? "forward " : "backward ") << shape.size << " "
+                                        << shape.pattern << " -> " << shape.replacement);
+        ScratchFolder folder;
+        ExecutorTestModel view;
+        std::string doc(shape.size, '\0');
+        for (char& c : doc)
+            c = static_cast<char>('a' + std::uniform_int_distribution<int>(0, shape.alphabet - 1)(random));
+        // Hits side by side where the first read block ends in either direction.
+        const size_t pattern = std::string(shape.pattern).size();
+        for (size_t centre : {size_t(1) << 20, shape.size - (size_t(1) << 20)})
+        {
+            for (size_t q = centre > 300 ? centre - 300 : 0; q + pattern <= std::min(centre + 300, shape.size); q += pattern)
+                doc.replace(q, pattern, shape.pattern);
+        }
+        view.OpenBytes(folder, doc);
+        view.Fragment(random, 200);
+        const int64_t start = shape.forward ? 11 : static_cast<int64_t>(doc.size()) - 5;
+        const ReferenceResult expected = ReferenceReplaceAll(doc, shape.pattern, shape.replacement, start, shape.forward);
+        ASSERT_FALSE(expected.hits.empty());
+
+        view.m_ReplacePattern = ToBytes(shape.pattern);
+        view.m_Replacement = ToBytes(shape.replacement);
+        EngineJob_CL job;
+        const int redraws = view.redraws;
+        if (shape.forward)
+            ReplaceAllForward(*view.action, job, start);
+        else
+            ReplaceAllBackward(*view.action, job, start);
+        ASSERT_TRUE(expected.bytes == view.Bytes());
+        // The engines run on the worker: the display is left to the command, which puts the
+        // caret where a backward run asks it to.
+        EXPECT_EQ(redraws, view.redraws);
+        EXPECT_EQ(shape.forward ? -1 : expected.hits.back(), job.caretAfter);
+        EXPECT_EQ(static_cast<int64_t>(expected.hits.size()), view.m_ReplaceCount);
+        EXPECT_EQ(expected.hits.back(), job.hitOffset);
+        EXPECT_EQ(expected.hits.back(), view.m_Caret);
+        EXPECT_EQ(expected.done, job.GetDone());
+        const int64_t n = static_cast<int64_t>(std::string(shape.pattern).size());
+        const int64_t m = static_cast<int64_t>(std::string(shape.replacement).size());
+        const int64_t total = shape.forward ? static_cast<int64_t>(doc.size()) - n + 1 - start +
+                                                  static_cast<int64_t>(expected.hits.size()) * (m - n)
+                                            : start;
+        EXPECT_EQ(total, job.GetTotal());
+
+        // Undoing the replacements one by one walks back through them: half way, the document
+        // is what the first half of the replacements made of it.
+        std::vector<ChangeRange_ST> changes;
+        const size_t half = expected.hits.size() / 2;
+        for (size_t i = expected.hits.size(); i-- > 0;)
+        {
+            ASSERT_NE(-1, view.action->GetDocument().Undo(view.m_Caret, changes));
+            if (i == half)
+            {
+                ASSERT_TRUE(ReferenceReplaceAll(doc, shape.pattern, shape.replacement, start, shape.forward, half).bytes ==
+                            view.Bytes());
+            }
+        }
+        EXPECT_TRUE(doc == view.Bytes());
+        EXPECT_EQ(-1, view.action->GetDocument().Undo(view.m_Caret, changes));
+    }
+}
 
 TEST(ReplaceEngine, EachReplacementIsOneUndoStep)
 {

@@ -2,9 +2,9 @@
 // two clipboard forms, the hexadecimal question, overwrite mode and watch points.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <thread>
 
-#include "editor/core/executor/BinDumpClipboard.h"
 #include "editor/core/executor/CommandIds.h"
 #include "tests/editor/core/support/ExecutorTestModel.h"
 #include "tests/support/MessageBoxRecorder.h"
@@ -183,9 +183,81 @@ TEST_F(ClipboardTest, PasteInOverwriteModeReplacesAndAppends)
     view.m_Overwrite = 1;
     view.Select(6, 6);
     int64_t count = 0;
-    EXPECT_EQ(11, view.action->PasteFromClipboard(6, &count));
+    EXPECT_EQ(11, view.action->PasteFromClipboard(6, 0, &count));
     EXPECT_EQ(5, count);
     EXPECT_EQ("abcdef12345", view.Bytes());
+}
+
+// Overwrite mode with a selection: the pasted bytes take the selection's place, whatever
+// their number; the bytes after the selection are never overwritten.
+TEST_F(ClipboardTest, PasteInOverwriteModeReplacesOnlyTheSelection)
+{
+    struct Case
+    {
+        const char* copied;
+        int64_t from, to;
+        const char* expected;
+    };
+    const Case cases[] = {{"XY", 2, 5, "abXYfgh"}, {"XYZW", 2, 4, "abXYZWefgh"}, {"XY", 6, 8, "abcdefXY"}};
+    for (const Case& c : cases)
+    {
+        view.action->Close();
+        view.OpenBytes(folder, c.copied, L"source.bin");
+        view.Select(0, static_cast<int64_t>(strlen(c.copied)));
+        view.action->ExecuteCommand(CMD_EDIT_COPY);
+        view.action->Close();
+        view.OpenBytes(folder, "abcdefgh");
+        view.m_Overwrite = 1;
+        view.Select(c.from, c.to);
+        EXPECT_EQ(1, view.action->ExecuteCommand(CMD_EDIT_PASTE));
+        EXPECT_EQ(c.expected, view.Bytes()) << c.copied << " over " << c.from << ".." << c.to;
+        EXPECT_EQ(c.from + static_cast<int64_t>(strlen(c.copied)), view.m_Caret);
+        view.action->ExecuteCommand(CMD_EDIT_UNDO);
+        EXPECT_EQ("abcdefgh", view.Bytes());
+        view.m_Overwrite = 0;
+    }
+}
+
+// Bytes copied in one editor arrive unchanged in another through the private form (no
+// question asked, every byte value), and through the text form alone once the private form
+// is gone (after the question).
+TEST_F(ClipboardTest, RoundTripsThroughBothForms)
+{
+    std::string all(256, '\0');
+    for (int i = 0; i < 256; ++i)
+        all[static_cast<size_t>(i)] = static_cast<char>(i);
+    view.OpenBytes(folder, all, L"first.bin");
+    view.Select(0, 256);
+    ASSERT_EQ(1, view.action->ExecuteCommand(CMD_EDIT_COPY));
+    const std::wstring text = ReadText();
+    EXPECT_EQ(256u * 3, text.size());
+    EXPECT_EQ(L" 00 01 02", text.substr(0, 9));
+    EXPECT_EQ(L" FE FF", text.substr(text.size() - 6));
+
+    ExecutorTestModel other;
+    other.window = CreateWindowW(L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    other.m_ClipboardFormat = view.m_ClipboardFormat;
+    other.OpenBytes(folder, "<>", L"second.bin");
+    other.Select(1, 1);
+    {
+        MessageBoxRecorder boxes;
+        EXPECT_EQ(1, other.action->ExecuteCommand(CMD_EDIT_PASTE));
+        EXPECT_TRUE(boxes.Boxes().empty());
+    }
+    EXPECT_TRUE("<" + all + ">" == other.Bytes());
+
+    PutText(text);
+    other.OpenBytes(folder, "<>", L"third.bin");
+    other.Select(1, 1);
+    {
+        MessageBoxRecorder boxes;
+        boxes.Expect(IDYES);
+        EXPECT_EQ(1, other.action->ExecuteCommand(CMD_EDIT_PASTE));
+        EXPECT_EQ(1u, boxes.Boxes().size());
+    }
+    EXPECT_TRUE("<" + all + ">" == other.Bytes());
+    other.action->Close();
+    DestroyWindow(other.window);
 }
 
 struct TextCase
@@ -222,20 +294,20 @@ INSTANTIATE_TEST_SUITE_P(Executor, PasteText,
                          testing::Values(TextCase{L"0a ff", IDYES, std::string("\x0A\xFF", 2)},
                                          TextCase{L"0a ff", IDNO, "0a ff"},
                                          TextCase{L"0A\r\n\tFF", IDYES, std::string("\x0A\xFF", 2)},
+                                         // Lines of pairs as another program writes them.
+                                         TextCase{L"  0a ff\r\n12\t34\r\n", IDYES, std::string("\x0A\xFF\x12\x34", 4)},
+                                         TextCase{L"0aff1234", IDYES, std::string("\x0A\xFF\x12\x34", 4)},
+                                         // Odd digit counts, split pairs and other characters.
                                          TextCase{L"0a f", 0, "0a f"},
+                                         TextCase{L"abc", 0, "abc"},
+                                         TextCase{L"0a\r\nf", 0, "0a\r\nf"},
+                                         TextCase{L"0 a", 0, "0 a"},
                                          TextCase{L"0a,ff", 0, "0a,ff"},
+                                         TextCase{L"0g", 0, "0g"},
+                                         TextCase{L"0x12", 0, "0x12"},
+                                         TextCase{L" \r\n", 0, " \r\n"},
                                          TextCase{L"\x3042", 0, "\xE3\x81\x82"}));
 
-TEST(ParseHexPairs, AcceptsOnlyWholePairsBetweenSeparators)
-{
-    EXPECT_EQ((std::vector<uint8_t>{0x0A, 0xFF}), ParseHexPairs(L" 0a\tFF\r\n"));
-    EXPECT_EQ((std::vector<uint8_t>{0xAB, 0xCD}), ParseHexPairs(L"abCD"));
-    EXPECT_TRUE(ParseHexPairs(L"0 a").empty());
-    EXPECT_TRUE(ParseHexPairs(L"0a f").empty());
-    EXPECT_TRUE(ParseHexPairs(L"0x12").empty());
-    EXPECT_TRUE(ParseHexPairs(L"").empty());
-    EXPECT_TRUE(ParseHexPairs(L"  ").empty());
-}
 
 TEST_F(ClipboardTest, EditProhibitedStillCopies)
 {
@@ -261,7 +333,7 @@ TEST_F(ClipboardTest, TooLargeARangeIsRefused)
         HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         ASSERT_NE(INVALID_HANDLE_VALUE, file);
         LARGE_INTEGER end;
-        end.QuadPart = CLIPBOARD_MAX_COPY + 1;
+        end.QuadPart = BinDumpAction_CL::CLIPBOARD_MAX_COPY + 1;
         ASSERT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN));
         ASSERT_TRUE(SetEndOfFile(file));
         CloseHandle(file);
@@ -270,14 +342,14 @@ TEST_F(ClipboardTest, TooLargeARangeIsRefused)
     MessageBoxRecorder boxes;
     boxes.Expect(IDOK);
     boxes.Expect(IDOK);
-    view.Select(0, CLIPBOARD_MAX_COPY + 1);
+    view.Select(0, BinDumpAction_CL::CLIPBOARD_MAX_COPY + 1);
     EXPECT_EQ(1, view.action->ExecuteCommand(CMD_EDIT_COPY));
     EXPECT_EQ(1, view.action->ExecuteCommand(CMD_EDIT_CUT));
     ASSERT_EQ(2u, boxes.Boxes().size());
     EXPECT_EQ(L"メモリ不足の為クリップボードにコピーできませんでした。", boxes.Boxes()[0].text);
     EXPECT_EQ(L"お知らせ", boxes.Boxes()[0].caption);
     EXPECT_EQ(view.window, boxes.Boxes()[0].owner);
-    EXPECT_EQ(CLIPBOARD_MAX_COPY + 1, view.action->GetSize());
+    EXPECT_EQ(BinDumpAction_CL::CLIPBOARD_MAX_COPY + 1, view.action->GetSize());
     EXPECT_EQ(0, view.action->GetUndoCount());
     EXPECT_EQ(0, view.action->GetLastCopySize());
     EXPECT_EQ("", Read(view.m_ClipboardFormat));

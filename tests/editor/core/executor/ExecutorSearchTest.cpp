@@ -2,6 +2,8 @@
 // sees afterwards (hit selected, "not found" and "cancelled" notices).
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "editor/core/executor/CommandIds.h"
 #include "editor/core/engines/EngineJob.h"
 #include "tests/editor/core/support/ExecutorTestModel.h"
@@ -189,20 +191,44 @@ TEST(ExecutorSearch, EmptyDocumentRunsNothing)
     EXPECT_TRUE(runs.empty());
 }
 
+// After the run the command refreshes the view (the engine, on the worker, never does):
+// forward the last hit stays selected; backward the caret is collapsed on the last
+// replacement, or on the start when there was none.
 TEST(ExecutorSearch, ReplaceAllRefreshesWithoutANotice)
 {
-    ScratchFolder folder;
-    ExecutorTestModel view;
-    view.OpenBytes(folder, "AB AB AB");
-    view.m_ReplacePattern = ToBytes("AB");
-    view.m_Replacement = ToBytes("");
-    view.m_Direction = 1;
-    view.Select(0, 0);
-    EXPECT_EQ(1, view.action->ExecuteCommand(CMD_REPLACE_ALL));
-    EXPECT_EQ("  ", view.Bytes());
-    EXPECT_EQ(3, view.m_ReplaceCount);
-    EXPECT_EQ(2, view.m_DocumentSize) << "the view read the new size";
-    EXPECT_LE(view.SelectionEnd(), 2);
-    EXPECT_EQ(1, view.m_StateChanged);
+    const struct
+    {
+        int32_t direction;
+        const char* document;
+        int64_t from;
+        const char* expected;
+        int64_t count;
+        int64_t caret;
+        int64_t selectionEnd;
+    } cases[] = {
+        {1, "AB AB AB", 0, "  ", 3, 2, 2},
+        {0, "AB AB AB", 8, "  ", 3, 0, 0},
+        {0, "xxxx", 3, "xxxx", 0, 3, 3},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.document << " direction " << c.direction);
+        ScratchFolder folder;
+        ExecutorTestModel view;
+        view.OpenBytes(folder, c.document);
+        view.m_ReplacePattern = ToBytes("AB");
+        view.m_Replacement = ToBytes("");
+        view.m_Direction = c.direction;
+        view.Select(c.from, c.from);
+        const int redraws = view.redraws;
+        EXPECT_EQ(1, view.action->ExecuteCommand(CMD_REPLACE_ALL));
+        EXPECT_EQ(c.expected, view.Bytes());
+        EXPECT_EQ(c.count, view.m_ReplaceCount);
+        EXPECT_EQ(static_cast<int64_t>(strlen(c.expected)), view.m_DocumentSize) << "the view read the new size";
+        EXPECT_EQ(c.caret, view.m_Caret);
+        EXPECT_EQ(c.selectionEnd, view.SelectionEnd());
+        EXPECT_GT(view.redraws, redraws);
+        EXPECT_EQ(1, view.m_StateChanged);
+    }
 }
 }

@@ -3,6 +3,7 @@
 // generated one of any size, the real watch points and read cache, and counters of reads.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -47,12 +48,12 @@ public:
     HRESULT Open(const std::wstring&, const std::wstring&, bool) override { return E_NOTIMPL; }
     void Close() override {}
     int64_t GetSize() override { return generatedSize >= 0 ? generatedSize : document.GetSize(); }
-    void ReadRange(void* buffer, int64_t offset, int32_t length) override
+    int32_t ReadRange(void* buffer, int64_t offset, int32_t length) override
     {
         ++readRangeCalls;
         lastReadOffset = offset;
         lastReadLength = length;
-        Fill(static_cast<uint8_t*>(buffer), offset, length);
+        return static_cast<int32_t>(Fill(static_cast<uint8_t*>(buffer), offset, length));
     }
     uint8_t ReadByte(int64_t offset) override { return cache.GetByte(offset); }
     void BeginEditGroup(int64_t caret) override { document.BeginGroup(caret); }
@@ -80,22 +81,24 @@ public:
     BinDumpMark_CL marks;
     BinDumpCache_CL cache;
     int64_t generatedSize = -1;
+    // A generated document whose source stops delivering at this offset; -1 for never.
+    int64_t deliverEnd = -1;
     int readRangeCalls = 0;
     int readCellsCalls = 0;
     int64_t lastReadOffset = -1;
     int32_t lastReadLength = -1;
 
 private:
-    void Fill(uint8_t* buffer, int64_t offset, int64_t length)
+    int64_t Fill(uint8_t* buffer, int64_t offset, int64_t length)
     {
         if (generatedSize >= 0)
         {
+            if (deliverEnd >= 0)
+                length = std::max<int64_t>(0, std::min(length, deliverEnd - offset));
             for (int64_t i = 0; i < length; ++i)
                 buffer[i] = GeneratedByte(offset + i);
+            return length;
         }
-        else if (length > 0)
-        {
-            document.Read(buffer, offset, length);
-        }
+        return length > 0 ? document.Read(buffer, offset, length) : 0;
     }
 };

@@ -25,14 +25,25 @@ TEST_F(WorkerTest, TheCancelButtonStopsAFillAtOnceKeepingWhatWasFilled)
     view.m_FillEnd = size;
     RECT whenClicked = {-1, -1, -1, -1};
     DWORD clickedAt = 0;
+    BinDumpProgress_CL worker(&view);
+    worker.SetTitle(L"敷き詰め中");
     DialogDriver driver;
     driver.OnNextDialog([&](DialogView& dialog) {
+        // On a loaded machine the worker may not have filled its first chunk when the
+        // dialog appears: let it, answering its progress messages meanwhile.
+        const DWORD waitStart = GetTickCount();
+        while (worker.Job().GetDone() == 0 && GetTickCount() - waitStart < 2000) {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+            Sleep(1);
+        }
         GetWindowRect(dialog.Window(), &whenClicked);
         clickedAt = GetTickCount();
         dialog.Click(dialog.ItemByText(L"キャンセル"));
     });
-    BinDumpProgress_CL worker(&view);
-    worker.SetTitle(L"敷き詰め中");
 
     worker.RunCommand(parent.Window(), CMD_EDIT_FILL_RUN);
 
@@ -95,6 +106,29 @@ TEST_F(WorkerTest, TheExecutorsLongCommandsRunThroughTheWorker)
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(view.SelectionStart(), 4);
     EXPECT_EQ(view.SelectionEnd(), 6);
+}
+
+TEST_F(WorkerTest, TheDumpImageJobWritesTheViewsRangeInTheChosenEncoding)
+{
+    view.OpenBytes(folder, "ABCDEFGHIJKLMNOPQ");
+    view.m_TextDecoder.SelectEncoding(TEXT_ENCODING_ASCII);
+    view.m_DumpImagePath = folder.File(L"image.dmp");
+    view.m_DumpImageStart = 1;
+    view.m_DumpImageEnd = 17;
+    view.m_DumpImageEncoder = TEXT_ENCODING_UTF8;
+    BinDumpProgress_CL worker(&view);
+    worker.SetTitle(L"ダンプイメージ出力中");
+
+    worker.RunCommand(parent.Window(), CMD_DUMP_IMAGE_WRITE);
+
+    EXPECT_EQ(worker.m_Result, S_OK);
+    EXPECT_EQ(worker.Job().GetDone(), 16);
+    const std::string expected =
+        " ADDRESS   00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F   0123456789ABCDEF \r\n" + std::string(78, '-') +
+        "\r\n"
+        " 00000000     42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F 50    BCDEFGHIJKLMNOP\r\n"
+        " 00000010  51" + std::string(45, ' ') + "   Q\r\n";
+    EXPECT_EQ(ReadFileBytes(view.m_DumpImagePath), expected);
 }
 
 TEST_F(WorkerTest, AnUnknownCommandClosesAtOnceAndChangesNothing)

@@ -20,6 +20,7 @@
 #include "editor/app/registry/SharedMemoryManager2.h"
 #include "library/messaging/WmCopyDataHelper.h"
 #include "library/text/PathHelpers.h"
+#include "tests/support/StandInLoop.h"
 
 namespace
 {
@@ -118,15 +119,7 @@ int RunReceiver(int argc, wchar_t** argv)
         PublishWindowAndPath(*manager.OwnRecord(), window, argv[7]);
     }
     SetEvent(ready);
-    for (;;)
-    {
-        DWORD wait = MsgWaitForMultipleObjects(1, &quit, FALSE, 60000, QS_ALLINPUT);
-        if (wait != WAIT_OBJECT_0 + 1)
-            break;
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&msg);
-    }
+    ServeMessagesUntil(quit);
     DestroyWindow(window);
     return 0;
 }

@@ -1,4 +1,4 @@
-#include "grep/dialogs/DialogAccelerators.h"
+#include "library/windows/DialogAccelerators.h"
 
 namespace
 {

@@ -1,0 +1,18 @@
+#include "editor/core/drawing/DumpFrameCache.h"
+
+void DumpFrameCache_ST::Ensure(int32_t rowCount, int32_t columnCount)
+{
+    if (rowCount <= 0 || columnCount <= 0)
+    {
+        rowKeys.clear();
+        cellKeys.clear();
+        rows = columns = 0;
+        return;
+    }
+    if (rowCount == rows && columnCount == columns)
+        return;
+    rows = rowCount;
+    columns = columnCount;
+    rowKeys.assign(static_cast<size_t>(rows), UNKNOWN);
+    cellKeys.assign(static_cast<size_t>(rows) * static_cast<size_t>(columns), UNKNOWN);
+}

@@ -1,0 +1,554 @@
+#include "editor/core/view/BinDump.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cwchar>
+
+#include "editor/core/drawing/BinDumpPainterD2D.h"
+#include "editor/core/drawing/BinDumpPainterGdiplus.h"
+#include "editor/core/drawing/D2DBitmapCache.h"
+#include "editor/core/drawing/Direct2DFactory.h"
+#include "editor/core/drawing/TextFormatCache.h"
+#include "editor/core/executor/BinDumpAction.h"
+#include "editor/core/view/BinDumpMessages.h"
+#include "editor/core/worker/BinDumpProgress.h"
+#include "library/text/SystemHelpers.h"
+#include "library/windows/UserMessage.h"
+
+// The view runs on the user-interface thread only. While a long command runs on the editing
+// worker, that thread sits in the progress dialog's modal loop: timers and paints still
+// arrive, and must not touch the document (m_WorkerRunning tells them).
+
+namespace
+{
+const wchar_t SECTION_DISPLAY[] = L"DISP_INFO";
+const wchar_t SECTION_MARK_COLOURS[] = L"WATCH_POINT_COLOR";
+const wchar_t CLIPBOARD_FORMAT_NAME[] = L"CorvelnautClipbordFormat";
+const wchar_t REOPEN_QUESTION[] =
+    L"ファイルが他のアプリケーションによって更新されました。編集内容を破棄してオープンしなおしますか？";
+const wchar_t REOPEN_CAPTION[] = L"ユーザー確認";
+const uint32_t DEFAULT_MARK_COLOURS[16] = {0x71CC2E, 0xDEDE44, 0xC0A6FF, 0x4FC4FD, 0xFFA9D9, 0x3FCF8D,
+                                           0xFCB633, 0x6068FF, 0x3C82F8, 0xF85ACD, 0x9CBC1A, 0xDCAE02,
+                                           0x4221EB, 0x227EE6, 0xF26AB9, 0x80FFDD};
+#ifndef WM_DPICHANGED
+const UINT WM_DPICHANGED = 0x02E0;
+#endif
+
+bool UseDirect2D(const Inifile_CL& settings)
+{
+    return settings.GetInt(SECTION_DISPLAY, L"render_backend", 0) != 0 && IsDirect2DAvailable();
+}
+}
+
+BinDump_CL::BinDump_CL() : m_File(this)
+{
+    m_kind = KIND_DUMPVIEW;
+    SetClassName(L"BinDump");
+    SetWindowName(L"BinDumpWindow");
+    m_style = 0x52010000;
+    m_BackupGenerations = 1;
+    for (int i = 0; i < 256; ++i)
+        swprintf(m_HexTexts[i], 4, L"%02X", i);
+    m_ClipboardFormat = RegisterClipboardFormatW(CLIPBOARD_FORMAT_NAME);
+    auto executor = std::make_unique<BinDumpAction_CL>(this);
+    m_pExecutor = executor.get();
+    SetAction(std::move(executor));
+    // Every long command runs on the editing worker behind the progress dialog, with the
+    // worker flag set while it runs.
+    const BinDumpAction_CL::JobRunner worker = BinDumpProgress_CL::MakeJobRunner(this);
+    m_pExecutor->SetJobRunner([this, worker](int commandId, const wchar_t* title, EngineJob_CL& job) {
+        RunFileJob([&]() {
+            worker(commandId, title, job);
+            return S_OK;
+        });
+    });
+    m_pPainter.reset(new BinDumpPainterGdiplus_CL);
+    m_Style.SetColorStyle(1);
+}
+
+BinDump_CL::~BinDump_CL()
+{
+    DropCachedBitmap(m_pBackground.get());
+    m_pBackground.reset();
+    ReleaseThemeLayer();
+    m_pPainter.reset();
+    m_ScreenCells.clear();
+    m_Style.font.reset();
+    SetAction(nullptr);
+    m_ChipAtlas.Release();
+    m_BackBuffer.Release();
+}
+
+HWND BinDump_CL::CreateView(HWND parent, int32_t controlId, ThemeHelper_CL* theme)
+{
+    m_ParentWindow = parent;
+    m_ControlId = controlId;
+    m_pTheme = theme;
+    m_parent = parent;
+    m_menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId));
+    m_id = static_cast<UINT>(controlId);
+    return Create();
+}
+
+void BinDump_CL::OnCreate(CREATESTRUCTW*)
+{
+    m_DialogOwner = m_window;
+    m_CaretTimer = SetTimer(m_window, TIMER_CARET_BLINK, CARET_BLINK_MS, nullptr);
+}
+
+void BinDump_CL::OnDestroy()
+{
+    if (m_pPainter)
+        m_pPainter->ReleaseTargets(*this);
+    KillTimer(m_window, TIMER_CARET_BLINK);
+    KillTimer(m_window, TIMER_KEY_CHORD);
+    m_CaretTimer = 0;
+    m_ChordTimer = 0;
+}
+
+RECT BinDump_CL::GetClientRectangle()
+{
+    RECT client = {};
+    if (m_window)
+        ::GetClientRect(m_window, &client);
+    return client;
+}
+
+POINT BinDump_CL::GetCursorClientPosition()
+{
+    POINT cursor = {};
+    GetCursorPos(&cursor);
+    if (m_window)
+        ScreenToClient(m_window, &cursor);
+    return cursor;
+}
+
+void BinDump_CL::OnLayoutResize(const RECT& client)
+{
+    if (!m_pPainter || !m_pPainter->IsDirect2D())
+        m_BackBuffer.Resize(client.right - client.left, client.bottom - client.top);
+    if (m_pPainter)
+        m_pPainter->OnSize(*this, client.right - client.left, client.bottom - client.top);
+}
+
+void BinDump_CL::ClearPaintCache()
+{
+    m_FrameCache.Reset();
+}
+
+void BinDump_CL::SetPainter(std::unique_ptr<IBinDumpPainter> painter)
+{
+    m_pPainter = std::move(painter);
+}
+
+void BinDump_CL::OnSize(UINT, int, int)
+{
+    m_HorizontalScroll = 0;
+    Layout();
+    RefillScreen();
+    if (m_pPainter)
+    {
+        m_pPainter->RenderAll(*this, RENDER_KIND_FULL);
+        if (m_HexChip)
+            SnapshotCells();
+    }
+    UpdateScrollBars();
+    if (m_window)
+        InvalidateRect(m_window, nullptr, FALSE);
+}
+
+void BinDump_CL::Relayout()
+{
+    OnSize(SIZE_RESTORED, GetClientWidth(), GetClientHeight());
+}
+
+void BinDump_CL::OnPaint()
+{
+    if (m_pPainter)
+        m_pPainter->OnPaint(*this);
+    else
+        PaintGdiplus();
+}
+
+void BinDump_CL::Notify(WPARAM wParam, LPARAM lParam)
+{
+    if (m_ParentWindow)
+        SendMessageW(m_ParentWindow, UM_BINDUMP_NOTIFY, wParam, lParam);
+}
+
+int BinDump_CL::ExecuteCommand(int commandId)
+{
+    const int result = m_pExecutor->ExecuteCommand(commandId);
+    Notify(static_cast<WPARAM>(commandId), static_cast<LPARAM>(result));
+    if (m_StateChanged)
+    {
+        m_StateChanged = 0;
+        if (m_ParentWindow)
+            SendMessageW(m_ParentWindow, UM_DOCUMENT_CHANGED, static_cast<WPARAM>(commandId), 0);
+    }
+    return result;
+}
+
+void BinDump_CL::SetSettingsFile(Inifile_CL*)
+{
+    m_pSettings = &g_Inifile;
+    LoadDisplaySettings();
+}
+
+void BinDump_CL::LoadDisplaySettings()
+{
+    const Inifile_CL& settings = m_pSettings ? *m_pSettings : g_Inifile;
+    const wchar_t* face = L"ＭＳ ゴシック";
+    if (IsClientWindows6OrLater(3))
+        face = L"游ゴシック";
+    else if (IsClientWindows6OrLater(1))
+        face = L"メイリオ";
+    m_Style.SetFontFace(settings.GetString(SECTION_DISPLAY, L"font_family", face),
+                        settings.GetInt(SECTION_DISPLAY, L"font_weight", 400),
+                        settings.GetInt(SECTION_DISPLAY, L"font_italic", 0));
+    m_Style.MeasureFont(static_cast<float>(settings.GetInt(SECTION_DISPLAY, L"font", 11)));
+    m_HexChip = settings.GetInt(SECTION_DISPLAY, L"hex_chip_render", 1) != 0 ? 1 : 0;
+    m_Style.direct2D = UseDirect2D(settings) ? 1 : 0;
+    m_MarkColours.clear();
+    for (int i = 0; i < 16; ++i)
+        m_MarkColours.push_back(static_cast<uint32_t>(settings.GetInt(
+            SECTION_MARK_COLOURS, IniIndexedKey(L"item", i).c_str(), static_cast<int>(DEFAULT_MARK_COLOURS[i]))));
+}
+
+void BinDump_CL::CreatePainter()
+{
+    if (m_pPainter)
+        m_pPainter->ReleaseTargets(*this);
+    m_pPainter.reset();
+    ClearTextFormatCache();
+    const Inifile_CL& settings = m_pSettings ? *m_pSettings : g_Inifile;
+    const bool direct2D = UseDirect2D(settings);
+    if (direct2D)
+        m_pPainter.reset(new BinDumpPainterD2D_CL);
+    else
+        m_pPainter.reset(new BinDumpPainterGdiplus_CL);
+    m_HexChip = settings.GetInt(SECTION_DISPLAY, L"hex_chip_render", 1) != 0 ? 1 : 0;
+    m_Style.direct2D = direct2D ? 1 : 0;
+}
+
+void BinDump_CL::SetDumpStyle(const DumpStyle_ST& style)
+{
+    m_Style.fontFace = style.fontFace;
+    m_Style.fontWeight = style.fontWeight;
+    m_Style.italic = style.italic;
+    m_Style.charWidth = style.charWidth;
+    m_Style.lineHeight = style.lineHeight;
+    m_Style.hexCellWidth = style.hexCellWidth;
+    m_Style.rowPitch = style.rowPitch;
+    m_Style.caretVisible = style.caretVisible;
+    m_Style.font.reset();
+    m_Style.SetColorStyle(style.colorStyle);
+    const bool direct2D = m_pPainter && m_pPainter->IsDirect2D();
+    m_Style.direct2D = direct2D ? 1 : 0;
+    DropCachedBitmap(m_pBackground.get());
+    m_ChipAtlas.Release();
+    if (direct2D)
+        ClearTextFormatCache();
+    m_FrameCache.Reset();
+    m_RedrawAll = 1;
+}
+
+HRESULT BinDump_CL::RunFileJob(const std::function<HRESULT()>& job)
+{
+    // Counted down also when the job rethrows an out-of-memory failure of the worker.
+    struct Running
+    {
+        explicit Running(int32_t& flag) : flag(flag) { ++flag; }
+        ~Running() { --flag; }
+        int32_t& flag;
+    } running(m_WorkerRunning);
+    return job();
+}
+
+HRESULT BinDump_CL::OpenFile(const std::wstring& path)
+{
+    return RunFileJob([&]() { return m_File.OpenFile(path); });
+}
+
+HRESULT BinDump_CL::SaveFile(const std::wstring& path)
+{
+    return RunFileJob([&]() { return m_File.SaveFile(path); });
+}
+
+void BinDump_CL::ReadData(void* buffer, int64_t offset, int32_t length)
+{
+    m_File.ReadData(buffer, offset, length);
+}
+
+int BinDump_CL::AskReopen()
+{
+    return ShowMessageBox(m_window, REOPEN_QUESTION, REOPEN_CAPTION, MB_YESNO | MB_ICONWARNING);
+}
+
+int32_t BinDump_CL::CheckExternalChange()
+{
+    // The question runs a modal loop in which another button release can arrive: it is
+    // never asked twice at once.
+    if (m_AskingReopen || !m_pExecutor->HasFileChangedOnDisk())
+        return 0;
+    ++m_AskingReopen;
+    const int answer = AskReopen();
+    --m_AskingReopen;
+    if (answer != IDYES)
+        return 1;
+    const std::wstring path = m_File.GetFilePath();
+    m_pExecutor->Close();
+    m_File.SetFilePath(std::wstring());
+    OpenFile(path);
+    if (m_SelectionAnchor != m_SelectionActive)
+        m_RedrawAll = 1;
+    m_Caret = m_SelectionAnchor = m_SelectionActive = 0;
+    m_SearchContinue = 0;
+    ScrollIntoView(0);
+    RefillScreen();
+    Redraw();
+    return 1;
+}
+
+bool BinDump_CL::IsCaretRowVisible() const
+{
+    int64_t row = 0;
+    return m_BytesPerRow > 0 && GetOffsetRow(m_Caret, &row) != 0;
+}
+
+void BinDump_CL::OnCaretTimer()
+{
+    if (m_Dragging)
+        AutoScroll(true);
+    m_Style.caretVisible = m_Style.caretVisible ? 0 : 1;
+    if (IsCaretRowVisible())
+        UpdateCaretRect(true);
+    FlushTypedText();
+}
+
+void BinDump_CL::OnVScroll(int code)
+{
+    const int64_t before = m_TopRow;
+    const int64_t last = std::max<int64_t>(0, m_RowCount - m_VisibleRows);
+    int64_t top = m_TopRow;
+    switch (code)
+    {
+    case SB_LINEUP:
+        top -= 2;
+        break;
+    case SB_LINEDOWN:
+        top += 2;
+        break;
+    case SB_PAGEUP:
+        top -= m_VisibleRows;
+        break;
+    case SB_PAGEDOWN:
+        top += m_VisibleRows;
+        break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+    {
+        SCROLLINFO info = {sizeof(info), SIF_TRACKPOS | SIF_PAGE};
+        GetScrollInfo(m_window, SB_VERT, &info);
+        const double span = static_cast<double>(SCROLL_RANGE) - static_cast<double>(info.nPage);
+        top = span > 0 ? static_cast<int64_t>(static_cast<double>(last) * info.nTrackPos / span) : 0;
+        break;
+    }
+    default:
+        return;
+    }
+    m_TopRow = std::max<int64_t>(0, std::min(top, last));
+    RefillScreen();
+    if (m_pPainter)
+    {
+        const int64_t delta = m_TopRow - before;
+        bool scrolled = false;
+        if (delta != 0 && m_HexChip && !m_pTheme && delta > -m_VisibleRows && delta < m_VisibleRows)
+            scrolled = m_pPainter->ScrollLines(*this, static_cast<int32_t>(delta)) != 0;
+        if (!scrolled)
+        {
+            m_pPainter->RenderAll(*this, RENDER_KIND_ROWS);
+            if (m_HexChip)
+                SnapshotCells();
+        }
+    }
+    UpdateScrollBars();
+    if (m_window)
+        UpdateWindow(m_window);
+}
+
+void BinDump_CL::OnHScroll(int code)
+{
+    SCROLLINFO info = {sizeof(info), SIF_ALL};
+    GetScrollInfo(m_window, SB_HORZ, &info);
+    const int32_t before = m_HorizontalScroll;
+    int32_t position = m_HorizontalScroll;
+    switch (code)
+    {
+    case SB_LINELEFT:
+        position -= 1;
+        break;
+    case SB_LINERIGHT:
+        position += 1;
+        break;
+    case SB_PAGELEFT:
+        position -= static_cast<int32_t>(info.nPage);
+        break;
+    case SB_PAGERIGHT:
+        position += static_cast<int32_t>(info.nPage);
+        break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        position = info.nTrackPos;
+        break;
+    default:
+        return;
+    }
+    const int32_t highest = std::max<int32_t>(0, info.nMax - static_cast<int32_t>(info.nPage) + 1);
+    m_HorizontalScroll = std::max<int32_t>(0, std::min(position, highest));
+    const bool changed = m_HorizontalScroll != before;
+    if (changed && m_pPainter)
+    {
+        bool scrolled = false;
+        if (m_HexChip && !m_pTheme)
+            scrolled = m_pPainter->ScrollColumns(*this, m_HorizontalScroll - before) != 0;
+        // The header and the background move sideways too: without a blit they are drawn
+        // again with the rows.
+        if (!scrolled)
+            m_pPainter->RenderAll(*this, RENDER_KIND_FULL);
+        if (m_HexChip)
+            SnapshotCells();
+    }
+    UpdateScrollBars();
+    if (changed && m_window)
+        UpdateWindow(m_window);
+}
+
+void BinDump_CL::OnMouse(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const int x = GET_X_LPARAM(lParam);
+    const int y = GET_Y_LPARAM(lParam);
+    switch (message)
+    {
+    case WM_LBUTTONDOWN:
+        SetFocus(m_window);
+        SetCapture(m_window);
+        m_NibblePending = 0;
+        m_TypedByte = 0;
+        SetCaret(HitTest(x, y), false);
+        Redraw();
+        m_Dragging = 1;
+        break;
+    case WM_MOUSEMOVE:
+        if (!m_Dragging)
+            break;
+        AutoScroll(false);
+        SetCaret(HitTest(x, y), true);
+        RefillScreen();
+        Redraw();
+        Notify(0, 0);
+        break;
+    case WM_LBUTTONUP:
+    {
+        const bool wasDragging = m_Dragging != 0;
+        m_Dragging = 0;
+        ReleaseCapture();
+        if (wasDragging && m_SelectionAnchor != m_SelectionActive)
+            Redraw();
+        CheckExternalChange();
+        Notify(0, 0);
+        break;
+    }
+    case WM_RBUTTONUP:
+        if (m_ParentWindow)
+            SendMessageW(m_ParentWindow, UM_BINDUMP_CONTEXT_MENU, 0, 0);
+        break;
+    case WM_MOUSEWHEEL:
+        OnVScroll(GET_WHEEL_DELTA_WPARAM(wParam) < 0 ? SB_LINEDOWN : SB_LINEUP);
+        break;
+    default:
+        break;
+    }
+}
+
+void BinDump_CL::OnDpiChanged(WPARAM, LPARAM lParam)
+{
+    if (const RECT* suggested = reinterpret_cast<const RECT*>(lParam))
+        SetWindowPos(m_window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!m_pPainter || !m_pPainter->IsDirect2D())
+        return;
+    float dpiX = 96.0f;
+    float dpiY = 96.0f;
+    if (HDC dc = GetDC(m_window))
+    {
+        if (GetDeviceCaps(dc, LOGPIXELSX) > 0)
+            dpiX = static_cast<float>(GetDeviceCaps(dc, LOGPIXELSX));
+        if (GetDeviceCaps(dc, LOGPIXELSY) > 0)
+            dpiY = static_cast<float>(GetDeviceCaps(dc, LOGPIXELSY));
+        ReleaseDC(m_window, dc);
+    }
+    DropCachedBitmap(m_pBackground.get());
+    m_RedrawAll = 1;
+    m_pPainter->RecreateTargets(*this, dpiX, dpiY);
+    Layout();
+    RefillScreen();
+    InvalidateRect(m_window, nullptr, FALSE);
+}
+
+LRESULT BinDump_CL::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message)
+    {
+    case WM_DESTROY:
+        // A child window: the thread's message loop goes on.
+        OnDestroy();
+        return DefWindowProcW(window, message, wParam, lParam);
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_TIMER:
+        if (wParam == TIMER_KEY_CHORD)
+            OnChordTimer();
+        else
+            OnCaretTimer();
+        return 0;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        OnKeyDown(static_cast<UINT>(wParam));
+        break;
+    case WM_SYSKEYUP:
+        if (wParam == VK_F10)
+            return 0;
+        break;
+    case WM_CHAR:
+        if (m_TextColumn)
+            OnChar(static_cast<wchar_t>(wParam));
+        return 0;
+    case WM_COMMAND:
+        if (LOWORD(wParam) != 0 && !m_NibblePending)
+            ExecuteCommand(LOWORD(wParam));
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+        OnMouse(message, wParam, lParam);
+        return 0;
+    case WM_MOUSEWHEEL:
+        OnMouse(message, wParam, lParam);
+        return 0;
+    case WM_VSCROLL:
+        OnVScroll(LOWORD(wParam));
+        return 0;
+    case WM_HSCROLL:
+        OnHScroll(LOWORD(wParam));
+        return 0;
+    case WM_DPICHANGED:
+        OnDpiChanged(wParam, lParam);
+        return 0;
+    default:
+        break;
+    }
+    return MainWindowBase_CL::WindowProc(window, message, wParam, lParam);
+}

@@ -1,0 +1,128 @@
+// Archives dropped on the main dialog: what is ignored, what is refused with which message,
+// the licence dialog of a good theme and its install, and the unpack folder always removed.
+#include "tests/installer/dialogs/MainDialogTest.h"
+
+#include "tests/support/DialogDriver.h"
+#include "tests/support/MessageBoxRecorder.h"
+
+using namespace installertest;
+
+namespace
+{
+class DroppedFiles : public MainDialogTest
+{
+protected:
+    void SetUp() override
+    {
+        unpackFoldersBefore = UnpackFolders();
+        Open();
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(unpackFoldersBefore, UnpackFolders()) << "an unpack folder was left behind";
+        MainDialogTest::TearDown();
+    }
+    // Drops the files with the message boxes answered OK; returns "caption: text" of each.
+    std::vector<std::wstring> DropAndRecord(const std::vector<std::wstring>& paths, size_t boxes)
+    {
+        MessageBoxRecorder recorder;
+        for (size_t i = 0; i < boxes; ++i)
+            recorder.Expect(IDOK);
+        Drop(paths);
+        std::vector<std::wstring> texts;
+        for (const RecordedMessageBox& box : recorder.Boxes())
+        {
+            EXPECT_EQ(main.Window(), box.owner);
+            EXPECT_EQ(static_cast<UINT>(MB_ICONHAND), box.type);
+            texts.push_back(box.caption + L": " + box.text);
+        }
+        return texts;
+    }
+    // Drops a good theme archive and installs it from the licence dialog.
+    void DropAndInstall(const std::wstring& archive)
+    {
+        DialogDriver driver;
+        driver.OnNextDialog([](DialogView& licence) {
+            EXPECT_EQ(L"テーマのインストール", licence.Title());
+            EXPECT_TRUE(SendMessageW(licence.Window(), WM_GETICON, ICON_SMALL, 0)) << "no small icon";
+            licence.Click(licence.ItemByText(L"このテーマをインストールする"));
+        });
+        MessageBoxRecorder recorder;
+        recorder.Expect(IDOK);
+        Drop({archive});
+        EXPECT_EQ(1u, driver.Done());
+        ASSERT_EQ(1u, recorder.Boxes().size());
+        EXPECT_EQ(L"テーマのインストールが完了しました。", recorder.Boxes()[0].text);
+    }
+
+    std::vector<std::wstring> unpackFoldersBefore;
+};
+}
+
+TEST_F(DroppedFiles, SeveralFilesOrAnotherKindOfFileAreIgnored)
+{
+    const std::wstring first = Archive(L"first.zip", ThemeEntries(ThemeJsonOf(L"First")));
+    const std::wstring second = Archive(L"second.zip", ThemeEntries(ThemeJsonOf(L"Second")));
+    const std::wstring renamed = Archive(L"theme.zip.txt", ThemeEntries(ThemeJsonOf(L"Renamed")));
+    for (const std::vector<std::wstring>& paths :
+         {std::vector<std::wstring>{first, second}, std::vector<std::wstring>{renamed}, std::vector<std::wstring>{}})
+    {
+        EXPECT_TRUE(DropAndRecord(paths, 0).empty());
+        EXPECT_TRUE(ListTree(data.Themes()).empty());
+    }
+}
+
+TEST_F(DroppedFiles, ArchivesThatAreNoThemeAreRefused)
+{
+    std::vector<TestZipEntry> noJson = ThemeEntries(ThemeJsonOf(L"NoJson"));
+    noJson.erase(noJson.begin() + 1);
+    std::string damaged = BuildTestZip(ThemeEntries(ThemeJsonOf(L"Damaged"))).bytes;
+    damaged.resize(damaged.size() - 30);
+    ASSERT_TRUE(WriteFileBytes(scratch.File(L"damaged.ZIP"), damaged));
+    ASSERT_TRUE(WriteFileBytes(scratch.File(L"text.zip"), "only text"));
+
+    struct Case
+    {
+        std::wstring archive;
+        const wchar_t* message;
+    };
+    const Case cases[] = {
+        {Archive(L"no json.zip", noJson), L"お知らせ: 不正なテーマファイルです。"},
+        {scratch.File(L"damaged.ZIP"), L"お知らせ: テーマファイルが壊れています。"},
+        {scratch.File(L"text.zip"), L"お知らせ: テーマファイルが壊れています。"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(std::vector<std::wstring>{c.message}, DropAndRecord({c.archive}, 1)) << Utf8(c.archive);
+        EXPECT_TRUE(ListTree(data.Themes()).empty());
+    }
+}
+
+TEST_F(DroppedFiles, GoodThemeIsShownInstalledAndListed)
+{
+    DropAndInstall(Archive(L"春.Zip", ThemeEntries(ThemeJsonOf(L"春", "1.5"))));
+    EXPECT_EQ(std::vector<std::wstring>{L"1．5 | 春"}, Table());
+    EXPECT_EQ((std::vector<std::wstring>{L"images\\", L"images\\a.png", L"license.html", L"theme.json"}),
+              ListTree(data.Theme(L"春")));
+}
+
+TEST_F(DroppedFiles, ThemeOfAnInstalledNameReplacesIt)
+{
+    ASSERT_TRUE(WriteThemeFolder(data.Theme(L"Spring"), ThemeJsonOf(L"Spring", "1.0")));
+    ASSERT_TRUE(WriteFileBytes(data.Theme(L"Spring") + L"\\old.wav", "old"));
+    main.RefreshThemeList();
+    ASSERT_EQ(std::vector<std::wstring>{L"1．0 | Spring"}, Table());
+    DropAndInstall(Archive(L"spring.zip", ThemeEntries(ThemeJsonOf(L"Spring", "2.0"))));
+    EXPECT_EQ(std::vector<std::wstring>{L"2．0 | Spring"}, Table());
+    EXPECT_FALSE(FileExists(data.Theme(L"Spring") + L"\\old.wav"));
+}
+
+TEST_F(DroppedFiles, ClosingTheLicenceDialogInstallsNothing)
+{
+    DialogDriver driver;
+    driver.OnNextDialog([](DialogView& licence) { licence.Close(); });
+    Drop({Archive(L"theme.zip", ThemeEntries(ThemeJsonOf(L"Closed")))});
+    EXPECT_EQ(1u, driver.Done());
+    EXPECT_TRUE(ListTree(data.Themes()).empty());
+    EXPECT_TRUE(Table().empty());
+}

@@ -1,0 +1,205 @@
+// Where a theme is installed: only a themeName that is one plain folder name gives a target,
+// and nothing outside the themes folder is ever touched, whatever the archive names.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "installer/install/ThemeInstall.h"
+#include "installer/install/ThemeTarget.h"
+#include "tests/installer/InstallerTestFiles.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/WindowTestHelpers.h"
+
+using namespace installertest;
+
+namespace
+{
+struct NameCase
+{
+    std::wstring name;
+    bool plain;
+};
+
+// Names an archive can put into theme.json.
+const std::vector<NameCase>& ThemeNames()
+{
+    static const std::vector<NameCase> names = {
+        {L"MyTheme", true},
+        {L"テーマ 春 1", true},
+        {L"a.b", true},
+        {L".hidden", true},
+        {L"CONSOLE", true},
+        {L"COM10", true},
+        {std::wstring(120, L'x'), true},
+        {L"", false},
+        {L".", false},
+        {L"..", false},
+        {L"...", false},
+        {L". ", false},
+        {L".. ", false},
+        {L"..\\..", false},
+        {L"..\\theme2", false},
+        {L"a\\b", false},
+        {L"a/b", false},
+        {L"/", false},
+        {L"\\", false},
+        {L"C:", false},
+        {L"C:\\Windows", false},
+        {L"C:..", false},
+        {L"\\\\server\\share", false},
+        {L"\\\\?\\C:\\x", false},
+        {L"a:stream", false},
+        {L"*", false},
+        {L"a?b", false},
+        {L"a\"b", false},
+        {L"a<b>", false},
+        {L"a|b", false},
+        {L"a\tb", false},
+        {L"a.", false},
+        {L"a ", false},
+        {L"CON", false},
+        {L"con", false},
+        {L"Con.txt", false},
+        {L"NUL ", false},
+        {L"nul.tar.gz", false},
+        {L"PRN", false},
+        {L"AUX", false},
+        {L"COM1", false},
+        {L"lpt9.html", false},
+        {L"CONIN$", false},
+        {std::wstring(201, L'x'), false},
+    };
+    return names;
+}
+
+// Every path below the scratch folder with the bytes of each file.
+std::vector<std::wstring> Snapshot(const std::wstring& folder)
+{
+    std::vector<std::wstring> entries = ListTree(folder);
+    for (std::wstring& entry : entries)
+    {
+        if (entry.back() != L'\\')
+            entry += L" = " + std::to_wstring(ReadFileBytes(folder + L"\\" + entry).size());
+    }
+    return entries;
+}
+}
+
+TEST(ThemeTarget, OnlyAPlainFolderNameGivesATargetDirectlyInTheThemesFolder)
+{
+    const std::wstring themes = L"C:\\data\\theme";
+    for (const NameCase& c : ThemeNames())
+    {
+        EXPECT_EQ(c.plain, IsPlainFolderName(c.name)) << Utf8(c.name);
+        EXPECT_EQ(c.plain ? themes + L"\\" + c.name : L"", ThemeInstallTarget(themes, c.name)) << Utf8(c.name);
+    }
+    EXPECT_EQ(L"C:\\data\\theme\\\\a", ThemeInstallTarget(L"C:\\data\\theme\\", L"a"));
+    EXPECT_EQ(L"", ThemeInstallTarget(L"", L"a"));
+}
+
+TEST(ThemeTarget, InstallTouchesNothingOutsideItsOwnFolderInTheThemesFolder)
+{
+    LogCapture log;
+    for (const NameCase& c : ThemeNames())
+    {
+        SCOPED_TRACE(Utf8(c.name));
+        // scratch\data\theme holds an installed theme; the data folder and the scratch folder
+        // hold files of their own, as Documents would.
+        ScratchFolder scratch;
+        const std::wstring data = scratch.File(L"data");
+        const std::wstring themes = data + L"\\theme";
+        ASSERT_TRUE(CreateDirectoryW(data.c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryW(themes.c_str(), nullptr));
+        ASSERT_TRUE(WriteThemeFolder(themes + L"\\Installed", ThemeJsonOf(L"Installed")));
+        ASSERT_TRUE(WriteFileBytes(data + L"\\Corvelnaut.ini", "settings"));
+        ASSERT_TRUE(WriteFileBytes(scratch.File(L"document.txt"), "the user's"));
+        const std::wstring unpacked = scratch.File(L"unpacked");
+        ASSERT_TRUE(WriteThemeFolder(unpacked, ThemeJsonOf(c.name)));
+        ASSERT_TRUE(WriteFileBytes(unpacked + L"\\picture.png", "png"));
+        const std::vector<std::wstring> before = Snapshot(scratch.Path());
+
+        HRESULT result = InstallThemeFolder(unpacked, themes);
+        std::vector<std::wstring> after = Snapshot(scratch.Path());
+        if (!c.plain)
+        {
+            EXPECT_NE(S_OK, result);
+            EXPECT_EQ(before, after);
+            continue;
+        }
+        ASSERT_EQ(S_OK, result);
+        // The unpacked files moved to theme\<name>; everything else stayed as it was.
+        std::vector<std::wstring> expected;
+        for (const std::wstring& entry : before)
+        {
+            if (entry.compare(0, 9, L"unpacked\\") == 0)
+                expected.push_back(L"data\\theme\\" + c.name + entry.substr(8));
+            else
+                expected.push_back(entry);
+        }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(expected, after);
+    }
+}
+
+TEST(ThemeTarget, InstallReplacesTheThemeOfTheSameNameOnly)
+{
+    ScratchFolder scratch;
+    const std::wstring themes = scratch.File(L"theme");
+    ASSERT_TRUE(CreateDirectoryW(themes.c_str(), nullptr));
+    // The folder of the same name holds an older version with a file the new one lacks.
+    ASSERT_TRUE(WriteThemeFolder(themes + L"\\Spring", ThemeJsonOf(L"Spring", "1.0")));
+    ASSERT_TRUE(WriteFileBytes(themes + L"\\Spring\\old.png", "old"));
+    ASSERT_TRUE(WriteThemeFolder(themes + L"\\Summer", ThemeJsonOf(L"Summer")));
+    const std::wstring unpacked = scratch.File(L"unpacked");
+    ASSERT_TRUE(WriteThemeFolder(unpacked, ThemeJsonOf(L"Spring", "2.0")));
+
+    ASSERT_EQ(S_OK, InstallThemeFolder(unpacked, themes));
+    EXPECT_FALSE(FileExists(themes + L"\\Spring\\old.png"));
+    EXPECT_EQ(ThemeJsonOf(L"Spring", "2.0"), ReadFileBytes(themes + L"\\Spring\\theme.json"));
+    EXPECT_TRUE(FileExists(themes + L"\\Summer\\theme.json"));
+    EXPECT_FALSE(FileExists(unpacked));
+}
+
+TEST(ThemeTarget, ThemesFolderIsMadeWhenTheEditorHasNotMadeItYet)
+{
+    ScratchFolder scratch;
+    const std::wstring unpacked = scratch.File(L"unpacked");
+    ASSERT_TRUE(WriteThemeFolder(unpacked, ThemeJsonOf(L"First")));
+    ASSERT_EQ(S_OK, InstallThemeFolder(unpacked, scratch.File(L"theme")));
+    EXPECT_TRUE(FileExists(scratch.File(L"theme\\First\\license.html")));
+}
+
+TEST(ThemeTarget, ThemeTheEditorWouldNotListIsRefusedWithTheReadersLinesInTheLog)
+{
+    struct Case
+    {
+        const char* name;
+        std::string json;
+    };
+    const Case cases[] = {
+        {"another application", ThemeJsonOf(L"Other", "1.0", "SomethingElse")},
+        {"no theme name", "{\"application\": \"Corvelnaut\", \"version\": \"1.0\", \"licenseUrl\": \"\", \"downloadUrl\": \"\"}"},
+        {"not JSON", "{\"application\": \"Corvelnaut\", "},
+        {"a broken group", ThemeJsonOf(L"Broken").substr(0, ThemeJsonOf(L"Broken").size() - 1) +
+                               ", \"images\": [{\"folder\": \"img\", \"image\": []}]}"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        ScratchFolder scratch;
+        const std::wstring themes = scratch.File(L"theme");
+        const std::wstring unpacked = scratch.File(L"unpacked");
+        ASSERT_TRUE(WriteThemeFolder(unpacked, c.json));
+        EXPECT_NE(S_OK, InstallThemeFolder(unpacked, themes));
+        EXPECT_TRUE(FileExists(unpacked + L"\\theme.json")) << "the unpacked theme stays for the drop to remove";
+        EXPECT_TRUE(ListTree(themes).empty());
+        std::vector<std::wstring> messages = log.Messages();
+        ASSERT_FALSE(messages.empty());
+        EXPECT_NE(std::wstring::npos, messages.front().find(L"★テーマファイルを読み込みます。")) << Utf8(messages.front());
+    }
+}

@@ -1,0 +1,131 @@
+#include "tests/support/ProgramProcess.h"
+
+#include <gtest/gtest.h>
+
+#include "library/sharedmemory/Mutex.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/WindowTestHelpers.h"
+
+namespace
+{
+struct FindArgs
+{
+    DWORD process;
+    const wchar_t* title; // nullptr: any window but except
+    HWND except;
+    HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND window, LPARAM lParam)
+{
+    auto* args = reinterpret_cast<FindArgs*>(lParam);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == args->process && IsWindowVisible(window) && window != args->except &&
+        (!args->title || WindowText(window) == args->title))
+    {
+        args->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+}
+
+std::wstring BuiltProgram(const std::string& path)
+{
+    std::wstring wide(L"Z:");
+    for (char c : path)
+        wide.push_back(c == '/' ? L'\\' : static_cast<wchar_t>(c));
+    return wide;
+}
+
+HWND WaitForWindow(DWORD process, const wchar_t* title, DWORD timeoutMs, HWND except)
+{
+    FindArgs args = {process, title, except, nullptr};
+    PumpUntil(
+        [&] {
+            EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&args));
+            return args.found != nullptr;
+        },
+        timeoutMs);
+    return args.found;
+}
+
+std::wstring ControlText(HWND control)
+{
+    wchar_t text[512] = L"";
+    SendMessageW(control, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+std::wstring BoxText(HWND box)
+{
+    for (HWND child = FindWindowExW(box, nullptr, L"Static", nullptr); child;
+         child = FindWindowExW(box, child, L"Static", nullptr))
+    {
+        std::wstring text = ControlText(child);
+        if (!text.empty())
+            return text;
+    }
+    return L"";
+}
+
+std::wstring Utf16File(const std::wstring& path, bool withMark)
+{
+    std::string bytes = ReadFileBytes(path);
+    size_t skip = withMark ? 2 : 0;
+    if (bytes.size() < skip)
+        return L"";
+    return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data() + skip), (bytes.size() - skip) / 2);
+}
+
+void ExpectStartedIn(const std::wstring& dataFolder, const std::wstring& settingsName, const std::wstring& logName)
+{
+    const std::wstring log = Utf16File(dataFolder + L"\\" + logName);
+    EXPECT_NE(std::wstring::npos, log.find(L"Inifile新規作成 = ")) << Utf8(log);
+    EXPECT_NE(std::wstring::npos, log.find(L" : \r\n★★★★★ アプリ起動 ★★★★★\r\n")) << Utf8(log);
+    EXPECT_NE(std::wstring::npos, log.find(L"DataFolderPath = \"" + dataFolder + L"\"")) << Utf8(log);
+    EXPECT_EQ(std::string("\xFF\xFE", 2), ReadFileBytes(dataFolder + L"\\" + settingsName).substr(0, 2));
+    HANDLE running = OpenMutexW(SYNCHRONIZE, FALSE, SUITE_MUTEX_NAME);
+    EXPECT_TRUE(running) << "the suite's running mark is missing";
+    if (running)
+        CloseHandle(running);
+}
+
+ProgramProcess::~ProgramProcess()
+{
+    if (!m_process.hProcess)
+        return;
+    if (WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT)
+        TerminateProcess(m_process.hProcess, 1);
+    CloseHandle(m_process.hProcess);
+    CloseHandle(m_process.hThread);
+}
+
+bool ProgramProcess::Place(const std::string& builtPath, const std::wstring& folder, const std::wstring& fileName)
+{
+    return CopyFileW(BuiltProgram(builtPath).c_str(), (folder + L"\\" + fileName).c_str(), FALSE) &&
+           WriteFileBytes(folder + L"\\NoInstall.txt", "");
+}
+
+bool ProgramProcess::Start(const std::wstring& folder, const std::wstring& fileName)
+{
+    STARTUPINFOW startup = {sizeof(startup)};
+    std::wstring command = L"\"" + folder + L"\\" + fileName + L"\"";
+    return CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
+                          &m_process) != FALSE;
+}
+
+DWORD ProgramProcess::WaitForExit(DWORD timeoutMs)
+{
+    DWORD code = STILL_ACTIVE;
+    if (m_process.hProcess && WaitForSingleObject(m_process.hProcess, timeoutMs) == WAIT_OBJECT_0)
+        GetExitCodeProcess(m_process.hProcess, &code);
+    return code;
+}
+
+DWORD ProgramProcess::CloseAndWait(HWND window)
+{
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    return WaitForExit();
+}
