@@ -1,0 +1,56 @@
+// The commands whose dialogs belong to other parts of the editor: each has one handler here,
+// which its dialog fills.
+#include "editor/app/mainwindow/MainWindow.h"
+
+void MainWindow_CL::OnFileOpenCommand()
+{
+}
+
+HRESULT MainWindow_CL::SaveAs()
+{
+    return HRESULT_FROM_WIN32(ERROR_CANCELLED);
+}
+
+void MainWindow_CL::OnPrintCommand(int)
+{
+}
+
+void MainWindow_CL::OnDumpImageCommand()
+{
+}
+
+void MainWindow_CL::OnFillCommand()
+{
+}
+
+void MainWindow_CL::OnTextInputCommand()
+{
+}
+
+void MainWindow_CL::OnSearchCommand(int)
+{
+}
+
+void MainWindow_CL::OnCompareCommand()
+{
+}
+
+void MainWindow_CL::LoadWatchData()
+{
+}
+
+void MainWindow_CL::SaveWatchData()
+{
+}
+
+INT_PTR MainWindow_CL::RunSettingsSheet(bool* keysApplied, bool* toolbarApplied)
+{
+    *keysApplied = false;
+    *toolbarApplied = false;
+    return 0;
+}
+
+void MainWindow_CL::OnVersionCommand()
+{
+}
+
