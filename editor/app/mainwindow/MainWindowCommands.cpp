@@ -2,15 +2,6 @@
 // which its dialog fills.
 #include "editor/app/mainwindow/MainWindow.h"
 
-void MainWindow_CL::OnFileOpenCommand()
-{
-}
-
-HRESULT MainWindow_CL::SaveAs()
-{
-    return HRESULT_FROM_WIN32(ERROR_CANCELLED);
-}
-
 void MainWindow_CL::OnPrintCommand(int)
 {
 }
@@ -32,14 +23,6 @@ void MainWindow_CL::OnSearchCommand(int)
 }
 
 void MainWindow_CL::OnCompareCommand()
-{
-}
-
-void MainWindow_CL::LoadWatchData()
-{
-}
-
-void MainWindow_CL::SaveWatchData()
 {
 }
 
