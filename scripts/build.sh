@@ -1,6 +1,8 @@
-# Sourced: suite_build <folder> <i686|x86_64> <tests ON|OFF> configures and builds.
+# Sourced: suite_build <folder> <i686|x86_64> <tests ON|OFF> [target...] configures and
+# builds everything, or only the targets named (and what they need).
 suite_build() {
     local dir=$1 arch=$2 tests=$3
+    shift 3
     mkdir -p "$dir"
     # A compiler cache, where the machine has one, shortens rebuilds in fresh checkouts.
     local launcher=""
@@ -14,7 +16,10 @@ suite_build() {
         echo "configure failed ($arch)"
         return 1
     fi
-    cmake --build "$dir" -j"$(nproc)" -- --no-print-directory || { echo "build failed ($arch)"; return 1; }
+    local targets=()
+    local t
+    for t in "$@"; do targets+=(--target "$t"); done
+    cmake --build "$dir" -j"$(nproc)" "${targets[@]}" -- --no-print-directory || { echo "build failed ($arch)"; return 1; }
 }
 
 # Sourced: suite_run_arch <build folder> chooses where programs run here: the 32-bit build

@@ -69,6 +69,9 @@ wine_prefix_settings() {
     local build=$1
     local reg="$build/prefix-settings.reg"
     local jp="Noto Sans CJK JP" jpmono="Noto Sans Mono CJK JP"
+    # Wine's own Marlett (Debian's fonts-wine) draws the title-bar buttons; the 64-bit Wine
+    # does not find it by itself, so it is named here.
+    local marlett=/usr/share/wine/fonts/marlett.ttf
     # regedit reads a version 5 file as UTF-16LE, which keeps the Japanese names intact.
     { printf '\377\376'; iconv -f UTF-8 -t UTF-16LE <<REG
 Windows Registry Editor Version 5.00
@@ -90,6 +93,9 @@ Windows Registry Editor Version 5.00
 "メイリオ"="$jp"
 "Meiryo"="$jp"
 "Microsoft Sans Serif"="$jp"
+
+[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts]
+"Marlett (TrueType)"="Z:$(echo "$marlett" | sed 's|/|\\\\|g')"
 REG
     } >"$reg"
     "$WINE" regedit /S 'Z:'"$(echo "$reg" | tr / '\\')" </dev/null >/dev/null 2>&1

@@ -11,6 +11,8 @@
 #include "library/windows/DialogPlacement.h"
 #include "library/windows/WindowIcon.h"
 
+namespace siltmorran
+{
 namespace
 {
 const wchar_t SECTION_WINDOW[] = L"WINDOW";
@@ -225,4 +227,5 @@ void MainWindow_CL::SelectSearchFolder()
     m_pathEdit->SetText(folder.c_str());
     m_searchFolder = folder;
     g_Inifile.WriteString(SECTION_SEARCH, L"search_path", folder.c_str());
+}
 }

@@ -28,6 +28,10 @@ constexpr size_t FILTER_HISTORY_MAX = 30;
 constexpr UINT_PTR TIMER_SEARCH_PROGRESS = 0x1234;
 constexpr UINT SEARCH_PROGRESS_PERIOD_MS = 500;
 
+// Each program of the suite names its main window MainWindow_CL: the grep tool's lives in
+// a namespace of its own so that programs and tests can link the others' code beside it.
+namespace siltmorran
+{
 class MainWindow_CL : public SubClassDialogBase_CL
 {
 public:
@@ -89,3 +93,4 @@ private:
     std::wstring m_fileNameText;
     wchar_t m_addressText[20];
 };
+}

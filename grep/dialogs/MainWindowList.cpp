@@ -6,6 +6,8 @@
 
 #include "library/controls/ListView.h"
 
+namespace siltmorran
+{
 LRESULT MainWindow_CL::OnListNotify(NMHDR* header)
 {
     if (header->code == NM_DBLCLK)
@@ -71,4 +73,5 @@ void MainWindow_CL::OpenHitInEditor(const std::wstring& path, DWORD offsetLow, D
 {
     const int64_t offset = static_cast<int64_t>((static_cast<uint64_t>(offsetHigh) << 32) | offsetLow);
     m_handOver.OpenHit(m_dialog, path, offset, m_results.PatternLength());
+}
 }

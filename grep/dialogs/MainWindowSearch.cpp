@@ -10,6 +10,8 @@
 #include "library/controls/ListView.h"
 #include "library/windows/UserMessage.h"
 
+namespace siltmorran
+{
 void MainWindow_CL::StartSearch()
 {
     m_results.Clear();
@@ -72,4 +74,5 @@ void MainWindow_CL::ShowHitCount()
     SendMessageW(list, LVM_SETITEMCOUNT, static_cast<WPARAM>(hits), 0);
     if (hits > 0)
         SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(hits - 1), FALSE);
+}
 }

@@ -38,7 +38,7 @@ int RunGrepTool(HINSTANCE instance)
     InitCommonControlsEx(&controls);
     int code = 0;
     {
-        MainWindow_CL mainWindow;
+        siltmorran::MainWindow_CL mainWindow;
         code = RunMainDialog(instance, IDR_GREP_ACCELERATORS, mainWindow);
     }
     if (running)

@@ -1,6 +1,10 @@
 #include "tests/support/ProgramProcess.h"
 
+#include <commctrl.h>
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "library/sharedmemory/Mutex.h"
 #include "tests/support/ScratchFolder.h"
@@ -11,8 +15,7 @@ namespace
 struct FindArgs
 {
     DWORD process;
-    const wchar_t* title; // nullptr: any window but except
-    HWND except;
+    const std::function<bool(HWND)>* match;
     HWND found;
 };
 
@@ -21,13 +24,24 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM lParam)
     auto* args = reinterpret_cast<FindArgs*>(lParam);
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
-    if (process == args->process && IsWindowVisible(window) && window != args->except &&
-        (!args->title || WindowText(window) == args->title))
+    if (process == args->process && IsWindowVisible(window) && (*args->match)(window))
     {
         args->found = window;
         return FALSE;
     }
     return TRUE;
+}
+
+HWND WaitForMatchingWindow(DWORD process, const std::function<bool(HWND)>& match, DWORD timeoutMs)
+{
+    FindArgs args = {process, &match, nullptr};
+    PumpUntil(
+        [&] {
+            EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&args));
+            return args.found != nullptr;
+        },
+        timeoutMs);
+    return args.found;
 }
 }
 
@@ -41,14 +55,37 @@ std::wstring BuiltProgram(const std::string& path)
 
 HWND WaitForWindow(DWORD process, const wchar_t* title, DWORD timeoutMs, HWND except)
 {
-    FindArgs args = {process, title, except, nullptr};
-    PumpUntil(
-        [&] {
-            EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&args));
-            return args.found != nullptr;
-        },
-        timeoutMs);
-    return args.found;
+    return WaitForMatchingWindow(
+        process, [&](HWND window) { return window != except && (!title || WindowText(window) == title); }, timeoutMs);
+}
+
+HWND WaitForWindowOfClass(DWORD process, const wchar_t* className, DWORD timeoutMs)
+{
+    return WaitForMatchingWindow(process, [&](HWND window) { return ClassNameOf(window) == className; }, timeoutMs);
+}
+
+std::wstring RemoteStatusBarText(HANDLE process, HWND statusBar, int part)
+{
+    const size_t units = 1024;
+    void* remote = VirtualAllocEx(process, nullptr, units * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE);
+    if (!remote)
+        return L"<no memory in the process>";
+    std::wstring text;
+    const LRESULT length = SendMessageW(statusBar, SB_GETTEXTLENGTHW, static_cast<WPARAM>(part), 0);
+    if (LOWORD(length) < units)
+    {
+        SendMessageW(statusBar, SB_GETTEXTW, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(remote));
+        text.resize(LOWORD(length));
+        ReadProcessMemory(process, remote, &text[0], text.size() * sizeof(wchar_t), nullptr);
+    }
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    return text;
+}
+
+bool WindowAnswers(HWND window, DWORD timeoutMs)
+{
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, timeoutMs, &result) != 0;
 }
 
 std::wstring ControlText(HWND control)
@@ -94,12 +131,21 @@ void ExpectStartedIn(const std::wstring& dataFolder, const std::wstring& setting
 
 ProgramProcess::~ProgramProcess()
 {
+    Terminate();
+}
+
+void ProgramProcess::Terminate()
+{
     if (!m_process.hProcess)
         return;
     if (WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT)
+    {
         TerminateProcess(m_process.hProcess, 1);
+        WaitForSingleObject(m_process.hProcess, 5000);
+    }
     CloseHandle(m_process.hProcess);
     CloseHandle(m_process.hThread);
+    m_process = {};
 }
 
 bool ProgramProcess::Place(const std::string& builtPath, const std::wstring& folder, const std::wstring& fileName)
@@ -108,10 +154,13 @@ bool ProgramProcess::Place(const std::string& builtPath, const std::wstring& fol
            WriteFileBytes(folder + L"\\NoInstall.txt", "");
 }
 
-bool ProgramProcess::Start(const std::wstring& folder, const std::wstring& fileName)
+bool ProgramProcess::Start(const std::wstring& folder, const std::wstring& fileName, const std::wstring& arguments)
 {
+    Terminate();
     STARTUPINFOW startup = {sizeof(startup)};
     std::wstring command = L"\"" + folder + L"\\" + fileName + L"\"";
+    if (!arguments.empty())
+        command += L" " + arguments;
     return CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
                           &m_process) != FALSE;
 }

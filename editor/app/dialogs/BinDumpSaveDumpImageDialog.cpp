@@ -192,7 +192,7 @@ void BinDumpSaveDumpImageDialog_CL::Browse()
     chooser.SetInitialFileName(GetFileNameOfPath(path));
     chooser.SetInitialFolder(GetFolderOfPath(path));
     if (chooser.ShowSave(m_dialog, L"ダンプイメージの出力ファイルを選択してください。"))
-        m_pathEdit->SetText(chooser.Result());
+        m_pathEdit->SetText(chooser.GetResult());
 }
 
 void BinDumpSaveDumpImageDialog_CL::Start()

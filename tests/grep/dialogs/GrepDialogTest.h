@@ -18,6 +18,8 @@
 
 namespace greptest
 {
+using siltmorran::MainWindow_CL;
+
 // Runs a search from the dialog as the search button does; returns the result box's text
 // (and its icon through type when given).
 inline std::wstring RunSearch(MainWindow_CL& dialog, const std::wstring& folder, const wchar_t* filter,

@@ -1,0 +1,262 @@
+// Construction and creation of the main window, its layout, toolbar and status bar.
+#include "editor/app/mainwindow/MainWindow.h"
+
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "editor/app/commandline/CommandLineOpen.h"
+#include "editor/app/commands/CommandTable.h"
+#include "editor/app/commands/RecentFilesMenu.h"
+#include "editor/app/commands/ToolbarImages.h"
+#include "editor/app/messages/MsgNotifyGrepAdrs.h"
+#include "editor/app/mainwindow/StatusTexts.h"
+#include "editor/app/resources/EditorResource.h"
+#include "editor/app/settings/EditorSettings.h"
+#include "editor/app/startup/SaveData.h"
+#include "editor/options/theme/ThemeSettings.h"
+#include "library/cmdline/CommandLine.h"
+#include "library/settings/Inifile.h"
+#include "library/text/PathHelpers.h"
+
+namespace
+{
+// The band above the toolbar that the background paints white, in pixels.
+constexpr int TOP_BAND_HEIGHT = 32;
+// Room the watch list keeps when a stored split leaves it none.
+constexpr int SPLIT_WATCH_ROOM = 100;
+// Item data of the toolbar's separators.
+constexpr DWORD_PTR SEPARATOR_DATA = 0x11112222;
+}
+
+MainWindow_CL::MainWindow_CL(int width, int height)
+    : m_splitFrame(SPLIT_BOTTOM_FIRST, SPLIT_POSITION_UNSET, MAIN_SPLIT_BAR_WIDTH), m_messages(*this, g_SaveData)
+{
+    m_width = width;
+    m_height = height;
+    SetClassName(L"MainWindowClass");
+    SetIcon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_CORVELNAUT)));
+    SetWindowName(EDITOR_NAME);
+}
+
+MainWindow_CL::~MainWindow_CL()
+{
+    m_toolbar.reset();
+    if (g_SaveData.dumpView == m_dumpView.get())
+        g_SaveData.dumpView = nullptr;
+    m_dumpView.reset();
+    if (g_SaveData.mainWindow == this)
+    {
+        g_SaveData.mainWindow = nullptr;
+        g_SaveData.mainWindowHandle = nullptr;
+        g_SaveData.theme = nullptr;
+    }
+}
+
+void MainWindow_CL::ApplyDefaultKeys(KeyCommandConverter_CL& keys)
+{
+    keys.Table().ResetToDefaults();
+    m_keyModel.ApplyKeyTable(keys);
+}
+
+void MainWindow_CL::OnCreate(CREATESTRUCTW*)
+{
+    GetClientLayout(&m_clientLayout);
+    g_SaveData.mainWindowHandle = m_window;
+    g_SaveData.mainWindow = this;
+
+    AddCommandGroups(&m_keyModel, HasTestModeFile());
+    if (m_keyModel.LoadFromIni() == 0)
+        ApplyDefaultKeys(m_keyModel.GetConverter());
+
+    g_SaveData.theme = &m_theme;
+    // The data folder as start-up found it.
+    StartTheme(m_theme, g_Inifile, g_SaveData.dataFolder + L"\\" + THEME_FOLDER_NAME, m_window);
+
+    DragAcceptFiles(m_window, TRUE);
+
+    m_mainMenu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAIN_MENU));
+    if (m_mainMenu)
+    {
+        m_keyModel.UpdateMenuTexts(m_mainMenu);
+        SetMenu(m_window, m_mainMenu);
+        g_SaveData.fileMenuBaseCount = GetMenuItemCount(GetSubMenu(m_mainMenu, 0));
+        RebuildRecentFilesMenu(m_mainMenu, g_SaveData.fileMenuBaseCount, g_SaveData.openHistory, m_window);
+    }
+
+    m_dumpView = std::make_unique<BinDump_CL>();
+    g_SaveData.dumpView = m_dumpView.get();
+    m_dumpView->SetDumpStyle(g_SaveData.dumpStyle);
+    SetEncoding(g_SaveData.displayEncoding);
+    m_dumpView->m_BackupGenerations = g_SaveData.backupGenerations;
+    m_dumpView->m_Overwrite = g_SaveData.inputModeOverwrite;
+
+    BuildToolbar();
+    m_statusBar.Create(m_window, STATUS_BAR_ID);
+    CreateDumpView();
+
+    OpenCommandLineFiles();
+
+    SetFocus(m_dumpView->Window());
+    g_SaveData.PublishInstance();
+    SetWindowTextW(m_window, g_SaveData.BuildWindowTitle(g_SaveData.ownRecord).c_str());
+
+    LayoutSplit();
+    RefreshWatchList();
+    UpdateCommandStates();
+    if (m_toolbar)
+        m_dumpView->SetToolbarImageList(m_toolbar->GetImageList());
+    ShowWindow(m_window, SW_SHOW);
+    g_SaveData.CheckForUpdate();
+    SetFocus(m_dumpView->Window());
+}
+
+void MainWindow_CL::CreateDumpView()
+{
+    m_dumpView->CreateView(m_window, 0, &m_theme);
+    m_dumpView->SetStatusWindow(m_window);
+    m_dumpView->SetSettingsFile(&g_Inifile);
+    m_dumpView->CreatePainter();
+    m_dumpView->OnSize(SIZE_RESTORED, 0, 0);
+    ConnectSaveVoice(m_dumpView->GetFileSide(), &m_theme);
+    m_splitFrame.SetSecondPane(m_dumpView->Window());
+}
+
+void MainWindow_CL::OpenCommandLineFiles()
+{
+    CommandLine_CL commandLine;
+    commandLine.Parse();
+    const CommandLineOpen_ST open = ReadCommandLineOpen(commandLine);
+    for (const std::wstring& path : open.paths)
+        OpenFile(path);
+    if (open.selectRange)
+        m_messages.Send(reinterpret_cast<WPARAM>(m_window), m_window, MsgNotifyGrepAdrs_CL(open.address, open.length));
+}
+
+void MainWindow_CL::LayoutSplit()
+{
+    RECT client;
+    ::GetClientRect(m_window, &client);
+    const int h = client.bottom - m_statusBar.GetWindowHeight();
+    const int frameTop = client.top + ToolbarHeight() + MAIN_SPLIT_BAR_WIDTH;
+    int split = GetIntInRange(SECTION_DISP_INFO, KEY_SPLIT, DEFAULT_SPLIT, 0, INT32_MAX);
+    // The split is the dump view's height below the toolbar: one that leaves the watch
+    // list no room gives it some.
+    if (frameTop + split + MAIN_SPLIT_BAR_WIDTH >= h)
+        split = std::max(0, h - frameTop - SPLIT_WATCH_ROOM);
+    RECT frame = client;
+    frame.top = frameTop;
+    frame.bottom = h;
+    m_splitFrame.SetFrameRect(frame);
+    m_splitFrame.SetPaneSize(split);
+    OnSize(SIZE_RESTORED, client.right - client.left, client.bottom - client.top);
+}
+
+int MainWindow_CL::ToolbarHeight() const
+{
+    if (!m_toolbar || !m_toolbar->Window())
+        return 0;
+    RECT rect;
+    GetWindowRect(m_toolbar->Window(), &rect);
+    return rect.bottom - rect.top;
+}
+
+void MainWindow_CL::OnSize(UINT, int, int)
+{
+    if (!m_toolbar || !m_toolbar->Window())
+        return;
+    GetClientLayout(&m_clientLayout);
+    RECT client;
+    ::GetClientRect(m_window, &client);
+    const int statusHeight = m_statusBar.Window() ? m_statusBar.DockBottom() : 0;
+
+    const RECT buttons = m_toolbar->FitToButtons(nullptr);
+    RECT frame = client;
+    frame.top = client.top + (buttons.bottom - buttons.top) + MAIN_SPLIT_BAR_WIDTH;
+    frame.bottom = client.bottom - statusHeight;
+    m_splitFrame.SetFrameRect(frame);
+
+    std::vector<SplitPane_ST> panes;
+    m_splitFrame.CollectPanes(panes);
+    SplitFrame_CL::MovePanes(panes, HWND_BOTTOM);
+
+    const int u = m_clientLayout.unitWidth;
+    const int right = client.right;
+    m_statusBar.SetParts({right - 18 * u, right - 10 * u, right - 5 * u, -1});
+}
+
+void MainWindow_CL::OnPaint()
+{
+    PAINTSTRUCT paint;
+    BeginPaint(m_window, &paint);
+    EndPaint(m_window, &paint);
+}
+
+void MainWindow_CL::OnEraseBackground(HDC dc)
+{
+    RECT client;
+    ::GetClientRect(m_window, &client);
+    RECT top = client;
+    top.bottom = top.top + TOP_BAND_HEIGHT;
+    FillRect(dc, &top, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    // The bar between the dump view and the watch list.
+    RECT bar = client;
+    bar.top = client.top + ToolbarHeight() + m_splitFrame.GetPaneSize() + MAIN_SPLIT_BAR_WIDTH;
+    bar.bottom = bar.top + MAIN_SPLIT_BAR_WIDTH;
+    FillRect(dc, &bar, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
+}
+
+void MainWindow_CL::BuildToolbar()
+{
+    if (m_toolbar && m_toolbar->Window())
+        DestroyWindow(m_toolbar->Window());
+    m_toolbar = std::make_unique<ToolBar_CL>();
+    // Separators take records too.
+    m_toolbar->SetCapacity(static_cast<int>(g_SaveData.toolbarCommands.size()));
+    if (!m_toolbar->Create(m_window, MAIN_TOOLBAR_STYLE, TOOLBAR_ID))
+        return;
+    LoadToolbarImages(m_toolbar->Window(), GetModuleFolder());
+
+    int buttons = 0;
+    for (int command : g_SaveData.toolbarCommands)
+    {
+        ToolButton_ST* record = m_toolbar->NextFreeRecord();
+        if (!record)
+            break;
+        if (command == 0)
+        {
+            record->button.iBitmap = 0;
+            record->button.idCommand = 0;
+            record->button.fsState = TBSTATE_ENABLED;
+            record->button.fsStyle = BTNS_SEP;
+            record->button.dwData = SEPARATOR_DATA;
+            m_toolbar->AddButton(record, nullptr);
+            continue;
+        }
+        const KeyCommandItem_ST* item = m_keyModel.FindItem(command);
+        if (!item || buttons >= MAIN_TOOLBAR_BUTTONS_MAX)
+            continue;
+        record->button.iBitmap = item->imageIndex;
+        record->button.idCommand = command;
+        record->button.fsState = TBSTATE_ENABLED;
+        record->button.fsStyle = BTNS_BUTTON;
+        if (m_toolbar->AddButton(record, item->label.c_str()))
+            ++buttons;
+    }
+}
+
+void MainWindow_CL::UpdateStatusBar()
+{
+    const DocumentSnapshot_ST& d = g_SaveData.snapshot;
+    g_SaveData.statusTexts[0] = FormatSelectionText(d.selectionStart, d.selectionLength);
+    g_SaveData.statusTexts[1] = FormatSizeText(d.documentSize);
+    for (int part = 0; part < STATUS_TEXT_COUNT; ++part)
+        m_statusBar.SetText(part, g_SaveData.statusTexts[part].c_str());
+    if (!m_chordStatusShown)
+        m_statusBar.SetText(3, InputModeText());
+}
+
+void MainWindow_CL::RefreshWatchList()
+{
+}

@@ -1,0 +1,169 @@
+#pragma once
+// The editor's one top-level window: one document per process. It owns the key-assignment
+// model, the menu, the toolbar, the status bar, the dump view, the splitter between the dump
+// view and the watch list, and the dispatcher of the messages other programs send.
+//
+// Its sources are split by concern: MainWindow.cpp (construction, creation, layout, toolbar
+// and status bar), MainWindowProc.cpp (window procedure, command dispatch, menu and toolbar
+// states), MainWindowClose.cpp (closing), MainWindowView.cpp (the document through the dump
+// view, and what other programs ask of it), MainWindowFiles.cpp (opening, saving, save as and
+// the watch-data files), MainWindowCommands.cpp (the commands whose dialogs live elsewhere).
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "editor/app/mainwindow/CommandStates.h"
+#include "editor/app/messages/EditorMessageTarget.h"
+#include "editor/app/messages/MyWmCopyDataHelper.h"
+#include "editor/core/keys/KeyAssignModel.h"
+#include "editor/core/view/BinDump.h"
+#include "editor/options/theme/ThemeHelper.h"
+#include "library/bars/StatusBar.h"
+#include "library/bars/ToolBar.h"
+#include "library/windows/ClientLayout.h"
+#include "library/windows/MainWindowBase.h"
+#include "library/windows/SplitFrame.h"
+
+// Width of the bar between the dump view and the watch list.
+constexpr int MAIN_SPLIT_BAR_WIDTH = 4;
+constexpr UINT STATUS_BAR_ID = 0x2345;
+constexpr UINT TOOLBAR_ID = 0x2846;
+// The toolbar's window style: child, visible, clipping, transparent, no divider, placed by
+// the main window itself.
+constexpr DWORD MAIN_TOOLBAR_STYLE = 0x5600804E;
+// Buttons on the toolbar at most (separators not counted).
+constexpr int MAIN_TOOLBAR_BUTTONS_MAX = 32;
+// Hides the window until the end voice has played, then closes it.
+constexpr UINT_PTR TIMER_CLOSE_AFTER_SOUND = 12345678;
+constexpr UINT CLOSE_AFTER_SOUND_MS = 500;
+
+class MainWindow_CL : public MainWindowBase_CL, public EditorMessageTarget_IF
+{
+public:
+    MainWindow_CL(int width, int height);
+    ~MainWindow_CL() override;
+
+    LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnDestroy() override;
+    bool OnClose() override;
+    void OnCreate(CREATESTRUCTW* create) override;
+    void OnSize(UINT sizeType, int width, int height) override;
+    void OnPaint() override;
+
+    // Runs one command identifier (the low 16 bits of wParam).
+    void OnCommand(WPARAM wParam);
+    // (Re)creates the toolbar from the application state's command list.
+    void BuildToolbar();
+    // Reads the document's state, enables and greys menu items and toolbar buttons, and
+    // refreshes the status bar.
+    void UpdateCommandStates();
+    void UpdateStatusBar();
+    // The text column's encoder (0-11): menu check mark, setting, status bar.
+    void SetEncoding(int index);
+    void ToggleReadOnly(int flag);
+    void ApplyDefaultKeys(KeyCommandConverter_CL& keys);
+    void RefreshWatchList();
+    // The dump's context menu at the mouse position; its choice arrives as WM_COMMAND.
+    void ShowDumpContextMenu();
+
+    // The file procedures: 0 on success. OpenFile raises the editor that has the file
+    // (E_FAIL), hands it to a new editor when this one holds a document, or opens it here.
+    HRESULT OpenFile(const std::wstring& path);
+    HRESULT Save();
+    // HRESULT_FROM_WIN32(ERROR_CANCELLED) when the dialog is cancelled. Only a save that
+    // succeeded moves the document's path, record, title and open history to the new file.
+    HRESULT SaveAs();
+    // The open command: the file dialog, then OpenFile.
+    void OnFileOpenCommand();
+    void LoadWatchData();
+    void SaveWatchData();
+
+    KeyAssignModel_ST& KeyModel() { return m_keyModel; }
+    MyWmCopyDataHelper_CL& Messages() { return m_messages; }
+    SplitFrame_CL& SplitFrame() { return m_splitFrame; }
+    ToolBar_CL* Toolbar() const { return m_toolbar.get(); }
+    StatusBar_CL& StatusBar() { return m_statusBar; }
+    HMENU MainMenu() const { return m_mainMenu; }
+    BinDump_CL* DumpView() const { return m_dumpView.get(); }
+    ThemeHelper_CL& Theme() { return m_theme; }
+
+    // EditorMessageTarget_IF: what other programs' messages do here.
+    bool IsWorkerRunning() override;
+    HWND GetMainWindowHandle() override { return m_window; }
+    void ServeExchangeBlock(int32_t block, int64_t start, int64_t length) override;
+    void SetCompareMode(bool on, int32_t slot) override;
+    void SyncScroll(int64_t firstShown, int64_t caret) override;
+    void ServeCompareMapping(int64_t offset, int64_t length) override;
+    void SelectRange(int64_t address, int64_t length) override;
+    void JumpTo(int64_t offset) override;
+
+protected:
+    // The handlers of the commands whose dialogs other parts of the editor provide.
+    virtual void OnPrintCommand(int command);
+    virtual void OnDumpImageCommand();
+    virtual void OnFillCommand();
+    virtual void OnTextInputCommand();
+    virtual void OnSearchCommand(int command);
+    virtual void OnCompareCommand();
+    // The settings sheet with its nine pages under "アプリ設定": its result, and whether the
+    // key and toolbar pages applied changes.
+    virtual INT_PTR RunSettingsSheet(bool* keysApplied, bool* toolbarApplied);
+    virtual void OnVersionCommand();
+    // Plays a random theme voice of the group (no time-of-day variant).
+    virtual void PlayVoice(const char* group);
+    // True while the end voice still plays.
+    virtual bool IsVoicePlaying();
+    virtual void WaitForVoice();
+    // The program started for a file that another editor is to open: this editor's own.
+    virtual std::wstring EditorProgramPath();
+
+private:
+    // After a file came or went: the recent-file items, the watch list, menus, toolbar and
+    // status bar.
+    void RefreshAfterFileChange();
+    void ApplyCommandStates(const CommandFlags_T& flags);
+    // The settings command: the sheet, then what it changed brought into effect.
+    void OnSettingsCommand();
+    void ApplySettingsSheet(INT_PTR result, bool keysApplied, bool toolbarApplied, int keptBackend, int keptHexChip);
+    void OnEraseBackground(HDC dc);
+    void OnDropFiles(HDROP drop);
+    void OnCloseTimer(UINT_PTR timer);
+    void OnBinDumpNotify(WPARAM command, LPARAM result);
+    // Runs a command in the dump view's executor, unless the view has just handed it back.
+    void RunInView(int command);
+    // The keyboard focus to the dump view (after a dialog closed, or when the window gets it).
+    void FocusView();
+    void CreateDumpView();
+    void OnKeyChordStatus(WPARAM waiting, LPARAM text);
+    void OpenCommandLineFiles();
+    void LayoutSplit();
+    int ToolbarHeight() const;
+    // Status-bar part 3: edit prohibition, else the input mode.
+    const wchar_t* InputModeText() const;
+    bool IsDocumentModified();
+    // Closes the document and forgets its path.
+    void CloseDocument();
+    // The document's state as the dump view has it now.
+    DocumentSnapshot_ST ReadSnapshot();
+
+    KeyAssignModel_ST m_keyModel;
+    HMENU m_mainMenu = nullptr;
+    ClientLayout_ST m_clientLayout = {};
+    std::unique_ptr<ToolBar_CL> m_toolbar;
+    StatusBar_CL m_statusBar;
+    std::unique_ptr<BinDump_CL> m_dumpView;
+    SplitFrame_CL m_splitFrame;
+    MyWmCopyDataHelper_CL m_messages;
+    int m_compareBarShown = 0;
+    ThemeHelper_CL m_theme;
+    int m_closeWithoutAsking = 0;
+    int m_chordStatusShown = 0;
+    // Set when closing started the timer: only then does the timer close the window.
+    bool m_closeTimerRunning = false;
+    // The command the dump view reported as not handled, while it runs here: it must not be
+    // handed back to the view.
+    int m_returnedByView = 0;
+};

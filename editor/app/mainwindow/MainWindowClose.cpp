@@ -1,0 +1,88 @@
+// Closing the main window: the save question, the window state kept for the next start,
+// and the wait for the theme's end voice.
+#include "editor/app/mainwindow/MainWindow.h"
+
+#include <string>
+
+#include "editor/app/settings/EditorSettings.h"
+#include "editor/app/startup/SaveData.h"
+#include "library/settings/Inifile.h"
+#include "library/windows/UserMessage.h"
+
+namespace
+{
+constexpr size_t SAVE_QUESTION_CHARS = 2048;
+}
+
+bool MainWindow_CL::OnClose()
+{
+    if (m_closeWithoutAsking)
+        return true;
+    if (IsDocumentModified())
+    {
+        std::wstring question = L"\"" + g_SaveData.GetDocumentName() + L"\"への変更を保存しますか？";
+        if (question.size() >= SAVE_QUESTION_CHARS)
+            question.resize(SAVE_QUESTION_CHARS - 1);
+        const int answer = ShowMessageBox(m_window, question.c_str(), EDITOR_NAME, MB_YESNOCANCEL | MB_ICONWARNING);
+        if (answer == IDCANCEL)
+            return false;
+        // A save that fails or is cancelled keeps the window and the document as they are.
+        if (answer == IDYES && Save() != 0)
+            return false;
+    }
+    PlayVoice("app_end");
+    if (!IsIconic(m_window) && !IsZoomed(m_window))
+    {
+        RECT rect;
+        GetWindowRect(m_window, &rect);
+        g_Inifile.WriteStruct(SECTION_DISP_INFO, KEY_WINDOW_RECT, &rect, sizeof(rect));
+        g_Inifile.WriteInt(m_splitFrame.GetPaneSize(), SECTION_DISP_INFO, KEY_SPLIT);
+    }
+    CloseDocument();
+    g_SaveData.EndCompare();
+    if (IsVoicePlaying())
+    {
+        ShowWindow(m_window, SW_HIDE);
+        m_closeTimerRunning = SetTimer(m_window, TIMER_CLOSE_AFTER_SOUND, CLOSE_AFTER_SOUND_MS, nullptr) != 0;
+        // Without the timer nothing would ever close the hidden window.
+        return !m_closeTimerRunning;
+    }
+    return true;
+}
+
+void MainWindow_CL::OnCloseTimer(UINT_PTR timer)
+{
+    // Any program can post WM_TIMER: only the timer that closing started closes the window.
+    if (timer != TIMER_CLOSE_AFTER_SOUND || !m_closeTimerRunning)
+        return;
+    KillTimer(m_window, TIMER_CLOSE_AFTER_SOUND);
+    m_closeTimerRunning = false;
+    WaitForVoice();
+    m_closeWithoutAsking = 1;
+    PostMessageW(m_window, WM_CLOSE, 0, 0);
+}
+
+void MainWindow_CL::OnDestroy()
+{
+    if (m_mainMenu)
+    {
+        SetMenu(m_window, nullptr);
+        DestroyMenu(m_mainMenu);
+        m_mainMenu = nullptr;
+    }
+}
+
+void MainWindow_CL::PlayVoice(const char* group)
+{
+    m_theme.PlayRandomVoice(group, false);
+}
+
+bool MainWindow_CL::IsVoicePlaying()
+{
+    return m_theme.IsVoicePlaying();
+}
+
+void MainWindow_CL::WaitForVoice()
+{
+    m_theme.WaitForVoiceEnd();
+}

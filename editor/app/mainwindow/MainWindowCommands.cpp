@@ -1,0 +1,39 @@
+// The commands whose dialogs belong to other parts of the editor: each has one handler here,
+// which its dialog fills.
+#include "editor/app/mainwindow/MainWindow.h"
+
+void MainWindow_CL::OnPrintCommand(int)
+{
+}
+
+void MainWindow_CL::OnDumpImageCommand()
+{
+}
+
+void MainWindow_CL::OnFillCommand()
+{
+}
+
+void MainWindow_CL::OnTextInputCommand()
+{
+}
+
+void MainWindow_CL::OnSearchCommand(int)
+{
+}
+
+void MainWindow_CL::OnCompareCommand()
+{
+}
+
+INT_PTR MainWindow_CL::RunSettingsSheet(bool* keysApplied, bool* toolbarApplied)
+{
+    *keysApplied = false;
+    *toolbarApplied = false;
+    return 0;
+}
+
+void MainWindow_CL::OnVersionCommand()
+{
+}
+

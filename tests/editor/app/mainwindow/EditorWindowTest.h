@@ -1,0 +1,146 @@
+#pragma once
+// The main window in this process over a real dump view, with a settings file, log and data
+// folder of the test's own: the fixture of the main window's tests.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/app/mainwindow/MainWindow.h"
+#include "editor/app/startup/SaveData.h"
+#include "editor/core/executor/CommandIds.h"
+#include "library/log/LogFile.h"
+#include "library/settings/Inifile.h"
+#include "library/text/PathHelpers.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/WindowTestHelpers.h"
+
+struct SelectCall
+{
+    int64_t address;
+    int64_t length;
+    bool duringJob;
+};
+
+// The main window with the theme's end voice and the range selection under the test's eyes.
+class TestMainWindow : public MainWindow_CL
+{
+public:
+    TestMainWindow() : MainWindow_CL(720, 600) {}
+
+    void SelectRange(int64_t address, int64_t length) override
+    {
+        selects.push_back({address, length, IsWorkerRunning()});
+        MainWindow_CL::SelectRange(address, length);
+    }
+    bool voicePlaying = false;
+    int voiceWaits = 0;
+    std::vector<SelectCall> selects;
+    // What the settings sheet's pages do, and its result.
+    std::function<INT_PTR(bool* keys, bool* toolbar)> sheet;
+    // The program a file goes to when this editor holds a document. Never the test program
+    // itself, which would run every test again: a path where nothing is, unless a test sets one.
+    std::wstring editorProgram = L"C:\\no editor here\\Corvelnaut.exe";
+
+protected:
+    INT_PTR RunSettingsSheet(bool* keys, bool* toolbar) override
+    {
+        *keys = *toolbar = false;
+        return sheet ? sheet(keys, toolbar) : 0;
+    }
+    bool IsVoicePlaying() override { return voicePlaying; }
+    void WaitForVoice() override
+    {
+        ++voiceWaits;
+        voicePlaying = false;
+    }
+    std::wstring EditorProgramPath() override { return editorProgram; }
+};
+
+class EditorWindow : public WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        g_LogFile.path = scratch.File(L"log.txt");
+        InitInifile(scratch.File(L"Corvelnaut.ini"));
+        CreateDirectoryW(scratch.File(L"theme").c_str(), nullptr);
+        g_SaveData.dataFolder = scratch.Path();
+        g_SaveData.currentPath.clear();
+        g_SaveData.compareOn = 0;
+        g_SaveData.activeSide = 0;
+        g_SaveData.partnerRecord = nullptr;
+        g_SaveData.snapshot = DocumentSnapshot_ST();
+        if (!g_SaveData.registry)
+        {
+            g_SaveData.registry = g_SaveData.registryManager.OpenAndClaimSlot();
+            g_SaveData.ownRecord = g_SaveData.registryManager.OwnRecord();
+        }
+        ASSERT_TRUE(g_SaveData.ownRecord);
+        g_SaveData.ownRecord->untitledNumber = 0;
+        g_SaveData.LoadSettings();
+        window = std::make_unique<TestMainWindow>();
+        ASSERT_TRUE(window->Create());
+        view = window->DumpView();
+        ASSERT_TRUE(view);
+    }
+    void TearDown() override
+    {
+        if (window && window->Window())
+            DestroyWindow(window->Window());
+        window.reset();
+        WindowTest::TearDown();
+    }
+
+    std::wstring MakeFile(const wchar_t* name, const std::string& bytes)
+    {
+        const std::wstring path = scratch.File(name);
+        EXPECT_TRUE(WriteFileBytes(path, bytes));
+        return path;
+    }
+    void Open(const std::wstring& path) { ASSERT_EQ(0, window->OpenFile(path)); }
+    // A byte typed at the caret, as the hexadecimal keys type it.
+    void TypeByte(uint8_t value)
+    {
+        view->m_TypedByte = value;
+        view->ExecuteCommand(CMD_EDIT_TYPE_BYTE);
+    }
+    bool MenuEnabled(int command) const
+    {
+        return !(GetMenuState(window->MainMenu(), command, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED));
+    }
+    bool MenuChecked(int command) const
+    {
+        return (GetMenuState(window->MainMenu(), command, MF_BYCOMMAND) & MF_CHECKED) != 0;
+    }
+    // -1 when the toolbar has no such button.
+    int ToolbarEnabled(int command) const
+    {
+        const LRESULT state = SendMessageW(window->Toolbar()->Window(), TB_GETSTATE, command, 0);
+        return state == -1 ? -1 : ((state & TBSTATE_ENABLED) ? 1 : 0);
+    }
+    std::wstring Status(int part) { return window->StatusBar().GetPartText(part); }
+    // Closes through WM_CLOSE; true when the window is gone.
+    bool Close()
+    {
+        SendMessageW(window->Window(), WM_CLOSE, 0, 0);
+        PumpMessages(0);
+        return !IsWindow(window->Window());
+    }
+    RECT StoredRect()
+    {
+        RECT rect = {-1, -1, -1, -1};
+        g_Inifile.GetStruct(L"DISP_INFO", L"WindowRect", &rect, sizeof(rect));
+        return rect;
+    }
+
+    ScratchFolder scratch;
+    std::unique_ptr<TestMainWindow> window;
+    BinDump_CL* view = nullptr;
+};
+

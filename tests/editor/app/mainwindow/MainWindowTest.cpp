@@ -1,0 +1,323 @@
+// The main window in this process over a real dump view: menu items and toolbar buttons
+// in each state of the document, the encoding command, closing (the question, a failed save,
+// the window state kept only for a normal window, the end voice), and a frame from another
+// program arriving while a long fill runs.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "editor/app/messages/MessageNumbers.h"
+#include "editor/app/messages/MsgNotifyGrepAdrs.h"
+#include "editor/app/messages/MsgNotifySetCompareMode.h"
+#include "editor/app/startup/SaveData.h"
+#include "editor/core/executor/BinDumpAction.h"
+#include "editor/core/executor/CommandIds.h"
+#include "library/log/LogFile.h"
+#include "library/settings/Inifile.h"
+#include "tests/editor/core/support/GdiplusEnvironment.h"
+#include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TestWatchdog.h"
+#include "tests/editor/app/mainwindow/EditorWindowTest.h"
+#include "tests/support/WindowTestHelpers.h"
+
+namespace
+{
+struct StateCase
+{
+    const char* name;
+    std::function<void()> arrange;
+    std::map<int, bool> enabled;
+};
+
+TEST_F(EditorWindow, MenuItemsAndToolbarButtonsFollowTheDocumentsState)
+{
+    SetTestTimeLimit(60);
+    const std::wstring file = MakeFile(L"a.bin", std::string(64, '\x11'));
+    std::wstring large;
+    const StateCase cases[] = {
+        {"new untitled document",
+         [] {},
+         {{CMD_FILE_NEW, true}, {CMD_FILE_SAVE, false}, {CMD_EDIT_UNDO, false}, {CMD_SEARCH, false},
+          {CMD_EDIT_SELECT_ALL, false}, {CMD_FILE_SAVE_DUMP_IMAGE, false}, {CMD_EDIT_TEXT_INPUT, true}}},
+        {"a file opened",
+         [&] { Open(file); },
+         {{CMD_FILE_SAVE, false}, {CMD_EDIT_UNDO, false}, {CMD_SEARCH, true}, {CMD_EDIT_SELECT_ALL, true},
+          {CMD_MOVE_FILE_TOP, false}, {CMD_MOVE_FILE_END, true}, {CMD_EDIT_CUT, false}}},
+        {"modified",
+         [&] { TypeByte(0xAB); },
+         {{CMD_FILE_SAVE, true}, {CMD_EDIT_UNDO, true}, {CMD_EDIT_REDO, false}, {CMD_MOVE_FILE_TOP, true}}},
+        {"all selected",
+         [&] { view->ExecuteCommand(CMD_EDIT_SELECT_ALL); },
+         {{CMD_EDIT_CUT, true}, {CMD_EDIT_COPY, true}, {CMD_EDIT_FILL, true}, {CMD_EDIT_TEXT_INPUT, false}}},
+        {"editing prohibited",
+         [&] { window->OnCommand(CMD_EDIT_READ_ONLY); },
+         {{CMD_FILE_SAVE, true}, {CMD_EDIT_CUT, true}, {CMD_EDIT_UNDO, true}}},
+        {"compare running (the passive side)",
+         [&] {
+             // Another editor of this process becomes the partner.
+             Mutex_CL::Lock_CL lock(g_SaveData.registryManager);
+             InstanceRecord_ST* partner = ClaimFreeRecord(*g_SaveData.registry);
+             PublishWindowAndPath(*partner, window->Window(), L"");
+             window->SetCompareMode(true, partner->slot);
+         },
+         {{CMD_FILE_SAVE, true}, {CMD_COMPARE, true}, {CMD_EDIT_UNDO, true}}},
+    };
+    for (const StateCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        for (const auto& command : c.enabled)
+        {
+            SCOPED_TRACE(command.first);
+            EXPECT_EQ(command.second, MenuEnabled(command.first));
+            const int onToolbar = ToolbarEnabled(command.first);
+            if (onToolbar != -1)
+            {
+                EXPECT_EQ(command.second ? 1 : 0, onToolbar);
+            }
+        }
+    }
+    // What the last states showed besides the flags.
+    EXPECT_TRUE(MenuChecked(CMD_EDIT_READ_ONLY));
+    EXPECT_EQ(L"編集禁止", Status(3));
+    EXPECT_FALSE(IsWindowEnabled(window->Window()));
+    window->SetCompareMode(false, 0);
+    EXPECT_TRUE(IsWindowEnabled(window->Window()));
+    // Commands only the menu carries are not on the toolbar.
+    EXPECT_EQ(-1, ToolbarEnabled(CMD_EDIT_TEXT_INPUT));
+}
+
+TEST_F(EditorWindow, ADirectlyOpenedLargeFileShowsItsSizeAndEditsAsAnyOther)
+{
+    SetTestTimeLimit(60);
+    const std::wstring path = scratch.File(L"large.bin");
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    LARGE_INTEGER size;
+    size.QuadPart = 104857601;
+    ASSERT_TRUE(SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && SetEndOfFile(file));
+    CloseHandle(file);
+    {
+        MessageBoxRecorder boxes;
+        boxes.Expect(IDYES);  // the restricted mode
+        Open(path);
+        EXPECT_EQ(0u, boxes.Pending());
+    }
+    EXPECT_EQ(L"104857601(Byte)", Status(1));
+    EXPECT_FALSE(MenuEnabled(CMD_FILE_SAVE));
+    EXPECT_TRUE(MenuEnabled(CMD_SEARCH));
+    TypeByte(0x01);
+    EXPECT_TRUE(MenuEnabled(CMD_FILE_SAVE));
+    EXPECT_EQ(L"104857602(Byte)", Status(1));
+    MessageBoxRecorder boxes;
+    boxes.Expect(IDNO);
+    EXPECT_TRUE(Close());
+}
+
+TEST_F(EditorWindow, TheEncodingCommandChecksOneItemAndKeepsTheChoice)
+{
+    window->OnCommand(CMD_ENCODING_UTF8);
+    for (int command = CMD_ENCODING_ASCII; command <= CMD_ENCODING_UTF32BE; ++command)
+        EXPECT_EQ(command == CMD_ENCODING_UTF8, MenuChecked(command)) << command;
+    EXPECT_EQ(L"UTF8", Status(2));
+    EXPECT_EQ(7, g_Inifile.GetInt(L"DISP_INFO", L"CharSet", -1));
+    EXPECT_EQ(7, g_SaveData.displayEncoding);
+}
+
+TEST_F(EditorWindow, WhatTheSettingsSheetChangedTakesEffectOnlyWhenItWasApplied)
+{
+    auto pages = [](bool* keys, bool* toolbar) {
+        g_SaveData.toolbarCommands = {CMD_FILE_OPEN, 0, CMD_FILE_SAVE};
+        g_Inifile.WriteInt(4, L"DISP_INFO", L"BackupGeneration");
+        g_SaveData.colorStyle = 2;
+        *toolbar = true;
+        return static_cast<INT_PTR>(0);
+    };
+    window->sheet = pages;
+    window->OnCommand(CMD_APP_SETTINGS);
+    EXPECT_EQ(1, view->m_BackupGenerations);
+    EXPECT_NE(3, SendMessageW(window->Toolbar()->Window(), TB_BUTTONCOUNT, 0, 0));
+
+    window->sheet = [&](bool* keys, bool* toolbar) {
+        pages(keys, toolbar);
+        return static_cast<INT_PTR>(1);
+    };
+    window->OnCommand(CMD_APP_SETTINGS);
+    EXPECT_EQ(4, view->m_BackupGenerations);
+    EXPECT_EQ(2, view->m_Style.colorStyle);
+    ASSERT_EQ(3, SendMessageW(window->Toolbar()->Window(), TB_BUTTONCOUNT, 0, 0));
+    EXPECT_EQ(window->Toolbar()->GetImageList(), view->GetToolbarImageList());
+    // The new toolbar's buttons follow the document's state at once.
+    EXPECT_EQ(0, ToolbarEnabled(CMD_FILE_SAVE));
+    EXPECT_EQ(1, ToolbarEnabled(CMD_FILE_OPEN));
+}
+
+TEST_F(EditorWindow, TheToolbarHoldsAtMost32ButtonsOfCommandsThatHaveAnItem)
+{
+    std::vector<int> list;
+    for (int i = 0; i < 20; ++i)
+        list.insert(list.end(), {CMD_FILE_OPEN, CMD_THEME_INSTALL, 0, CMD_EDIT_COPY});
+    g_SaveData.toolbarCommands = list;
+    window->BuildToolbar();
+    HWND toolbar = window->Toolbar()->Window();
+    int buttons = 0;
+    int separators = 0;
+    const int count = static_cast<int>(SendMessageW(toolbar, TB_BUTTONCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i)
+    {
+        TBBUTTON button = {};
+        SendMessageW(toolbar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button));
+        EXPECT_NE(CMD_THEME_INSTALL, button.idCommand);
+        (button.fsStyle & BTNS_SEP) ? ++separators : ++buttons;
+    }
+    EXPECT_EQ(32, buttons);
+    EXPECT_EQ(20, separators);
+}
+
+struct CloseCase
+{
+    const char* name;
+    std::vector<int> answers;  // the save question first
+    bool readOnlyFile;
+    bool closed;
+    std::string fileAfter;
+};
+
+TEST_F(EditorWindow, ClosingAModifiedDocumentAsksAndOnlyASuccessfulSaveOrNoLetsItGo)
+{
+    SetTestTimeLimit(60);
+    const std::string original(16, '\x22');
+    std::string saved = original;
+    saved.insert(saved.begin(), '\xAB');
+    const CloseCase cases[] = {
+        {"cancel keeps the window", {IDCANCEL}, false, false, original},
+        {"no closes without saving", {IDNO}, false, true, original},
+        {"yes saves and closes", {IDYES}, false, true, saved},
+        {"a failed save keeps the window", {IDYES, IDOK}, true, false, original},
+    };
+    for (const CloseCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (!window)
+            SetUp();
+        const std::wstring path = MakeFile((std::wstring(L"close") + std::to_wstring(&c - cases) + L".bin").c_str(),
+                                           original);
+        Open(path);
+        TypeByte(0xAB);
+        if (c.readOnlyFile)
+            SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
+        MessageBoxRecorder boxes;
+        for (int answer : c.answers)
+            boxes.Expect(answer);
+        EXPECT_EQ(c.closed, Close());
+        ASSERT_FALSE(boxes.Boxes().empty());
+        EXPECT_EQ(L"\"close" + std::to_wstring(&c - cases) + L".bin\"への変更を保存しますか？", boxes.Boxes()[0].text);
+        EXPECT_EQ(L"Corvelnaut", boxes.Boxes()[0].caption);
+        EXPECT_EQ(static_cast<UINT>(MB_YESNOCANCEL | MB_ICONWARNING), boxes.Boxes()[0].type);
+        EXPECT_EQ(0u, boxes.Pending());
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        EXPECT_EQ(c.fileAfter, ReadFileBytes(path));
+        if (!c.closed)
+        {
+            EXPECT_TRUE(view->GetAction()->IsModified());
+            EXPECT_TRUE(IsWindowVisible(window->Window()));
+            // Leave without asking again.
+            view->GetAction()->ClearModified();
+            EXPECT_TRUE(Close());
+        }
+        window.reset();
+    }
+}
+
+TEST_F(EditorWindow, ClosingKeepsTheWindowStateOnlyForANormalWindow)
+{
+    const RECT before = {1, 2, 3, 4};
+    for (int show : {SW_MINIMIZE, SW_MAXIMIZE, SW_RESTORE})
+    {
+        SCOPED_TRACE(show);
+        if (!window)
+            SetUp();
+        g_Inifile.WriteStruct(L"DISP_INFO", L"WindowRect", &before, sizeof(before));
+        g_Inifile.WriteInt(77, L"DISP_INFO", L"split");
+        ShowWindow(window->Window(), show);
+        PumpMessages(0);
+        RECT shown;
+        GetWindowRect(window->Window(), &shown);
+        const int split = window->SplitFrame().GetPaneSize();
+        ASSERT_TRUE(Close());
+        const RECT stored = StoredRect();
+        if (show == SW_RESTORE)
+        {
+            EXPECT_TRUE(EqualRect(&shown, &stored));
+            EXPECT_EQ(split, g_Inifile.GetInt(L"DISP_INFO", L"split", -1));
+        }
+        else
+        {
+            EXPECT_TRUE(EqualRect(&before, &stored));
+            EXPECT_EQ(77, g_Inifile.GetInt(L"DISP_INFO", L"split", -1));
+        }
+        window.reset();
+    }
+}
+
+TEST_F(EditorWindow, WhileTheEndVoicePlaysTheWindowHidesAndOnlyItsOwnTimerClosesIt)
+{
+    window->voicePlaying = true;
+    EXPECT_FALSE(Close());
+    EXPECT_FALSE(IsWindowVisible(window->Window()));
+    EXPECT_EQ(0, window->voiceWaits);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(window->Window()); }, 5000));
+    EXPECT_EQ(1, window->voiceWaits);
+}
+
+TEST_F(EditorWindow, AFrameArrivingDuringALongFillIsAppliedOnlyAfterIt)
+{
+    SetTestTimeLimit(90);
+    // A large document, so that the fill runs long enough to be caught running.
+    const int64_t size = 24LL << 20;
+    std::vector<uint8_t> bytes(static_cast<size_t>(size), 0x33);
+    view->GetAction()->InsertAtCaret(bytes.data(), size);
+    bytes.clear();
+    bytes.shrink_to_fit();
+    view->m_FillPattern = {0xAA, 0x55};
+    view->m_FillFirst = 0;
+    view->m_FillEnd = size;
+
+    std::atomic<bool> sent(false);
+    std::atomic<bool> duringJob(false);
+    HWND target = window->Window();
+    std::thread other([&] {
+        // Another program sends its frame as soon as the fill runs.
+        const DWORD start = GetTickCount();
+        while (!view->IsWorkerRunning() && GetTickCount() - start < 20000)
+            Sleep(0);
+        WmCopyDataHelper_CL frames;
+        frames.Send(0, target, MsgNotifyGrepAdrs_CL(0x100, 0x10));
+        duringJob = view->IsWorkerRunning();
+        sent = true;
+    });
+    view->ExecuteCommand(CMD_EDIT_FILL_RUN);
+    other.join();
+    ASSERT_TRUE(sent.load());
+    ASSERT_TRUE(duringJob.load()) << "the fill ended before the frame arrived";
+
+    ASSERT_EQ(1u, window->selects.size());
+    EXPECT_FALSE(window->selects[0].duringJob);
+    int64_t start = 0, length = 0;
+    view->GetSelection(&start, &length);
+    EXPECT_EQ(0x100, start);
+    EXPECT_EQ(0x10, length);
+    EXPECT_EQ(0xAA, view->GetByte(0));
+    EXPECT_EQ(0x55, view->GetByte(size - 1));
+}
+}
