@@ -10,6 +10,7 @@
 #include "editor/app/commands/CommandTable.h"
 #include "editor/app/commands/RecentFilesMenu.h"
 #include "editor/app/commands/ToolbarImages.h"
+#include "editor/app/dialogs/EditDialogs.h"
 #include "editor/app/messages/MsgNotifyGrepAdrs.h"
 #include "editor/app/mainwindow/StatusTexts.h"
 #include "editor/app/resources/EditorResource.h"
@@ -121,6 +122,7 @@ void MainWindow_CL::CreateDumpView()
     m_dumpView->OnSize(SIZE_RESTORED, 0, 0);
     ConnectSaveVoice(m_dumpView->GetFileSide(), &m_theme);
     m_splitFrame.SetSecondPane(m_dumpView->Window());
+    InstallExecutorDialogs(*m_dumpView);
 }
 
 void MainWindow_CL::OpenCommandLineFiles()

@@ -6,22 +6,6 @@ void MainWindow_CL::OnPrintCommand(int)
 {
 }
 
-void MainWindow_CL::OnDumpImageCommand()
-{
-}
-
-void MainWindow_CL::OnFillCommand()
-{
-}
-
-void MainWindow_CL::OnTextInputCommand()
-{
-}
-
-void MainWindow_CL::OnSearchCommand(int)
-{
-}
-
 void MainWindow_CL::OnCompareCommand()
 {
 }
