@@ -89,6 +89,7 @@ void MainWindow_CL::OnCreate(CREATESTRUCTW*)
     m_dumpView = std::make_unique<BinDump_CL>();
     g_SaveData.dumpView = m_dumpView.get();
     m_dumpView->SetDumpStyle(g_SaveData.dumpStyle);
+    m_dumpView->SetKeyConverter(m_keyModel.GetConverter());
     SetEncoding(g_SaveData.displayEncoding);
     m_dumpView->m_BackupGenerations = g_SaveData.backupGenerations;
     m_dumpView->m_Overwrite = g_SaveData.inputModeOverwrite;

@@ -7,7 +7,8 @@
 // and status bar), MainWindowProc.cpp (window procedure, command dispatch, menu and toolbar
 // states), MainWindowClose.cpp (closing), MainWindowView.cpp (the document through the dump
 // view, and what other programs ask of it), MainWindowFiles.cpp (opening, saving, save as and
-// the watch-data files), MainWindowCommands.cpp (the commands whose dialogs live elsewhere).
+// the watch-data files), MainWindowCommands.cpp (the commands whose dialogs live elsewhere),
+// MainWindowSettings.cpp (the settings and version sheets).
 #include <windows.h>
 #include <shellapi.h>
 

@@ -9,15 +9,3 @@ void MainWindow_CL::OnPrintCommand(int)
 void MainWindow_CL::OnCompareCommand()
 {
 }
-
-INT_PTR MainWindow_CL::RunSettingsSheet(bool* keysApplied, bool* toolbarApplied)
-{
-    *keysApplied = false;
-    *toolbarApplied = false;
-    return 0;
-}
-
-void MainWindow_CL::OnVersionCommand()
-{
-}
-

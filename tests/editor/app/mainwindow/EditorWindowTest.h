@@ -43,6 +43,8 @@ public:
     std::vector<SelectCall> selects;
     // What the settings sheet's pages do, and its result.
     std::function<INT_PTR(bool* keys, bool* toolbar)> sheet;
+    // The real sheet with its pages, which the test drives.
+    bool realSheet = false;
     // The program a file goes to when this editor holds a document. Never the test program
     // itself, which would run every test again: a path where nothing is, unless a test sets one.
     std::wstring editorProgram = L"C:\\no editor here\\Corvelnaut.exe";
@@ -50,6 +52,8 @@ public:
 protected:
     INT_PTR RunSettingsSheet(bool* keys, bool* toolbar) override
     {
+        if (realSheet)
+            return MainWindow_CL::RunSettingsSheet(keys, toolbar);
         *keys = *toolbar = false;
         return sheet ? sheet(keys, toolbar) : 0;
     }
