@@ -1,8 +1,11 @@
 // Times the editor's open and save on real files, through the same worker and progress
 // dialog the editor uses: opening a large file in the normal mode (work copy), saving it to
-// itself with one backup generation, opening a 4 GiB file directly, and filling 64 MiB.
-//   bench_opensave.exe <data folder> open|save|direct|fill
+// itself with one backup generation, opening a 4 GiB file directly, and filling 64 MiB; and
+// the system's own CopyFileW of the same file, the floor of any copy under the same Wine.
+//   bench_opensave.exe <data folder> open|save|direct|fill|copy|copysave
 // The folder holds "big.bin" (the large file, real data) and "sparse.bin" (4 GiB, sparse).
+// "copy" copies big.bin to "work" (what the open does); "copysave" copies big.bin to
+// "big.bin.bak" and "work" back to big.bin (what the save does); the script removes the copies.
 // Runs one case and prints its milliseconds; the script runs each case many times.
 #include <windows.h>
 
@@ -103,6 +106,20 @@ int main()
         elapsed = NowMs() - start;
         if (GetFileAttributesW(BackupFileName(big, 1).c_str()) == INVALID_FILE_ATTRIBUTES)
             return 1;
+    }
+    else if (what == L"copy" || what == L"copysave")
+    {
+        const std::wstring work = folder + L"\\work";
+        const double start = NowMs();
+        const bool copied = what == L"copy" ? CopyFileW(big.c_str(), work.c_str(), FALSE) != FALSE
+                                            : CopyFileW(big.c_str(), BackupFileName(big, 1).c_str(), FALSE) &&
+                                                  CopyFileW(work.c_str(), big.c_str(), FALSE);
+        elapsed = NowMs() - start;
+        if (!copied)
+        {
+            fprintf(stderr, "CopyFileW failed: %lu\n", static_cast<unsigned long>(GetLastError()));
+            return 1;
+        }
     }
     else if (what == L"direct")
     {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 bool IsClientWindows6OrLater(int minor)
 {
@@ -34,4 +35,12 @@ void ShellOpen(const std::wstring& target)
     if (HasDeveloperMarkerFile())
         return;
     ShellExecuteW(nullptr, nullptr, target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+std::wstring GetShellFolderPath(int csidl)
+{
+    wchar_t path[MAX_PATH] = L"";
+    if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path)))
+        return std::wstring();
+    return path;
 }

@@ -21,6 +21,13 @@ void SubClass_CL::Install(HWND window, WNDPROC callback)
     m_previousProc = BindAndSubclass(window, this, &SubClass_CL::SubclassProc);
 }
 
+LRESULT SubClass_CL::WantAllKeys(HWND window, WPARAM wParam, LPARAM lParam)
+{
+    SetHandled();
+    const LRESULT code = m_previousProc ? CallWindowProcW(m_previousProc, window, WM_GETDLGCODE, wParam, lParam) : 0;
+    return code | DLGC_WANTALLKEYS;
+}
+
 SubClass_CL* SubClass_CL::FromWindow(HWND window)
 {
     return BoundObject<SubClass_CL>(window);

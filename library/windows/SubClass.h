@@ -18,6 +18,10 @@ public:
     static SubClass_CL* FromWindow(HWND window);
     static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+    // Answers WM_GETDLGCODE as the previous procedure does with DLGC_WANTALLKEYS added, so that
+    // the window sees Enter, Esc and Tab itself, and takes the message over.
+    LRESULT WantAllKeys(HWND window, WPARAM wParam, LPARAM lParam);
+
     void SetHandled(bool handled = true) { m_handled = handled ? TRUE : FALSE; }
     bool IsHandled() const { return m_handled != FALSE; }
     WNDPROC PreviousProc() const { return m_previousProc; }

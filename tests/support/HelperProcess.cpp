@@ -75,3 +75,16 @@ int HelperProcess::Quit()
     GetExitCodeProcess(m_process, &code);
     return static_cast<int>(code);
 }
+
+void HelperProcess::SignalQuit()
+{
+    SetEvent(m_quit);
+}
+
+void HelperProcess::Terminate()
+{
+    if (!m_process)
+        return;
+    TerminateProcess(m_process, 255);
+    WaitForSingleObject(m_process, 30000);
+}

@@ -29,6 +29,10 @@ public:
     // Sets the quit event and waits for the end; the exit code, or -1 when the helper had to
     // be stopped.
     int Quit();
+    // Sets the quit event and returns at once (a helper may take it as its signal to act).
+    void SignalQuit();
+    // Ends the helper at once, as a crash or the task manager would, and waits until it is gone.
+    void Terminate();
 
     DWORD ProcessId() const { return m_processId; }
 

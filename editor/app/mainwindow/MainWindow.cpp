@@ -12,6 +12,7 @@
 #include "editor/app/commands/ToolbarImages.h"
 #include "editor/app/compare/DialogCompare.h"
 #include "editor/app/compare/MyUpdateHexDumpListener.h"
+#include "editor/app/dialogs/EditDialogs.h"
 #include "editor/app/messages/MsgNotifyGrepAdrs.h"
 #include "editor/app/mainwindow/StatusTexts.h"
 #include "editor/app/resources/EditorResource.h"
@@ -140,6 +141,7 @@ void MainWindow_CL::CreateDumpView()
     m_splitFrame.SetSecondPane(m_dumpView->Window());
     if (m_watchList && m_watchList->ListWindow())
         m_splitFrame.SetFirstPane(m_watchList->ListWindow());
+    InstallExecutorDialogs(*m_dumpView);
 }
 
 void MainWindow_CL::OpenCommandLineFiles()

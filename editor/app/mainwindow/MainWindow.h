@@ -6,9 +6,10 @@
 // Its sources are split by concern: MainWindow.cpp (construction, creation, layout, toolbar
 // and status bar), MainWindowProc.cpp (window procedure, command dispatch, menu and toolbar
 // states), MainWindowClose.cpp (closing), MainWindowView.cpp (the document through the dump
-// view, and what other programs ask of it), MainWindowCommands.cpp (the commands whose
-// dialogs live elsewhere), MainWindowPrint.cpp (the print commands), MainWindowSettings.cpp
-// (the settings and version sheets), MainWindowCompare.cpp (comparing with another editor).
+// view, and what other programs ask of it), MainWindowFiles.cpp (opening, saving, save as and
+// the watch-data files), MainWindowEditDialogs.cpp (the editing dialogs' commands),
+// MainWindowPrint.cpp (the print commands), MainWindowSettings.cpp (the settings and version
+// sheets), MainWindowCompare.cpp (comparing with another editor).
 #include <windows.h>
 #include <shellapi.h>
 
@@ -77,9 +78,17 @@ public:
     // The dump's context menu at the mouse position; its choice arrives as WM_COMMAND.
     void ShowDumpContextMenu();
 
-    // The file procedures: 0 on success.
+    // The file procedures: 0 on success. OpenFile raises the editor that has the file
+    // (E_FAIL), hands it to a new editor when this one holds a document, or opens it here.
     HRESULT OpenFile(const std::wstring& path);
     HRESULT Save();
+    // HRESULT_FROM_WIN32(ERROR_CANCELLED) when the dialog is cancelled. Only a save that
+    // succeeded moves the document's path, record, title and open history to the new file.
+    HRESULT SaveAs();
+    // The open command: the file dialog, then OpenFile.
+    void OnFileOpenCommand();
+    void LoadWatchData();
+    void SaveWatchData();
 
     KeyAssignModel_ST& KeyModel() { return m_keyModel; }
     MyWmCopyDataHelper_CL& Messages() { return m_messages; }
@@ -110,8 +119,6 @@ public:
 
 protected:
     // The handlers of the commands whose dialogs other parts of the editor provide.
-    virtual void OnFileOpenCommand();
-    virtual HRESULT SaveAs();
     // The print (304), page-setup (305) and print-preview (306) commands.
     virtual void OnPrintCommand(int command);
     virtual void OnDumpImageCommand();
@@ -119,8 +126,6 @@ protected:
     virtual void OnTextInputCommand();
     virtual void OnSearchCommand(int command);
     virtual void OnCompareCommand();
-    virtual void LoadWatchData();
-    virtual void SaveWatchData();
     // The settings sheet with its nine pages under "アプリ設定": its result, and whether the
     // key and toolbar pages applied changes.
     virtual INT_PTR RunSettingsSheet(bool* keysApplied, bool* toolbarApplied);
@@ -130,6 +135,8 @@ protected:
     // True while the end voice still plays.
     virtual bool IsVoicePlaying();
     virtual void WaitForVoice();
+    // The program started for a file that another editor is to open: this editor's own.
+    virtual std::wstring EditorProgramPath();
 
     // How a print command restores the saved printer: the printer's own restore (when
     // empty) within the time-out. Tests make it hang or fail.
@@ -137,6 +144,9 @@ protected:
     std::function<bool(Printer_CL&)> m_printerRestore;
 
 private:
+    // After a file came or went: the recent-file items, the watch list, menus, toolbar and
+    // status bar.
+    void RefreshAfterFileChange();
     void ApplyCommandStates(const CommandFlags_T& flags);
     // The settings command: the sheet, then what it changed brought into effect.
     void OnSettingsCommand();

@@ -1,8 +1,6 @@
-// The document through the dump view: its state for the menus and the status bar, opening
-// and saving, and what other programs' messages do to it.
+// The document through the dump view: its state for the menus and the status bar, and what
+// other programs' messages do to it.
 #include "editor/app/mainwindow/MainWindow.h"
-
-#include <shellapi.h>
 
 #include <algorithm>
 
@@ -13,13 +11,9 @@
 #include "editor/core/executor/CommandIds.h"
 #include "editor/core/view/BinDumpMessages.h"
 #include "editor/core/watch/BinDumpMark.h"
-#include "library/text/PathHelpers.h"
-#include "library/windows/UserMessage.h"
 
 namespace
 {
-const wchar_t ALREADY_OPEN[] = L"既にオープンされています。";
-
 // Size and rows read again, the visible bytes refilled and everything redrawn, with the
 // caret and the top row left where the caller put them.
 void RedrawInFull(BinDump_CL& view)
@@ -69,64 +63,6 @@ DocumentSnapshot_ST MainWindow_CL::ReadSnapshot()
     d.watchCount = static_cast<int>(action->GetMarks().GetEntries().size());
     d.modified = action->IsModified() ? 1 : 0;
     return d;
-}
-
-HRESULT MainWindow_CL::OpenFile(const std::wstring& path)
-{
-    // One file is open in one editor at most: the editor that has it comes to the front.
-    if (g_SaveData.registry)
-    {
-        if (const InstanceRecord_ST* record = FindOpenRecord(*g_SaveData.registry, path))
-        {
-            HWND other = RecordWindow(*record);
-            if (IsIconic(other))
-                ShowWindow(other, SW_SHOWNORMAL);
-            SetWindowPos(other, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-            ShowMessageBox(other, ALREADY_OPEN, EDITOR_NAME, MB_ICONWARNING);
-            return E_FAIL;
-        }
-    }
-    BinDumpAction_IF* action = m_dumpView->GetAction();
-    // One document per editor: a second file goes to a new editor process.
-    if (action->IsOpen() || action->GetUndoCount() > 0)
-    {
-        const std::wstring arguments = L"\"" + path + L"\"";
-        ShellExecuteW(m_window, L"open", GetModulePath().c_str(), arguments.c_str(), nullptr, SW_SHOWNORMAL);
-        SetFocus(m_dumpView->Window());
-        return 0;
-    }
-    action->ClearHistory(true);
-    SendMessageW(m_window, UM_BINDUMP_NOTIFY, 0, 0);
-    const HRESULT result = m_dumpView->OpenFile(path);
-    // The view answers 0 also when the user chose not to open a read-only file.
-    if (result == 0 && action->IsOpen())
-    {
-        g_SaveData.currentPath = path;
-        g_SaveData.AddOpenHistory(path);
-        g_SaveData.PublishInstance();
-        SetWindowTextW(m_window, g_SaveData.BuildWindowTitle(g_SaveData.ownRecord).c_str());
-        if (m_mainMenu)
-            RebuildRecentFilesMenu(m_mainMenu, g_SaveData.fileMenuBaseCount, g_SaveData.openHistory, m_window);
-        RefreshWatchList();
-        UpdateCommandStates();
-    }
-    SetFocus(m_dumpView->Window());
-    return result;
-}
-
-HRESULT MainWindow_CL::Save()
-{
-    BinDumpAction_IF* action = m_dumpView->GetAction();
-    if (!action->IsModified())
-        return 0;
-    if (g_SaveData.currentPath.empty())
-        return SaveAs();
-    const HRESULT result = m_dumpView->SaveFile(g_SaveData.currentPath);
-    if (result != 0)
-        return result;
-    action->ClearHistory(false);
-    SendMessageW(m_window, UM_BINDUMP_NOTIFY, 0, 0);
-    return 0;
 }
 
 void MainWindow_CL::ToggleReadOnly(int flag)

@@ -285,12 +285,7 @@ LRESULT SearchDataInput_CL::OnEditMessage(HWND edit, UINT message, WPARAM wParam
     switch (message)
     {
     case WM_GETDLGCODE:
-    {
-        m_editHook.SetHandled();
-        LRESULT code = m_editHook.PreviousProc() ? CallWindowProcW(m_editHook.PreviousProc(), edit, message, wParam, lParam)
-                                                 : 0;
-        return code | DLGC_WANTALLKEYS;
-    }
+        return m_editHook.WantAllKeys(edit, wParam, lParam);
     case WM_KEYDOWN:
     {
         WPARAM id = m_patternCombo ? m_patternCombo->Id() : 0;

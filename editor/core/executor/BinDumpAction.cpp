@@ -352,11 +352,18 @@ int BinDumpAction_CL::Dispatch(int commandId, const Selection_ST& selection)
     case CMD_GREP:
         StartGrep();
         break;
+    case CMD_REPLACE:
+        if (!RefuseEdit() && GetSize() > 0)
+            RunDialog(commandId);
+        break;
     case CMD_REPLACE_ALL:
         RunReplaceAll();
         break;
     case CMD_EDIT_FILL_RUN:
         RunFill();
+        break;
+    case CMD_DUMP_IMAGE_WRITE:
+        RunDumpImage();
         break;
     case CMD_MOVE_FILE_TOP:
     case CMD_MOVE_FILE_END:
@@ -367,6 +374,10 @@ int BinDumpAction_CL::Dispatch(int commandId, const Selection_ST& selection)
     case CMD_MOVE_LINE_START:
     case CMD_MOVE_LINE_END:
         MoveCaret(commandId);
+        break;
+    case CMD_MOVE_GOTO_ADDRESS:
+    case CMD_MOVE_GOTO_RELATIVE:
+        RunDialog(commandId);
         break;
     case CMD_WATCH_ADD:
         AddWatch(selection);
@@ -797,6 +808,18 @@ void BinDumpAction_CL::SetJobRunner(JobRunner runner)
     m_JobRunner = std::move(runner);
 }
 
+void BinDumpAction_CL::SetDialogRunner(DialogRunner runner)
+{
+    m_DialogRunner = std::move(runner);
+}
+
+void BinDumpAction_CL::RunDialog(int commandId)
+{
+    if (m_DialogRunner)
+        m_DialogRunner(commandId);
+    FocusView();
+}
+
 void BinDumpAction_CL::RunLongCommand(int commandId, const wchar_t* title, EngineJob_CL& job)
 {
     if (m_JobRunner)
@@ -875,6 +898,19 @@ void BinDumpAction_CL::RunFill()
     else
         // The fill moves neither caret nor selection; the view re-reads the size and the bytes.
         m_pOwner->RefreshAfterEdit(m_pOwner->m_Caret, false);
+    FocusView();
+}
+
+void BinDumpAction_CL::RunDumpImage()
+{
+    if (GetSize() <= 0)
+        return;
+    // The range, file and encoding are the view's dump-image parameters; a write that fails
+    // says so itself.
+    EngineJob_CL job;
+    RunLongCommand(CMD_DUMP_IMAGE_WRITE, L"ダンプイメージ出力中", job);
+    if (job.IsCancelled())
+        ShowMessageBox(ViewWindow(), L"キャンセルしました。", CAPTION_NOTICE, MB_OK | MB_ICONWARNING);
     FocusView();
 }
 

@@ -23,6 +23,10 @@ public:
     // Runs a long command's engine job (RunEngine) and returns when it has ended. The editing
     // worker installs one that runs the job behind its progress dialog.
     using JobRunner = std::function<void(int commandId, const wchar_t* title, EngineJob_CL& job)>;
+    // Runs the modal dialog of a command whose dialog lives with the editor's application
+    // (CMD_REPLACE, CMD_MOVE_GOTO_ADDRESS, CMD_MOVE_GOTO_RELATIVE) and returns when it has
+    // closed. Without one those commands do nothing.
+    using DialogRunner = std::function<void(int commandId)>;
 
     // owner is the view; it is not owned.
     explicit BinDumpAction_CL(BinDumpModel_CL* owner);
@@ -85,6 +89,7 @@ public:
     // job's cancel flag and counters; the worker calls this on its own thread.
     void RunEngine(int commandId, EngineJob_CL& job);
     void SetJobRunner(JobRunner runner);
+    void SetDialogRunner(DialogRunner runner);
 
     BinDumpModel_CL* GetOwner() const { return m_pOwner; }
     MemoryEditor_CL& GetDocument() { return m_Document; }
@@ -126,7 +131,10 @@ private:
     void RunSearch(int commandId, const wchar_t* title);
     void RunFill();
     void RunReplaceAll();
+    void RunDumpImage();
     void RunLongCommand(int commandId, const wchar_t* title, EngineJob_CL& job);
+    // The command's dialog, then the focus back to the view.
+    void RunDialog(int commandId);
     // Text in the view's current text encoding.
     std::string EncodeText(const std::wstring& text);
     // What a paste inserts; asks the user about hexadecimal text.
@@ -145,6 +153,7 @@ private:
     BinDumpCache_CL m_Cache;
     int64_t m_LastCopySize = 0;
     JobRunner m_JobRunner;
+    DialogRunner m_DialogRunner;
     // Where the next search starts and ends, set by replace-and-find-next.
     int64_t m_NextSearchFrom = -1;
     int64_t m_NextSearchEnd = -1;

@@ -1,6 +1,7 @@
 #include "editor/core/files/BinDumpFile.h"
 
 #include "editor/core/executor/BinDumpAction.h"
+#include "editor/core/files/FileCopy.h"
 #include "editor/core/viewmodel/BinDumpModel.h"
 #include "editor/core/worker/BinDumpProgress.h"
 #include "editor/core/executor/CommandIds.h"
@@ -30,6 +31,7 @@ const wchar_t LARGE_FILE_CAPTION[] = L"ユーザー確認 - Corvelnaut";
 const wchar_t OPEN_CANCELLED_TEXT[] = L"ファイルのオープンをキャンセルしました。";
 const wchar_t CAPTION_NOTICE[] = L"お知らせ";
 const wchar_t SAVE_READ_ONLY_TEXT[] = L"読み込み専用ファイルです。このファイルには書き込めません。";
+const int WORK_COPY_TRIES = 100;
 
 HRESULT ReadFileSize(const std::wstring& path, int64_t* size)
 {
@@ -42,6 +44,15 @@ HRESULT ReadFileSize(const std::wstring& path, int64_t* size)
         return FileHandle_CL::LastErrorResult(ERROR_READ_FAULT);
     *size = large.QuadPart;
     return S_OK;
+}
+
+// Picks a work-copy name and creates the file at once: editors started together draw the same
+// random names, and a name that was merely free a moment ago could be taken by another editor,
+// whose copy would then overwrite this document's work copy (which it shares for writing).
+std::wstring ReserveWorkCopy()
+{
+    return CreateUnusedFile(WORK_COPY_TRIES,
+                            [](int) { return MakeUnusedTempFileName(WORK_COPY_PREFIX, std::wstring()); });
 }
 
 void ShowFailure(HWND owner, HRESULT result)
@@ -81,7 +92,7 @@ HRESULT BinDumpFile_CL::OpenFile(const std::wstring& path)
                  IDYES;
     if (result == S_OK && !direct)
     {
-        workCopy = MakeUnusedTempFileName(WORK_COPY_PREFIX, std::wstring());
+        workCopy = ReserveWorkCopy();
         if (workCopy.empty())
             result = HRESULT_FROM_WIN32(ERROR_FILE_EXISTS);
         bool cancelled = false;

@@ -96,6 +96,23 @@ HRESULT CopyFileWithProgress(const std::wstring& source, const std::wstring& tar
     return result;
 }
 
+std::wstring CreateUnusedFile(int tries, const std::function<std::wstring(int attempt)>& nameFor)
+{
+    for (int attempt = 0; attempt < tries; ++attempt)
+    {
+        const std::wstring name = nameFor(attempt);
+        if (name.empty())
+            break;
+        FileHandle_CL file(
+            CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (file.IsValid())
+            return name;
+        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
+            break;
+    }
+    return std::wstring();
+}
+
 DWORD CALLBACK OpenCopyProgressRoutine(LARGE_INTEGER totalFileSize, LARGE_INTEGER totalBytesTransferred,
                                        LARGE_INTEGER, LARGE_INTEGER, DWORD, DWORD, HANDLE, HANDLE, LPVOID data)
 {

@@ -4,13 +4,16 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class EngineJob_CL;
 
 // Bytes moved per read and write: small enough to stay in the processor's cache between the
-// read and the write (a copy through a buffer of several megabytes is several times slower).
-constexpr uint32_t FILE_COPY_CHUNK_BYTES = 0x20000;
+// read and the write. Measured under Wine with the page cache already holding much unwritten
+// data (the save's copy right after an open): 64 KiB copies as fast as the system's own copy,
+// 128 KiB takes twice as long and 1 MiB three times.
+constexpr uint32_t FILE_COPY_CHUNK_BYTES = 0x10000;
 
 // Copies source to target (created or replaced, normal attributes) chunk by chunk. The
 // routine (may be null) is called as CopyFileExW calls it: once with CALLBACK_STREAM_SWITCH
@@ -21,6 +24,11 @@ constexpr uint32_t FILE_COPY_CHUNK_BYTES = 0x20000;
 HRESULT CopyFileWithProgress(const std::wstring& source, const std::wstring& target,
                              LPPROGRESS_ROUTINE routine, void* data,
                              uint32_t chunkBytes = FILE_COPY_CHUNK_BYTES);
+
+// Creates the first of nameFor(0), nameFor(1), ... (at most tries names) that does not exist
+// yet, as an empty file, so that nobody else can take the name. Empty when every name was
+// taken, a name came back empty, or a file could not be created for another reason.
+std::wstring CreateUnusedFile(int tries, const std::function<std::wstring(int attempt)>& nameFor);
 
 // Routine of the open copy (data: the EngineJob_CL): total = the file's size, done = bytes
 // copied so far; cancels when the job is cancelled.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <new>
 
 #include "editor/core/engines/EngineJob.h"
@@ -31,6 +32,7 @@ const wchar_t SAVE_FAILED_TEXT[] = L"ファイルの保存に失敗しました�
 const wchar_t KEPT_COPY_TEXT[] = L"\r\n\r\n保存前のファイルの内容は次のファイルに残してあります。\r\n";
 const wchar_t ERROR_CAPTION[] = L"エラー";
 const DWORD MOVE_FLAGS = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+const int NAMED_TEMP_TRIES = 100;
 
 bool SameFileName(const std::wstring& a, const std::wstring& b)
 {
@@ -38,12 +40,24 @@ bool SameFileName(const std::wstring& a, const std::wstring& b)
                                 TRUE) == CSTR_EQUAL;
 }
 
-// The system creates the file, so its name is ours until we delete or move it.
+// Named after the target ("Corvelnaut-data.bin-1a2b.tmp"): when the editor dies while the
+// target is being rewritten, this copy holds the previous contents, and the user has to be
+// able to tell which file it belongs to. Created here, so the name is ours until we delete or
+// move it. A name that cannot be made (too long for the folder) falls back to the system's.
 std::wstring CreateSaveTempFile(const std::wstring& target, HRESULT* result)
 {
     std::wstring folder = GetFolderOfPath(target);
     if (folder.empty())
         folder = L".";
+    const std::wstring stem = folder + L"\\" + TEMP_PREFIX + GetFileNameOfPath(target) + L"-";
+    const DWORD first = GetTickCount();
+    const std::wstring named = CreateUnusedFile(NAMED_TEMP_TRIES, [&](int attempt) {
+        wchar_t number[8];
+        swprintf(number, 8, L"%04x", static_cast<unsigned>((first + static_cast<DWORD>(attempt)) & 0xFFFF));
+        return stem + number + L".tmp";
+    });
+    if (!named.empty())
+        return named;
     wchar_t name[MAX_PATH] = L"";
     if (GetTempFileNameW(folder.c_str(), TEMP_PREFIX, 0, name) == 0)
     {

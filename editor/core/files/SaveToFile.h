@@ -15,7 +15,7 @@ class MemoryEditor_CL;
 // Bytes written per chunk: the size of the one write buffer. Small enough to stay in the
 // processor's cache between filling and writing it, which streams several times faster than
 // a buffer of many megabytes; tests may choose up to MAX_SAVE_CHUNK_BYTES.
-constexpr int64_t SAVE_CHUNK_BYTES = 0x20000;
+constexpr int64_t SAVE_CHUNK_BYTES = 0x10000;
 constexpr int64_t MAX_SAVE_CHUNK_BYTES = 0x6400000;
 constexpr int32_t MAX_BACKUP_GENERATIONS = 5;
 

@@ -266,7 +266,9 @@ void BinDumpMark_CL::UnSerialize()
 HRESULT BinDumpMark_CL::LoadFile(const std::wstring& path, bool* opened)
 {
     *opened = false;
-    HRESULT hr = Open(path.c_str(), OPEN_READ, STGM_READWRITE);
+    // Reading needs no more: a file that may only be read (read-only, or held by a program
+    // that lets others only read it) loads as well.
+    HRESULT hr = Open(path.c_str(), OPEN_READ, STGM_READ | STGM_SHARE_DENY_WRITE);
     if (FAILED(hr))
         return hr;
     *opened = true;

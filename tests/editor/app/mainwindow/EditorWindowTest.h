@@ -1,6 +1,6 @@
 #pragma once
-// The main window in this process over a real dump view, for the main window's test files:
-// a settings file and data folder of the test's own, the window created in SetUp.
+// The main window in this process over a real dump view, with a settings file, log and data
+// folder of the test's own: the fixture of the main window's tests.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -18,6 +18,7 @@
 #include "editor/core/executor/CommandIds.h"
 #include "library/log/LogFile.h"
 #include "library/settings/Inifile.h"
+#include "library/text/PathHelpers.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/WindowTestHelpers.h"
 
@@ -52,6 +53,9 @@ public:
     std::function<INT_PTR(bool* keys, bool* toolbar)> sheet;
     // The real sheet with its pages, which the test drives.
     bool realSheet = false;
+    // The program a file goes to when this editor holds a document. Never the test program
+    // itself, which would run every test again: a path where nothing is, unless a test sets one.
+    std::wstring editorProgram = L"C:\\no editor here\\Corvelnaut.exe";
 
 protected:
     INT_PTR RunSettingsSheet(bool* keys, bool* toolbar) override
@@ -67,6 +71,7 @@ protected:
         ++voiceWaits;
         voicePlaying = false;
     }
+    std::wstring EditorProgramPath() override { return editorProgram; }
 };
 
 class EditorWindow : public WindowTest
@@ -153,3 +158,4 @@ protected:
     std::unique_ptr<TestMainWindow> window;
     BinDump_CL* view = nullptr;
 };
+

@@ -15,7 +15,6 @@
 #include <thread>
 #include <vector>
 
-#include "editor/app/mainwindow/MainWindow.h"
 #include "editor/app/messages/MessageNumbers.h"
 #include "editor/app/messages/MsgNotifyGrepAdrs.h"
 #include "editor/app/messages/MsgNotifySetCompareMode.h"
@@ -31,6 +30,7 @@
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestWatchdog.h"
+#include "tests/editor/app/mainwindow/EditorWindowTest.h"
 #include "tests/support/WindowTestHelpers.h"
 
 namespace

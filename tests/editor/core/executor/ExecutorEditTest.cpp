@@ -84,8 +84,7 @@ TEST(Executor, CommandsOfOtherPartsAreNotHandled)
     ExecutorTestModel view;
     view.OpenBytes(folder, "ABCD");
     view.Select(1, 3);
-    for (int id : {CMD_EDIT_FILL, CMD_SEARCH, CMD_DUMP_IMAGE_WRITE, CMD_REPLACE,
-                   CMD_MOVE_GOTO_ADDRESS, CMD_MOVE_GOTO_RELATIVE, CMD_FILE_SAVE, 0, 9999})
+    for (int id : {CMD_EDIT_FILL, CMD_SEARCH, CMD_FILE_SAVE, 0, 9999})
     {
         EXPECT_EQ(0, view.action->ExecuteCommand(id)) << id;
     }

@@ -65,7 +65,9 @@ INSTANTIATE_TEST_SUITE_P(Executor, LongCommands,
                                          LongCase{CMD_MISMATCH_NEXT, 0, CMD_MISMATCH_NEXT, L"不一致検索中（前方）"},
                                          LongCase{CMD_REPLACE_ALL, 0, CMD_REPLACE_ALL_BACKWARD, L"置き換え中"},
                                          LongCase{CMD_REPLACE_ALL, 1, CMD_REPLACE_ALL_FORWARD, L"置き換え中"},
-                                         LongCase{CMD_EDIT_FILL_RUN, 0, CMD_EDIT_FILL_RUN, L"敷き詰め中"}));
+                                         LongCase{CMD_EDIT_FILL_RUN, 0, CMD_EDIT_FILL_RUN, L"敷き詰め中"},
+                                         LongCase{CMD_DUMP_IMAGE_WRITE, 0, CMD_DUMP_IMAGE_WRITE,
+                                                  L"ダンプイメージ出力中"}));
 
 TEST(ExecutorSearch, HitIsSelectedWithoutANotice)
 {
@@ -186,9 +188,25 @@ TEST(ExecutorSearch, EmptyDocumentRunsNothing)
     view.m_SearchPattern = ToBytes("AB");
     std::vector<RunRecord> runs;
     RecordJobs(view, &runs, false);
-    for (int id : {CMD_SEARCH_PREV, CMD_SEARCH_NEXT, CMD_MISMATCH_PREV, CMD_MISMATCH_NEXT})
+    for (int id : {CMD_SEARCH_PREV, CMD_SEARCH_NEXT, CMD_MISMATCH_PREV, CMD_MISMATCH_NEXT, CMD_DUMP_IMAGE_WRITE})
         EXPECT_EQ(1, view.action->ExecuteCommand(id));
     EXPECT_TRUE(runs.empty());
+}
+
+TEST(ExecutorSearch, CancelledDumpImageSaysSo)
+{
+    ScratchFolder folder;
+    ExecutorTestModel view;
+    view.OpenBytes(folder, "0123");
+    std::vector<RunRecord> runs;
+    RecordJobs(view, &runs, true);
+    MessageBoxRecorder boxes;
+    boxes.Expect(IDOK);
+    EXPECT_EQ(1, view.action->ExecuteCommand(CMD_DUMP_IMAGE_WRITE));
+    ASSERT_EQ(1u, runs.size());
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ(L"キャンセルしました。", boxes.Boxes()[0].text);
+    EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONWARNING), boxes.Boxes()[0].type);
 }
 
 // After the run the command refreshes the view (the engine, on the worker, never does):

@@ -242,6 +242,8 @@ TEST_P(SaveFailure, PreviousContentsAndEditsSurvive)
         ASSERT_EQ(temps.size(), 1u);
         const std::wstring kept = folder.File(temps[0]);
         EXPECT_TRUE(SameBytes(ReadFileBytes(kept), original));
+        // The copy's name tells which file it belongs to.
+        EXPECT_NE(temps[0].find(L"data.bin"), std::wstring::npos) << Utf8(temps[0]);
         EXPECT_NE(box.text.find(kept), std::wstring::npos) << Utf8(box.text);
     }
     EXPECT_TRUE(SameBytes(view.Bytes(), edited));
@@ -266,6 +268,22 @@ INSTANTIATE_TEST_SUITE_P(Reliability, SaveFailure,
                                          ReliabilityCase{true, Failure::LastChunk},
                                          ReliabilityCase{true, Failure::Buffer}),
                          Describe);
+
+// Beside a name this long the copy's name (which carries the file's name) cannot be made; the
+// save falls back to a short name and works all the same.
+TEST_F(SaveTest, AFileNameTooLongForTheNamedCopyStillSavesWithABackup)
+{
+    const std::wstring longPath = folder.File(std::wstring(80, L'\x9577') + L".bin");
+    ASSERT_TRUE(WriteFileBytes(longPath, OLD_CONTENTS));
+    ASSERT_EQ(OpenDocument(view, folder, longPath, false), S_OK);
+    ReplaceAll(NEW_CONTENTS);
+
+    ASSERT_EQ(Save(longPath, 1), S_OK);
+
+    EXPECT_EQ(ReadFileBytes(longPath), NEW_CONTENTS);
+    EXPECT_EQ(ReadFileBytes(BackupFileName(longPath, 1)), OLD_CONTENTS);
+    EXPECT_TRUE(TempFiles().empty());
+}
 
 TEST_F(SaveTest, BytesTheDocumentCannotReadFailTheSave)
 {

@@ -1,0 +1,134 @@
+#include "editor/app/dialogs/BinDumpDialogBase.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "editor/app/patterninput/HexText.h"
+#include "editor/core/view/BinDumpMessages.h"
+#include "editor/core/viewmodel/BinDumpModel.h"
+#include "library/windows/DialogPlacement.h"
+
+namespace
+{
+const int64_t PREFILL_MAX_BYTES = 256;
+}
+
+BinDumpDialogBase_CL::BinDumpDialogBase_CL(BinDumpModel_CL& view)
+    : m_view(view), m_cancelButton(nullptr), m_built(false)
+{
+}
+
+INT_PTR BinDumpDialogBase_CL::DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message)
+    {
+    case WM_INITDIALOG:
+    {
+        // Building the controls already sends notifications: they are not the user's.
+        m_built = false;
+        const bool defaultFocus = OnInitDialog();
+        ShowWindow(dialog, SW_SHOW);
+        m_built = true;
+        return defaultFocus ? TRUE : FALSE;
+    }
+    case WM_COMMAND:
+        if (!m_built)
+            return FALSE;
+        if (m_cancelButton && LOWORD(wParam) == m_cancelButton->Id())
+            Close();
+        else
+            OnCommand(LOWORD(wParam), wParam, lParam);
+        return TRUE;
+    case WM_NOTIFY:
+        if (m_built)
+            OnNotify(reinterpret_cast<const NMHDR*>(lParam));
+        return FALSE;
+    case WM_CLOSE:
+        EndEditDialog(static_cast<INT_PTR>(wParam));
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+void BinDumpDialogBase_CL::Close(INT_PTR result)
+{
+    SendMessageW(m_dialog, WM_CLOSE, static_cast<WPARAM>(result), 0);
+}
+
+ClientLayout_ST BinDumpDialogBase_CL::FrameInUnits(const wchar_t* title, int widthUnits, int heightUnits)
+{
+    const SIZE unit = MeasureLayoutUnit();
+    return FrameInPixels(title, widthUnits * unit.cx, heightUnits * unit.cy);
+}
+
+ClientLayout_ST BinDumpDialogBase_CL::FrameInPixels(const wchar_t* title, int width, int height)
+{
+    HWND dialog = m_dialog;
+    SetTitle(title);
+    const LONG_PTR style = GetWindowLongPtrW(dialog, GWL_STYLE);
+    SetWindowLongPtrW(dialog, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+    SetWindowPos(dialog, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    CenterWindowOnOwner(Owner(), dialog);
+    ClientLayout_ST layout;
+    GetClientLayout(&layout);
+    return layout;
+}
+
+void BinDumpDialogBase_CL::TakeDialogOwner()
+{
+    m_view.m_DialogOwner = m_dialog;
+}
+
+void BinDumpDialogBase_CL::EndEditDialog(INT_PTR result)
+{
+    // Every way out hands the role back: a dialog window that is gone must not own the
+    // messages and progress dialogs of the commands that follow.
+    if (m_view.m_DialogOwner == m_dialog)
+        m_view.m_DialogOwner = m_view.GetViewWindow();
+    EndDialog(m_dialog, result);
+}
+
+std::wstring BinDumpDialogBase_CL::SelectionHexText() const
+{
+    int64_t start = 0;
+    int64_t length = 0;
+    m_view.GetSelection(&start, &length);
+    BinDumpAction_IF* action = m_view.GetAction();
+    if (!action || length <= 0 || start < 0)
+        return std::wstring();
+    // A selection end left behind an edit elsewhere is read only as far as the document goes.
+    const int64_t count = std::min(std::min(length, PREFILL_MAX_BYTES), std::max<int64_t>(0, action->GetSize() - start));
+    if (count <= 0)
+        return std::wstring();
+    std::vector<uint8_t> bytes(static_cast<size_t>(count));
+    action->ReadRange(bytes.data(), start, static_cast<int32_t>(count));
+    return BytesToHexText(bytes);
+}
+
+int BinDumpDialogBase_CL::DisplayEncoding() const
+{
+    return m_view.m_TextDecoder.CurrentIndex();
+}
+
+int BinDumpDialogBase_CL::RunCommand(int commandId)
+{
+    BinDumpAction_IF* action = m_view.GetAction();
+    return action ? action->ExecuteCommand(commandId) : 0;
+}
+
+void BinDumpDialogBase_CL::NotifyDocumentChanged(int commandId)
+{
+    HWND viewWindow = m_view.GetViewWindow();
+    HWND mainWindow = viewWindow ? GetParent(viewWindow) : nullptr;
+    if (mainWindow)
+        SendMessageW(mainWindow, UM_DOCUMENT_CHANGED, static_cast<WPARAM>(commandId), 0);
+}
+
+ControlBase_CL* BinDumpDialogBase_CL::AddSizedButton(const wchar_t* text, int x, int y, int width, int height)
+{
+    ControlBase_CL* button = m_factory.Control(m_factory.AddButton(m_dialog, text, x, y));
+    if (button)
+        button->Resize(width, height, TRUE);
+    return button;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// Base of the editing dialogs: the dump view they work on, their control factory, and what
+// they all do the same way (title and size in layout units, centring, taking the view's
+// dialog-owner role and handing it back, the selection as hexadecimal text, telling the main
+// window that the document changed).
+#include <windows.h>
+
+#include <string>
+
+#include "library/controls/ControlFactory.h"
+#include "library/windows/SubClassDialogBase.h"
+
+class BinDumpModel_CL;
+class ControlBase_CL;
+
+class BinDumpDialogBase_CL : public SubClassDialogBase_CL
+{
+public:
+    explicit BinDumpDialogBase_CL(BinDumpModel_CL& view);
+    // WM_INITDIALOG builds the dialog (OnInitDialog); WM_COMMAND and WM_NOTIFY reach
+    // OnCommand and OnNotify once it is built; the cancel button and WM_CLOSE end the dialog
+    // with the result in wParam.
+    INT_PTR DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    BinDumpModel_CL& View() const { return m_view; }
+    ControlFactory_CL& Factory() { return m_factory; }
+    ControlBase_CL* CancelButton() const { return m_cancelButton; }
+
+protected:
+    // Builds the controls; true lets the system give the focus to the first control.
+    virtual bool OnInitDialog() = 0;
+    // A command of a control other than the cancel button.
+    virtual void OnCommand(UINT id, WPARAM wParam, LPARAM lParam) = 0;
+    virtual void OnNotify(const NMHDR* header) {}
+    // Ends the dialog the way the close box does.
+    void Close(INT_PTR result = 0);
+    // Title, no minimise or maximise box, window size in multiples of the layout unit (or in
+    // pixels), centred on the owner. Returns the layout of the new client area.
+    ClientLayout_ST FrameInUnits(const wchar_t* title, int widthUnits, int heightUnits);
+    ClientLayout_ST FrameInPixels(const wchar_t* title, int width, int height);
+
+    // The dialog receives the messages of the commands it runs until it ends.
+    void TakeDialogOwner();
+
+    // The first bytes of the selection (at most 256) as hexadecimal text; empty without one.
+    std::wstring SelectionHexText() const;
+    // The view's display encoding (index of its text encoder).
+    int DisplayEncoding() const;
+    // Runs a command through the executor directly; 0 when there is none.
+    int RunCommand(int commandId);
+    // UM_DOCUMENT_CHANGED (command, 0) to the view's parent, the main window.
+    void NotifyDocumentChanged(int commandId);
+
+    // A push button of the given size at (x, y); returns it.
+    ControlBase_CL* AddSizedButton(const wchar_t* text, int x, int y, int width, int height);
+
+    BinDumpModel_CL& m_view;
+    ControlFactory_CL m_factory;
+    // Set by the derived dialog when it builds its controls.
+    ControlBase_CL* m_cancelButton;
+
+private:
+    // Hands the dialog-owner role back to the view and ends the dialog.
+    void EndEditDialog(INT_PTR result);
+
+    bool m_built;
+};

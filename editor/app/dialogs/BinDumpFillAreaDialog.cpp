@@ -1,0 +1,76 @@
+#include "editor/app/dialogs/BinDumpFillAreaDialog.h"
+
+#include <commctrl.h>
+
+#include <string>
+
+#include "editor/core/executor/CommandIds.h"
+#include "editor/core/viewmodel/BinDumpModel.h"
+#include "library/controls/ComboBox.h"
+#include "library/settings/Inifile.h"
+
+namespace
+{
+const int BUTTON_WIDTH = 96;
+const int BUTTON_HEIGHT = 20;
+}
+
+BinDumpFillAreaDialog_CL::BinDumpFillAreaDialog_CL(BinDumpModel_CL& view)
+    : BinDumpDialogBase_CL(view), m_fillButton(nullptr)
+{
+    m_input.Init(&g_Inifile, &m_factory);
+}
+
+INT_PTR BinDumpFillAreaDialog_CL::DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == UM_EDIT_ENTER)
+    {
+        Fill();
+        return TRUE;
+    }
+    return BinDumpDialogBase_CL::DialogProc(dialog, message, wParam, lParam);
+}
+
+void BinDumpFillAreaDialog_CL::OnCommand(UINT id, WPARAM wParam, LPARAM lParam)
+{
+    if (id == m_fillButton->Id())
+        Fill();
+    else
+        m_input.OnCommand(wParam, lParam);
+}
+
+void BinDumpFillAreaDialog_CL::OnNotify(const NMHDR* header)
+{
+    m_input.OnNotify(header);
+}
+
+bool BinDumpFillAreaDialog_CL::OnInitDialog()
+{
+    TakeDialogOwner();
+    const ClientLayout_ST layout = FrameInUnits(L"敷き詰め", 28, 9);
+    const int W = layout.unitWidth;
+    const int buttonX = layout.width - W / 2 - BUTTON_WIDTH;
+    m_fillButton = AddSizedButton(L"敷き詰め", buttonX, 6, BUTTON_WIDTH, BUTTON_HEIGHT);
+    m_cancelButton = AddSizedButton(L"キャンセル", buttonX, layout.height - 26, BUTTON_WIDTH, BUTTON_HEIGHT);
+    m_input.Create(m_dialog, DisplayEncoding(), RECT{4, 0, buttonX - W / 2, layout.height - 4}, L"敷き詰め内容",
+                   L"FillAreaHistory");
+    m_input.SetTabTarget(m_fillButton->Window());
+    m_input.OnTabChanged();
+
+    int64_t start = 0;
+    int64_t length = 0;
+    m_view.GetSelection(&start, &length);
+    m_view.m_FillFirst = start;
+    m_view.m_FillEnd = start + length;
+
+    SetFocus(m_input.PatternCombo()->Window());
+    return false;
+}
+
+void BinDumpFillAreaDialog_CL::Fill()
+{
+    std::wstring text;
+    m_input.GetPatternBytes(&text, &m_view.m_FillPattern);
+    RunCommand(CMD_EDIT_FILL_RUN);
+    Close();
+}

@@ -1,0 +1,146 @@
+#include "editor/app/dialogs/BinDumpReplaceDialog.h"
+
+#include <commctrl.h>
+
+#include <string>
+
+#include "editor/app/dialogs/BinDumpReplaceModeDialog.h"
+#include "editor/core/executor/CommandIds.h"
+#include "editor/core/viewmodel/BinDumpModel.h"
+#include "library/controls/ComboBox.h"
+#include "library/settings/Inifile.h"
+#include "library/windows/UserMessage.h"
+
+namespace
+{
+const int BUTTON_WIDTH = 96;
+const int BUTTON_HEIGHT = 20;
+}
+
+void ShowReplaceCount(HWND owner, int64_t count)
+{
+    const std::wstring text = std::to_wstring(count) + L"件のデータを置き換えました。";
+    ShowMessageBox(owner, text.c_str(), L"置き換え結果", MB_OK | MB_ICONINFORMATION);
+}
+
+BinDumpReplaceDialog_CL::BinDumpReplaceDialog_CL(BinDumpModel_CL& view)
+    : BinDumpDialogBase_CL(view),
+      m_previousButton(nullptr),
+      m_nextButton(nullptr),
+      m_replaceAllButton(nullptr)
+{
+    m_searchInput.Init(&g_Inifile, &m_factory);
+    m_replacementInput.Init(&g_Inifile, &m_factory);
+}
+
+void BinDumpReplaceDialog_CL::RunReplaceDialogs(BinDumpModel_CL& view)
+{
+    HWND owner = view.GetViewWindow();
+    BinDumpReplaceDialog_CL replace(view);
+    if (replace.DoModal(0, 0, owner) > 0)
+    {
+        BinDumpReplaceModeDialog_CL mode(view);
+        mode.DoModal(0, 0, owner);
+    }
+}
+
+INT_PTR BinDumpReplaceDialog_CL::DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == UM_EDIT_ENTER)
+    {
+        Search(1);
+        return TRUE;
+    }
+    return BinDumpDialogBase_CL::DialogProc(dialog, message, wParam, lParam);
+}
+
+void BinDumpReplaceDialog_CL::OnCommand(UINT id, WPARAM wParam, LPARAM lParam)
+{
+    if (id == m_previousButton->Id())
+        Search(0);
+    else if (id == m_nextButton->Id())
+        Search(1);
+    else if (id == m_replaceAllButton->Id())
+        ReplaceAll();
+    else
+    {
+        m_searchInput.OnCommand(wParam, lParam);
+        m_replacementInput.OnCommand(wParam, lParam);
+    }
+}
+
+void BinDumpReplaceDialog_CL::OnNotify(const NMHDR* header)
+{
+    if (!m_searchInput.OnNotify(header))
+        m_replacementInput.OnNotify(header);
+}
+
+bool BinDumpReplaceDialog_CL::OnInitDialog()
+{
+    TakeDialogOwner();
+    const ClientLayout_ST layout = FrameInUnits(L"置換え", 28, 18);
+    const int W = layout.unitWidth;
+    const int buttonX = layout.width - W / 2 - BUTTON_WIDTH;
+    m_previousButton = AddSizedButton(L"前検索(↑)", buttonX, 6, BUTTON_WIDTH, BUTTON_HEIGHT);
+    m_nextButton = AddSizedButton(L"次検索(↓)", buttonX, 34, BUTTON_WIDTH, BUTTON_HEIGHT);
+    m_replaceAllButton = AddSizedButton(L"全置換え", buttonX, 62, BUTTON_WIDTH, BUTTON_HEIGHT);
+    m_cancelButton = AddSizedButton(L"キャンセル", buttonX, layout.height - 26, BUTTON_WIDTH, BUTTON_HEIGHT);
+
+    const int half = layout.height / 2;
+    const int right = buttonX - W / 2;
+    const int encoding = DisplayEncoding();
+    m_searchInput.Create(m_dialog, encoding, RECT{4, 0, right, layout.height - half - 4}, L"検索内容",
+                         L"SearchHistory");
+    m_replacementInput.Create(m_dialog, encoding, RECT{4, half, right, layout.height - 4}, L"置換え内容",
+                              L"ReplaceHistory");
+    m_searchInput.SetTabTarget(m_replacementInput.PatternCombo()->Window());
+    m_replacementInput.SetTabTarget(m_previousButton->Window());
+    m_searchInput.OnTabChanged();
+    m_replacementInput.OnTabChanged();
+
+    const std::wstring prefill = SelectionHexText();
+    if (!prefill.empty())
+        m_searchInput.SetHexText(prefill);
+
+    SetFocus(m_searchInput.PatternCombo()->Window());
+    return false;
+}
+
+bool BinDumpReplaceDialog_CL::TakePatterns()
+{
+    std::wstring text;
+    m_searchInput.GetPatternBytes(&text, &m_searchBytes);
+    m_replacementInput.GetPatternBytes(&text, &m_replacementBytes);
+    if (m_searchBytes.empty())
+    {
+        ShowMessageBox(m_dialog, L"検索データが不正です。", L"お知らせ", MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    m_view.m_ReplacePattern = m_searchBytes;
+    m_view.m_Replacement = m_replacementBytes;
+    return true;
+}
+
+void BinDumpReplaceDialog_CL::Search(int32_t direction)
+{
+    if (!TakePatterns())
+        return;
+    m_view.m_Direction = direction;
+    m_view.m_SearchPattern = m_searchBytes;
+    const int command = direction == 0 ? CMD_SEARCH_PREV : CMD_SEARCH_NEXT;
+    RunCommand(command);
+    NotifyDocumentChanged(command);
+    Close(m_view.m_SearchFound);
+}
+
+void BinDumpReplaceDialog_CL::ReplaceAll()
+{
+    if (!TakePatterns())
+        return;
+    m_view.m_Direction = 1;
+    m_view.m_ReplaceFromStart = 1;
+    RunCommand(CMD_REPLACE_ALL);
+    ShowReplaceCount(m_dialog, m_view.m_ReplaceCount);
+    NotifyDocumentChanged(CMD_REPLACE_ALL);
+    Close();
+}

@@ -1,0 +1,113 @@
+#include "editor/app/dialogs/BinDumpSearchDialog.h"
+
+#include <commctrl.h>
+
+#include "editor/core/executor/CommandIds.h"
+#include "editor/core/keys/KeyTable.h"
+#include "editor/core/viewmodel/BinDumpModel.h"
+#include "library/controls/ComboBox.h"
+#include "library/settings/Inifile.h"
+
+namespace
+{
+const int BUTTON_WIDTH = 96;
+const int BUTTON_HEIGHT = 20;
+const char* const SEARCH_VOICE = "edit_search2";
+}
+
+BinDumpSearchDialog_CL::BinDumpSearchDialog_CL(BinDumpModel_CL& view)
+    : BinDumpSearchDialog_CL(view, L"検索", CMD_SEARCH_PREV, CMD_SEARCH_NEXT)
+{
+}
+
+BinDumpSearchDialog_CL::BinDumpSearchDialog_CL(BinDumpModel_CL& view, const wchar_t* title, int previousCommand,
+                                               int nextCommand)
+    : BinDumpDialogBase_CL(view),
+      m_title(title),
+      m_previousCommand(previousCommand),
+      m_nextCommand(nextCommand),
+      m_previousButton(nullptr),
+      m_nextButton(nullptr),
+      m_keys(nullptr)
+{
+    m_input.Init(&g_Inifile, &m_factory);
+}
+
+INT_PTR BinDumpSearchDialog_CL::DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message)
+    {
+    case UM_EDIT_ENTER:
+        Search(m_nextCommand);
+        return TRUE;
+    case UM_EDIT_KEYDOWN:
+        OnEditKey(static_cast<int>(lParam));
+        return TRUE;
+    default:
+        return BinDumpDialogBase_CL::DialogProc(dialog, message, wParam, lParam);
+    }
+}
+
+void BinDumpSearchDialog_CL::OnCommand(UINT id, WPARAM wParam, LPARAM lParam)
+{
+    if (id == m_previousButton->Id())
+        Search(m_previousCommand);
+    else if (id == m_nextButton->Id())
+        Search(m_nextCommand);
+    else
+        m_input.OnCommand(wParam, lParam);
+}
+
+void BinDumpSearchDialog_CL::OnNotify(const NMHDR* header)
+{
+    m_input.OnNotify(header);
+}
+
+bool BinDumpSearchDialog_CL::OnInitDialog()
+{
+    TakeDialogOwner();
+    const ClientLayout_ST layout = FrameInUnits(m_title, 28, 9);
+    const int W = layout.unitWidth;
+    const int buttonX = layout.width - W / 2 - BUTTON_WIDTH;
+    m_previousButton = AddSizedButton(L"前検索(↑)", buttonX, 6, BUTTON_WIDTH, BUTTON_HEIGHT);
+    m_nextButton = AddSizedButton(L"次検索(↓)", buttonX, 34, BUTTON_WIDTH, BUTTON_HEIGHT);
+    m_cancelButton = AddSizedButton(L"キャンセル", buttonX, layout.height - 26, BUTTON_WIDTH, BUTTON_HEIGHT);
+
+    const RECT area = {4, 0, buttonX - W / 2, layout.height - 4};
+    m_input.Create(m_dialog, DisplayEncoding(), area, L"検索内容", L"SearchHistory");
+    m_input.SetTabTarget(m_previousButton->Window());
+    m_input.OnTabChanged();
+
+    const std::wstring prefill = SelectionHexText();
+    if (!prefill.empty())
+        m_input.SetHexText(prefill);
+
+    SetFocus(m_input.PatternCombo()->Window());
+    return false;
+}
+
+void BinDumpSearchDialog_CL::Search(int commandId)
+{
+    if (m_playVoice)
+        m_playVoice(SEARCH_VOICE);
+    std::wstring text;
+    m_input.GetPatternBytes(&text, &m_pattern);
+    m_view.m_SearchPattern = m_pattern;
+    RunCommand(commandId);
+    NotifyDocumentChanged(commandId);
+}
+
+void BinDumpSearchDialog_CL::OnEditKey(int virtualKey)
+{
+    if (!m_keys)
+        return;
+    KeyStroke_ST stroke;
+    stroke.vk = static_cast<uint8_t>(virtualKey);
+    stroke.modifiers = static_cast<uint8_t>((GetKeyState(VK_SHIFT) < 0 ? KEYMOD_SHIFT : 0) |
+                                            (GetKeyState(VK_CONTROL) < 0 ? KEYMOD_CTRL : 0));
+    const int32_t command = m_keys->Lookup(stroke);
+    if (command == m_previousCommand)
+        Search(m_previousCommand);
+    else if (command == m_nextCommand)
+        Search(m_nextCommand);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Where the go-to dialogs move the caret: the typed address read in the chosen radix, made
+// relative to the caret when asked, and kept inside the document.
+#include <cstdint>
+#include <string>
+
+enum GotoNotice : int
+{
+    GOTO_NOTICE_NONE = 0,
+    GOTO_NOTICE_BEFORE_START = 1,  // the target was negative: moved to offset 0
+    GOTO_NOTICE_PAST_END = 2,      // the target lay beyond the end: moved to the end
+};
+
+struct GotoTarget_ST
+{
+    int64_t offset;
+    GotoNotice notice;
+};
+
+// The typed text without its spaces, read as hexadecimal or decimal. Values beyond the
+// 64-bit range stop at its ends instead of wrapping to some address inside the document.
+int64_t ParseGotoAddress(const std::wstring& text, bool hex);
+
+// The target value (relative: caret + value, without overflow) clamped to [0, size]; the
+// end itself is a target like any other and needs no notice.
+GotoTarget_ST ComputeGotoTarget(int64_t value, int64_t caret, int64_t size, bool relative);
+
+// The notice shown when the target had to be clamped, or null.
+const wchar_t* GotoNoticeText(GotoNotice notice);

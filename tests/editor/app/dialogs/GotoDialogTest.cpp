@@ -1,0 +1,272 @@
+// Go-to and relative go-to: the target arithmetic (clamping, notices, no overflow) and the
+// two dialogs driven under Xvfb (prefill, radix, Enter, the notices, the caret read back).
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "editor/app/dialogs/BinDumpGotoDialog.h"
+#include "editor/app/dialogs/BinDumpGotoRelativeDialog.h"
+#include "editor/app/dialogs/EditDialogs.h"
+#include "editor/app/dialogs/GotoTarget.h"
+#include "editor/core/executor/CommandIds.h"
+#include "tests/editor/app/dialogs/DialogBench.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/MessageBoxRecorder.h"
+
+namespace
+{
+const wchar_t BEFORE_START[] = L"アドレスがマイナスになった為、ファイルの先頭に移動しました。";
+const wchar_t PAST_END[] = L"アドレスがファイルサイズを超えた為、ファイルの終端に移動しました。";
+
+struct TargetCase
+{
+    const char* name;
+    int64_t value;
+    int64_t caret;
+    int64_t size;
+    bool relative;
+    int64_t offset;
+    GotoNotice notice;
+};
+
+class GotoTargets : public testing::TestWithParam<TargetCase>
+{
+};
+
+TEST_P(GotoTargets, StayInsideTheDocument)
+{
+    const TargetCase& c = GetParam();
+    const GotoTarget_ST target = ComputeGotoTarget(c.value, c.caret, c.size, c.relative);
+    EXPECT_EQ(c.offset, target.offset);
+    EXPECT_EQ(c.notice, target.notice);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, GotoTargets,
+    testing::Values(TargetCase{"Inside", 5, 9, 10, false, 5, GOTO_NOTICE_NONE},
+                    TargetCase{"TheEndItself", 10, 0, 10, false, 10, GOTO_NOTICE_NONE},
+                    TargetCase{"OneBeyondTheEnd", 11, 0, 10, false, 10, GOTO_NOTICE_PAST_END},
+                    TargetCase{"Negative", -1, 5, 10, false, 0, GOTO_NOTICE_BEFORE_START},
+                    TargetCase{"EmptyDocument", 1, 0, 0, false, 0, GOTO_NOTICE_PAST_END},
+                    TargetCase{"RelativeBack", -16, 20, 100, true, 4, GOTO_NOTICE_NONE},
+                    TargetCase{"RelativeToTheStart", -20, 20, 100, true, 0, GOTO_NOTICE_NONE},
+                    TargetCase{"RelativeBeforeTheStart", -21, 20, 100, true, 0, GOTO_NOTICE_BEFORE_START},
+                    TargetCase{"RelativePastTheEnd", 81, 20, 100, true, 100, GOTO_NOTICE_PAST_END},
+                    // caret + value overflows: still beyond the end, never wrapped to the start.
+                    TargetCase{"RelativeOverflow", INT64_MAX, 20, 100, true, 100, GOTO_NOTICE_PAST_END},
+                    TargetCase{"RelativeLargestBack", INT64_MIN, 20, 100, true, 0, GOTO_NOTICE_BEFORE_START}),
+    [](const testing::TestParamInfo<TargetCase>& info) { return std::string(info.param.name); });
+
+TEST(GotoAddress, IsReadWithoutSpacesAndNeverWraps)
+{
+    struct Case
+    {
+        const wchar_t* text;
+        bool hex;
+        int64_t value;
+    } cases[] = {
+        {L" 00 10 00 00", true, 0x100000},
+        {L"-10", true, -16},
+        {L"-10", false, -10},
+        {L"1 000", false, 1000},
+        {L"ff", true, 255},
+        {L"FFFFFFFFFFFFFFFF", true, INT64_MAX},
+        {L"10000000000000010", true, INT64_MAX},
+        {L"99999999999999999999", false, INT64_MAX},
+        {L"", true, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.value, ParseGotoAddress(c.text, c.hex)) << Utf8(c.text) << (c.hex ? " hex" : " decimal");
+}
+
+class GotoDialog : public WindowTest
+{
+protected:
+    // The go-to dialogs run no commands of the executor: they keep out of its owner role.
+    static INT_PTR Run(BinDumpGotoDialog_CL& dialog, DialogBench& bench, const std::function<void(DialogView&)>& action)
+    {
+        return bench.Run(dialog, action, false);
+    }
+    void Check(DialogView& view, ControlBase_CL* radio) { view.Click(radio->Window()); }
+};
+}
+
+TEST_F(GotoDialog, SelectionIsReadAsOneBigEndianAddress)
+{
+    std::string bytes(0x100010, 'x');
+    bytes.replace(4, 4, std::string("\x00\x10\x00\x00", 4));
+    DialogBench bench(bytes);
+    bench.Select(4, 8);
+    BinDumpGotoDialog_CL dialog(bench.view);
+    EXPECT_EQ(1, Run(dialog, bench, [&](DialogView& view) {
+                  EXPECT_EQ(L"指定したアドレスへ移動", view.Title());
+                  EXPECT_EQ(L" 00 10 00 00", view.Text(dialog.AddressEdit()->Window()));
+                  EXPECT_TRUE(view.IsChecked(dialog.HexRadio()->Window()));
+                  view.Click(dialog.MoveButton()->Window());
+              }));
+    EXPECT_EQ(0x100000, bench.view.m_Caret);
+    EXPECT_EQ((std::pair<int64_t, int64_t>{0x100000, 0x100000}), bench.Selection());
+}
+
+// Enter in the edit moves; the notices say where a clamped target went.
+TEST_F(GotoDialog, EnterMovesTheCaretWithTheNoticeOfAClampedTarget)
+{
+    struct Case
+    {
+        const char* name;
+        bool relative;
+        bool decimal;
+        const wchar_t* text;
+        int64_t caret;
+        int64_t expected;
+        const wchar_t* notice;
+    } cases[] = {
+        {"hexadecimal", false, false, L"4A", 0, 0x4A, nullptr},
+        {"decimal", false, true, L"42", 0, 42, nullptr},
+        {"to the end", false, false, L"64", 0, 100, nullptr},
+        {"past the end", false, false, L"65", 0, 100, PAST_END},
+        {"far past the end does not wrap", false, false, L"1 0000 0000 0000 0010", 0, 100, PAST_END},
+        {"negative goes to the start", false, true, L"-1", 50, 0, BEFORE_START},
+        {"relative back in hexadecimal", true, false, L"-10", 50, 34, nullptr},
+        {"relative on in decimal", true, true, L"10", 50, 60, nullptr},
+        {"relative before the start", true, false, L"-40", 50, 0, BEFORE_START},
+        {"relative past the end", true, true, L"51", 50, 100, PAST_END},
+        {"relative overflow does not wrap", true, false, L"7FFFFFFFFFFFFFFF", 50, 100, PAST_END},
+    };
+    DialogBench bench(std::string(100, 'x'));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        bench.Select(c.caret, c.caret);
+        BinDumpGotoRelativeDialog_CL relative(bench.view);
+        BinDumpGotoDialog_CL absolute(bench.view);
+        BinDumpGotoDialog_CL& dialog = c.relative ? relative : absolute;
+        MessageBoxRecorder boxes;
+        if (c.notice)
+            boxes.Expect(IDOK);
+        HWND dialogWindow = nullptr;
+        EXPECT_EQ(1, Run(dialog, bench, [&](DialogView& view) {
+                      dialogWindow = view.Window();
+                      Check(view, c.decimal ? dialog.DecimalRadio() : dialog.HexRadio());
+                      view.Type(dialog.AddressEdit()->Window(), c.text);
+                      PressKey(dialog.AddressEdit()->Window(), VK_RETURN);
+                  }));
+        EXPECT_EQ(c.expected, bench.view.m_Caret);
+        if (c.notice)
+        {
+            ASSERT_EQ(1u, boxes.Boxes().size());
+            EXPECT_EQ(c.notice, boxes.Boxes()[0].text);
+            EXPECT_EQ(L"お知らせ", boxes.Boxes()[0].caption);
+            EXPECT_EQ(static_cast<UINT>(MB_ICONWARNING), boxes.Boxes()[0].type & MB_ICONMASK);
+            EXPECT_EQ(dialogWindow, boxes.Boxes()[0].owner);
+        }
+    }
+}
+
+TEST_F(GotoDialog, EmptyAddressKeepsTheDialogOpen)
+{
+    DialogBench bench("0123456789");
+    bench.Select(3, 3);
+    BinDumpGotoDialog_CL dialog(bench.view);
+    EXPECT_EQ(0, Run(dialog, bench, [&](DialogView& view) {
+                  PressKey(dialog.AddressEdit()->Window(), VK_RETURN);
+                  view.Click(dialog.MoveButton()->Window());
+                  EXPECT_TRUE(IsWindowVisible(view.Window()));
+                  view.Click(dialog.CancelButton()->Window());
+              }));
+    EXPECT_EQ(3, bench.view.m_Caret);
+}
+
+TEST_F(GotoDialog, EscInTheEditClosesWithoutMoving)
+{
+    DialogBench bench("0123456789");
+    BinDumpGotoDialog_CL dialog(bench.view);
+    // No close from the test: the dialog must end by itself.
+    DialogDriver driver;
+    driver.OnNextDialog([&](DialogView& view) {
+        view.Type(dialog.AddressEdit()->Window(), L"5");
+        PressKey(dialog.AddressEdit()->Window(), VK_ESCAPE);
+    });
+    EXPECT_EQ(0, dialog.DoModal(0, 0, bench.ViewWindow()));
+    EXPECT_EQ(1u, driver.Done());
+    EXPECT_EQ(0, bench.view.m_Caret);
+}
+
+TEST_F(GotoDialog, WithShiftHeldTheSelectionStopsAtTheEnd)
+{
+    DialogBench bench(std::string(100, 'x'));
+    bench.Select(10, 10);
+    BinDumpGotoDialog_CL dialog(bench.view);
+    MessageBoxRecorder boxes;
+    boxes.Expect(IDOK);
+    Run(dialog, bench, [&](DialogView& view) {
+        view.Type(dialog.AddressEdit()->Window(), L"FFFF");
+        SetModifiers(false, true);
+        view.Click(dialog.MoveButton()->Window());
+        SetModifiers(false, false);
+    });
+    EXPECT_EQ((std::pair<int64_t, int64_t>{10, 100}), bench.Selection());
+}
+
+TEST_F(GotoDialog, EachDialogKeepsItsOwnRadix)
+{
+    DialogBench bench(std::string(100, 'x'));
+    {
+        BinDumpGotoDialog_CL dialog(bench.view);
+        Run(dialog, bench, [&](DialogView& view) {
+            Check(view, dialog.DecimalRadio());
+            view.Type(dialog.AddressEdit()->Window(), L"10");
+            view.Click(dialog.MoveButton()->Window());
+        });
+    }
+    EXPECT_EQ(10, bench.view.m_Caret);
+    EXPECT_EQ(0, bench.view.m_GoToHex);
+    EXPECT_EQ(1, bench.view.m_RelativeGoToHex);
+    {
+        BinDumpGotoRelativeDialog_CL dialog(bench.view);
+        Run(dialog, bench, [&](DialogView& view) {
+            EXPECT_EQ(L"相対アドレスへ移動", view.Title());
+            EXPECT_TRUE(view.IsChecked(dialog.HexRadio()->Window()));
+            EXPECT_FALSE(view.IsChecked(dialog.DecimalRadio()->Window()));
+            const std::vector<std::wstring> texts = StaticTexts(view.Window());
+            EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), L"現在のカーソル位置: 0x000000000000000a"));
+        });
+    }
+    {
+        BinDumpGotoDialog_CL dialog(bench.view);
+        Run(dialog, bench, [&](DialogView& view) {
+            EXPECT_TRUE(view.IsChecked(dialog.DecimalRadio()->Window()));
+            EXPECT_FALSE(view.IsChecked(dialog.HexRadio()->Window()));
+        });
+    }
+}
+
+TEST_F(GotoDialog, ExecutorOpensTheDialogsOfItsCommands)
+{
+    DialogBench bench(std::string(100, 'x'));
+    InstallExecutorDialogs(bench.view);
+    std::vector<std::wstring> titles;
+    DialogDriver driver;
+    for (int i = 0; i < 2; ++i)
+        driver.OnNextDialog([&](DialogView& view) {
+            titles.push_back(view.Title());
+            view.Type(view.ItemByClass(L"Edit"), L"20");
+            PressKey(view.ItemByClass(L"Edit"), VK_RETURN);
+        });
+    EXPECT_EQ(1, bench.view.ExecuteCommand(CMD_MOVE_GOTO_ADDRESS));
+    EXPECT_EQ(0x20, bench.view.m_Caret);
+    EXPECT_EQ(1, bench.view.ExecuteCommand(CMD_MOVE_GOTO_RELATIVE));
+    EXPECT_EQ(0x40, bench.view.m_Caret);
+    EXPECT_EQ((std::vector<std::wstring>{L"指定したアドレスへ移動", L"相対アドレスへ移動"}), titles);
+    EXPECT_EQ(GetFocus(), bench.ViewWindow());
+    // Both were reported to the main window as handled by the view.
+    const std::vector<RecordingParent::Report> notices = bench.parent.Of(UM_BINDUMP_NOTIFY);
+    ASSERT_EQ(2u, notices.size());
+    EXPECT_EQ(static_cast<WPARAM>(CMD_MOVE_GOTO_ADDRESS), notices[0].wParam);
+    EXPECT_EQ(static_cast<WPARAM>(CMD_MOVE_GOTO_RELATIVE), notices[1].wParam);
+    EXPECT_EQ(1, notices[1].lParam);
+}

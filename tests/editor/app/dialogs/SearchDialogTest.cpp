@@ -1,0 +1,174 @@
+// The search and mismatch-search dialogs driven under Xvfb: patterns typed or prefilled from
+// the selection, searches in both directions read back from the view's selection, the keys
+// of the view's key map inside the pattern edit, the voice of each search, the reports to the
+// main window, and the dialog-owner role.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/app/dialogs/BinDumpMisMatchSearchDialog.h"
+#include "editor/app/dialogs/BinDumpSearchDialog.h"
+#include "editor/core/executor/CommandIds.h"
+#include "editor/core/keys/KeyTable.h"
+#include "library/controls/ComboBox.h"
+#include "library/settings/Inifile.h"
+#include "tests/editor/app/dialogs/DialogBench.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/MessageBoxRecorder.h"
+
+namespace
+{
+typedef std::pair<int64_t, int64_t> Range;
+
+const wchar_t NOT_FOUND[] = L"見つかりませんでした。";
+
+class SearchDialog : public WindowTest
+{
+protected:
+    // Runs the dialog with the voices it plays recorded.
+    void Run(BinDumpSearchDialog_CL& dialog, DialogBench& bench, const std::function<void(DialogView&)>& action)
+    {
+        dialog.SetVoicePlayer([this](const std::string& voice) { voices.push_back(voice); });
+        EXPECT_EQ(0, bench.Run(dialog, action));
+    }
+
+    std::vector<std::string> voices;
+};
+}
+
+TEST_F(SearchDialog, TypedPatternIsFoundForwardsAndBackwards)
+{
+    DialogBench bench("xxABxxABxx");
+    bench.Select(5, 5);
+    BinDumpSearchDialog_CL dialog(bench.view);
+    std::vector<Range> found;
+    Run(dialog, bench, [&](DialogView& view) {
+        EXPECT_EQ(L"検索", view.Title());
+        view.Type(dialog.Input().PatternEdit(), L"4142");
+        view.Click(dialog.NextButton()->Window());
+        found.push_back(bench.Selection());
+        view.Click(dialog.PreviousButton()->Window());
+        found.push_back(bench.Selection());
+        EXPECT_EQ(L" 41 42", view.Text(dialog.Input().PatternEdit()));
+    });
+    EXPECT_EQ((std::vector<Range>{{6, 8}, {2, 4}}), found);
+    EXPECT_EQ((std::vector<uint8_t>{0x41, 0x42}), bench.view.m_SearchPattern);
+    EXPECT_EQ((std::vector<WPARAM>{CMD_SEARCH_NEXT, CMD_SEARCH_PREV}), bench.DocumentChanges());
+    EXPECT_EQ((std::vector<std::string>{"edit_search2", "edit_search2"}), voices);
+    EXPECT_EQ(L"1: 41 42", g_Inifile.GetString(L"SearchHistory", L"item0", L""));
+}
+
+TEST_F(SearchDialog, EnterSearchesForwardsAndAMissIsReportedToTheDialog)
+{
+    DialogBench bench("ABxxAB");
+    bench.Select(0, 0);
+    BinDumpSearchDialog_CL dialog(bench.view);
+    MessageBoxRecorder boxes;
+    boxes.Expect(IDOK);
+    std::vector<Range> found;
+    HWND dialogWindow = nullptr;
+    Run(dialog, bench, [&](DialogView& view) {
+        dialogWindow = view.Window();
+        HWND edit = dialog.Input().PatternEdit();
+        view.Type(edit, L"41 42");
+        for (int i = 0; i < 3; ++i)
+        {
+            PressKey(edit, VK_RETURN);
+            found.push_back(bench.Selection());
+            // The view moved behind the dialog; the typing goes on in the dialog.
+            EXPECT_EQ(edit, GetFocus());
+        }
+    });
+    // The third search finds nothing: the caret stays at the last hit's start.
+    EXPECT_EQ((std::vector<Range>{{0, 2}, {4, 6}, {4, 4}}), found);
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ(NOT_FOUND, boxes.Boxes()[0].text);
+    EXPECT_EQ(dialogWindow, boxes.Boxes()[0].owner);
+    // The miss has its voice too.
+    EXPECT_EQ(3u, voices.size());
+}
+
+TEST_F(SearchDialog, SelectionPrefillsTheFirst256BytesAndHeadsTheHistory)
+{
+    std::string bytes(300, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i);
+    DialogBench bench(bytes);
+    bench.Select(0, 300);
+    std::wstring expected;
+    for (int i = 0; i < 256; ++i)
+    {
+        wchar_t pair[4];
+        swprintf(pair, 4, L" %02X", i);
+        expected += pair;
+    }
+    BinDumpSearchDialog_CL dialog(bench.view);
+    Run(dialog, bench, [&](DialogView& view) {
+        EXPECT_EQ(expected, view.Text(dialog.Input().PatternEdit()));
+        EXPECT_EQ(1, dialog.Input().CurrentTab());
+        EXPECT_EQ(GetFocus(), dialog.Input().PatternEdit());
+    });
+    EXPECT_EQ(L"1:" + expected, g_Inifile.GetString(L"SearchHistory", L"item0", L""));
+    EXPECT_TRUE(bench.DocumentChanges().empty());
+}
+
+TEST_F(SearchDialog, WithoutSelectionTheNewestEntryOfTheRememberedTabIsShown)
+{
+    DialogBench bench("0123");
+    g_Inifile.WriteInt(0, L"SearchHistory", L"tab_index");
+    g_Inifile.WriteInt(3, L"SearchHistory", L"count");
+    g_Inifile.WriteString(L"SearchHistory", L"item0", L"1: AA");
+    g_Inifile.WriteString(L"SearchHistory", L"item1", L"0:513");
+    g_Inifile.WriteString(L"SearchHistory", L"item2", L"0:7");
+    BinDumpSearchDialog_CL dialog(bench.view);
+    Run(dialog, bench, [&](DialogView& view) {
+        EXPECT_EQ(0, dialog.Input().CurrentTab());
+        EXPECT_EQ(L"513", view.Text(dialog.Input().PatternEdit()));
+    });
+}
+
+// Keys of the view's key map pressed in the pattern edit search when they are assigned to
+// the dialog's own two commands; other assignments do nothing there.
+TEST_F(SearchDialog, KeysOfTheKeyMapSearchWithTheDialogsOwnCommands)
+{
+    struct Case
+    {
+        const char* name;
+        bool mismatch;
+        UINT key;
+        bool shift;
+        Range expected;
+    } cases[] = {
+        {"F3 searches on", false, VK_F3, false, {5, 6}},
+        {"Shift+F3 searches back", false, VK_F3, true, {2, 3}},
+        {"a key assigned to searching back searches back", false, VK_F2, false, {2, 3}},
+        {"F4 is the mismatch search's key", false, VK_F4, false, {4, 4}},
+        {"F4 searches on for mismatches", true, VK_F4, false, {5, 6}},
+        {"Shift+F4 searches back for mismatches", true, VK_F4, true, {2, 3}},
+        {"a key assigned to searching back is no mismatch search", true, VK_F2, false, {4, 4}},
+    };
+    // Exact hits of 00 at 2 and 5; from the caret at 4 the first byte other than 01 lies at
+    // 5 forwards and at 2 backwards.
+    DialogBench bench(std::string("\x01\x01\x00\x01\x01\x00\x01\x01", 8));
+    KeyTable_ST keys;
+    keys.ResetToDefaults();
+    keys.command[KeyTable_ST::Index({0, VK_F2})] = CMD_SEARCH_PREV;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        bench.Select(4, 4);
+        BinDumpSearchDialog_CL search(bench.view);
+        BinDumpMisMatchSearchDialog_CL mismatch(bench.view);
+        BinDumpSearchDialog_CL& dialog = c.mismatch ? mismatch : search;
+        dialog.SetKeyTable(&keys);
+        Run(dialog, bench, [&](DialogView& view) {
+            EXPECT_EQ(c.mismatch ? L"不一致検索" : L"検索", view.Title());
+            view.Type(dialog.Input().PatternEdit(), c.mismatch ? L"01" : L"00");
+            PressKey(dialog.Input().PatternEdit(), c.key, c.shift);
+        });
+        EXPECT_EQ(c.expected, bench.Selection());
+    }
+}

@@ -1,0 +1,340 @@
+// The main window's file commands: where an opened file goes (this editor, another running
+// Corvelnaut that has it, a new Corvelnaut, or nowhere with a message), save as with the
+// proposed name and what a failed one leaves, the recent files after open and save as, and the
+// watch-data commands through their dialogs.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commdlg.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/app/commands/RecentFilesMenu.h"
+#include "editor/app/filecommands/SaveAsName.h"
+#include "editor/core/executor/BinDumpAction.h"
+#include "editor/core/watch/BinDumpMark.h"
+#include "tests/editor/app/mainwindow/EditorWindowTest.h"
+#include "tests/editor/app/support/EditorProcess.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/TestWatchdog.h"
+
+namespace
+{
+class FileCommands : public EditorWindow
+{
+protected:
+    std::wstring Title() const { return WindowText(window->Window()); }
+    std::wstring OwnRecordPath() const { return RecordPath(*g_SaveData.ownRecord); }
+    // The texts of the recent-file items behind the File popup's own items.
+    std::vector<std::wstring> RecentItems() const
+    {
+        std::vector<std::wstring> items;
+        HMENU file = GetSubMenu(window->MainMenu(), 0);
+        for (int at = g_SaveData.fileMenuBaseCount; at < GetMenuItemCount(file); ++at)
+        {
+            wchar_t text[512] = L"";
+            GetMenuStringW(file, static_cast<UINT>(at), text, 512, MF_BYPOSITION);
+            items.push_back(text);
+        }
+        return items;
+    }
+    static std::wstring NamedTitle(const std::wstring& path)
+    {
+        return GetFileNameOfPath(path) + L" [ " + GetFolderOfPath(path) + L" ] - Corvelnaut";
+    }
+    // The editor process whose record names the path, once one does.
+    static const InstanceRecord_ST* EditorWith(const std::wstring& path)
+    {
+        const InstanceRecord_ST* record = nullptr;
+        PumpUntil([&] { return (record = FindOpenRecord(*g_SaveData.registry, path)) != nullptr; }, 20000);
+        return record;
+    }
+    // Types into the file dialog's name box and presses its OK button.
+    static void Choose(DialogView& dialog, const std::wstring& path)
+    {
+        dialog.Type(dialog.ItemByClass(L"Edit"), path.c_str());
+        dialog.Click(dialog.Item(IDOK));
+    }
+};
+
+enum class Document
+{
+    Empty,
+    UntitledWithAnEdit,
+    OpenAndModified,
+};
+
+enum class Target
+{
+    File,
+    Missing,
+    Folder,
+};
+
+struct StayCase
+{
+    const char* name;
+    Document document;
+    Target target;
+    const wchar_t* caption;  // of the one message; null: none, the file opens here
+    const wchar_t* text;     // null: the system's text of the failure
+};
+
+class OpenStaysHere : public FileCommands, public testing::WithParamInterface<StayCase>
+{
+};
+
+std::string CaseName(const testing::TestParamInfo<StayCase>& info)
+{
+    return info.param.name;
+}
+}
+
+// Every way an open ends in this editor: opened here, or refused with a message and nothing
+// changed (no new editor is started for a file it could not open either).
+TEST_P(OpenStaysHere, OpensOrRefusesWithoutAnotherEditor)
+{
+    const StayCase& c = GetParam();
+    const std::wstring held = MakeFile(L"開いている file.bin", "held");
+    if (c.document == Document::UntitledWithAnEdit)
+        TypeByte(0x41);
+    if (c.document == Document::OpenAndModified)
+    {
+        Open(held);
+        TypeByte(0x42);
+    }
+    const std::wstring titleBefore = Title();
+    const std::wstring pathBefore = g_SaveData.currentPath;
+    std::wstring target = scratch.File(L"データ ファイル.bin");
+    if (c.target == Target::File)
+        ASSERT_TRUE(WriteFileBytes(target, "data"));
+    if (c.target == Target::Folder)
+        ASSERT_TRUE(CreateDirectoryW(target.c_str(), nullptr));
+
+    MessageBoxRecorder boxes;
+    if (c.caption)
+        boxes.Expect(IDOK);
+    const HRESULT result = window->OpenFile(target);
+
+    if (!c.caption)
+    {
+        EXPECT_EQ(result, S_OK);
+        EXPECT_EQ(g_SaveData.currentPath, target);
+        EXPECT_EQ(Title(), NamedTitle(target));
+        EXPECT_EQ(OwnRecordPath(), target);
+        EXPECT_EQ(view->GetAction()->GetSize(), 4);
+        return;
+    }
+    EXPECT_TRUE(FAILED(result));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].caption, c.caption);
+    if (c.text)
+        EXPECT_EQ(boxes.Boxes()[0].text, c.text);
+    EXPECT_EQ(Title(), titleBefore);
+    EXPECT_EQ(g_SaveData.currentPath, pathBefore);
+    if (c.document != Document::Empty)
+        EXPECT_TRUE(view->GetAction()->GetUndoCount() > 0) << "the document keeps its edits";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OpenStaysHere,
+    testing::Values(
+        StayCase{"EmptyEditorOpensTheFile", Document::Empty, Target::File, nullptr, nullptr},
+        StayCase{"EmptyEditorAndAMissingFile", Document::Empty, Target::Missing, L"エラー",
+                 L"ファイルが存在しません。"},
+        StayCase{"EmptyEditorAndAFolder", Document::Empty, Target::Folder, L"エラーが発生しました", nullptr},
+        StayCase{"EditedUntitledAndAMissingFile", Document::UntitledWithAnEdit, Target::Missing, L"エラー",
+                 L"ファイルが存在しません。"},
+        StayCase{"OpenDocumentAndAMissingFile", Document::OpenAndModified, Target::Missing, L"エラー",
+                 L"ファイルが存在しません。"},
+        StayCase{"OpenDocumentAndAFolder", Document::OpenAndModified, Target::Folder, L"エラーが発生しました",
+                 nullptr}),
+    CaseName);
+
+TEST_F(FileCommands, ASecondFileGoesToANewEditorProcess)
+{
+    SetTestTimeLimit(60);
+    const std::wstring first = MakeFile(L"first.bin", "first");
+    const std::wstring second = MakeFile(L"二つ目 の file.bin", "second");
+    EditorProcess placed(scratch, L"new editor");
+    ASSERT_TRUE(placed.placed);
+    window->editorProgram = placed.folder + L"\\Corvelnaut.exe";
+    Open(first);
+
+    EXPECT_EQ(window->OpenFile(second), S_OK);
+
+    const InstanceRecord_ST* other = EditorWith(second);
+    ASSERT_NE(other, nullptr) << "no editor opened the second file";
+    EXPECT_NE(other, g_SaveData.ownRecord);
+    EXPECT_EQ(g_SaveData.currentPath, first);
+    EXPECT_EQ(Title(), NamedTitle(first));
+    // The new editor has the file unchanged and closes without asking.
+    DWORD processId = 0;
+    GetWindowThreadProcessId(RecordWindow(*other), &processId);
+    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, processId);
+    ASSERT_NE(process, nullptr);
+    PostMessageW(RecordWindow(*other), WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(process, 10000) != WAIT_OBJECT_0)
+    {
+        ADD_FAILURE() << "the new editor did not close";
+        TerminateProcess(process, 1);
+    }
+    CloseHandle(process);
+}
+
+TEST_F(FileCommands, AFileAnotherEditorHasBringsThatEditorBack)
+{
+    SetTestTimeLimit(60);
+    const std::wstring path = MakeFile(L"共有 file.bin", "shared");
+    EditorProcess other(scratch, L"other editor");
+    ASSERT_TRUE(other.Start(L"\"" + path + L"\""));
+    ASSERT_NE(EditorWith(path), nullptr);
+    ShowWindow(other.window, SW_MINIMIZE);
+    ASSERT_TRUE(PumpUntil([&] { return IsIconic(other.window) != FALSE; }));
+    const std::wstring titleBefore = Title();
+
+    std::wstring shouted = path;
+    CharUpperW(&shouted[0]);
+    MessageBoxRecorder boxes;
+    boxes.Expect(IDOK);
+    EXPECT_EQ(window->OpenFile(shouted), E_FAIL);
+
+    EXPECT_TRUE(PumpUntil([&] { return !IsIconic(other.window); }));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].owner, other.window);
+    EXPECT_EQ(boxes.Boxes()[0].text, L"既にオープンされています。");
+    EXPECT_EQ(boxes.Boxes()[0].caption, L"Corvelnaut");
+    EXPECT_EQ(Title(), titleBefore);
+    EXPECT_TRUE(g_SaveData.currentPath.empty());
+    EXPECT_EQ(other.Close(), 0u);
+}
+
+TEST_F(FileCommands, ANewEditorThatCannotStartIsReported)
+{
+    TypeByte(0x41);
+    const std::wstring path = MakeFile(L"a.bin", "a");
+    MessageBoxRecorder boxes;
+    boxes.Expect(IDOK);
+
+    EXPECT_TRUE(FAILED(window->OpenFile(path)));
+
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].owner, window->Window());
+    EXPECT_EQ(boxes.Boxes()[0].text.rfind(L"新しいCorvelnautを起動できませんでした。", 0), 0u);
+    EXPECT_TRUE(g_SaveData.currentPath.empty());
+}
+
+TEST_F(FileCommands, SaveAsProposesTheNameAndMovesTheDocumentWithTheRecentFiles)
+{
+    const std::wstring opened = MakeFile(L"元の file.bin", "old");
+    const std::wstring folder = scratch.File(L"保存先");
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    ASSERT_TRUE(WriteFileBytes(folder + L"\\新しいファイル1.bin", "taken"));
+    StoreSaveAsFolder(folder + L"\\earlier.bin");
+    Open(opened);
+    EXPECT_EQ(RecentItems(), std::vector<std::wstring>{RecentFileMenuText(1, opened)});
+    TypeByte(0x7A);
+
+    DialogDriver driver;
+    std::wstring dialogTitle, shownFolder, shownName;
+    driver.OnNextDialog([&](DialogView& dialog) {
+        dialogTitle = dialog.Title();
+        wchar_t current[MAX_PATH] = L"";
+        SendMessageW(dialog.Window(), CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(current));
+        shownFolder = current;
+        shownName = dialog.Text(dialog.ItemByClass(L"Edit"));
+        dialog.Click(dialog.Item(IDOK));
+    });
+    ASSERT_EQ(window->SaveAs(), S_OK);
+
+    const std::wstring saved = folder + L"\\新しいファイル2.bin";
+    EXPECT_EQ(dialogTitle, L"名前を付けてファイルを保存");
+    EXPECT_EQ(shownFolder, folder);
+    EXPECT_EQ(shownName, L"新しいファイル2.bin");
+    EXPECT_EQ(ReadFileBytes(saved), std::string("z") + "old");
+    EXPECT_EQ(ReadFileBytes(opened), "old");
+    EXPECT_EQ(g_SaveData.currentPath, saved);
+    EXPECT_EQ(Title(), NamedTitle(saved));
+    EXPECT_EQ(OwnRecordPath(), saved);
+    EXPECT_FALSE(view->GetAction()->IsModified());
+    EXPECT_EQ(g_SaveData.openHistory, (std::vector<std::wstring>{saved, opened}));
+    EXPECT_EQ(RecentItems(), (std::vector<std::wstring>{RecentFileMenuText(1, saved), RecentFileMenuText(2, opened)}));
+    EXPECT_EQ(LoadSaveAsFolder(), folder);
+}
+
+TEST_F(FileCommands, AFailedSaveAsLeavesTheDocumentOnTheFileItCameFrom)
+{
+    const std::wstring opened = MakeFile(L"a.bin", "aaaa");
+    const std::wstring folder = scratch.File(L"read only");
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    const std::wstring locked = folder + L"\\locked.bin";
+    ASSERT_TRUE(WriteFileBytes(locked, "locked"));
+    ASSERT_TRUE(SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_READONLY));
+    Open(opened);
+    TypeByte(0x7A);
+    const std::wstring title = Title();
+    const std::vector<std::wstring> recent = RecentItems();
+
+    // Cancelled first: nothing at all happens.
+    {
+        DialogDriver driver;
+        driver.OnNextDialog([](DialogView& dialog) { dialog.Click(dialog.Item(IDCANCEL)); });
+        EXPECT_EQ(window->SaveAs(), HRESULT_FROM_WIN32(ERROR_CANCELLED));
+    }
+    DialogDriver driver;
+    driver.OnNextDialog([&](DialogView& dialog) { Choose(dialog, locked); });
+    // The dialog asks before an existing file is chosen.
+    driver.OnNextDialog([](DialogView& box) { box.Click(box.Item(IDYES)); });
+    MessageBoxRecorder boxes;
+    boxes.Expect(IDOK);
+    EXPECT_EQ(window->SaveAs(), E_FAIL);
+
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, L"読み込み専用ファイルです。このファイルには書き込めません。");
+    EXPECT_EQ(ReadFileBytes(locked), "locked");
+    EXPECT_EQ(g_SaveData.currentPath, opened);
+    EXPECT_EQ(Title(), title);
+    EXPECT_EQ(OwnRecordPath(), opened);
+    EXPECT_EQ(RecentItems(), recent);
+    EXPECT_EQ(g_SaveData.openHistory.front(), opened);
+    EXPECT_TRUE(view->GetAction()->IsModified());
+    // The folder chosen is remembered all the same.
+    EXPECT_EQ(LoadSaveAsFolder(), folder);
+    // A later save still goes to the file the document came from.
+    EXPECT_EQ(window->Save(), S_OK);
+    EXPECT_EQ(ReadFileBytes(opened), "zaaaa");
+    SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(FileCommands, SavingAnUnmodifiedUntitledDocumentWritesNothingAndAsksNothing)
+{
+    EXPECT_EQ(window->Save(), S_OK);
+    EXPECT_TRUE(g_SaveData.currentPath.empty());
+}
+
+TEST_F(FileCommands, WatchDataSavedAndLoadedThroughTheMenuCommands)
+{
+    Open(MakeFile(L"watched.bin", std::string(64, '\x01')));
+    view->SetCaret(8, false);
+    view->SetCaret(12, true);
+    view->ExecuteCommand(CMD_WATCH_ADD);
+    BinDumpMark_CL& marks = view->GetAction()->GetMarks();
+    ASSERT_EQ(marks.GetEntries().size(), 1u);
+    const std::wstring file = scratch.File(L"watch.Corvelnaut-W");
+    {
+        DialogDriver driver;
+        driver.OnNextDialog([&](DialogView& dialog) { Choose(dialog, file); });
+        window->OnCommand(CMD_WATCH_SAVE);
+    }
+    marks.Clear();
+    DialogDriver driver;
+    driver.OnNextDialog([&](DialogView& dialog) { Choose(dialog, file); });
+    window->OnCommand(CMD_WATCH_LOAD);
+
+    ASSERT_EQ(marks.GetEntries().size(), 1u);
+    EXPECT_EQ(marks.GetEntries()[0].address, 8);
+    EXPECT_EQ(marks.GetEntries()[0].size, 4);
+}
