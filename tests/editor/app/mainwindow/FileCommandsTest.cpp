@@ -338,3 +338,15 @@ TEST_F(FileCommands, WatchDataSavedAndLoadedThroughTheMenuCommands)
     EXPECT_EQ(marks.GetEntries()[0].address, 8);
     EXPECT_EQ(marks.GetEntries()[0].size, 4);
 }
+
+TEST_F(FileCommands, DroppedFilesOpenAndDroppedFoldersAreSkipped)
+{
+    const std::wstring folder = scratch.File(L"dropped folder");
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    const std::wstring file = MakeFile(L"落とした file.bin", "dropped");
+    SendMessageW(window->Window(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({folder, file})), 0);
+
+    EXPECT_EQ(g_SaveData.currentPath, file);
+    EXPECT_EQ(Title(), NamedTitle(file));
+    EXPECT_EQ(view->GetAction()->GetSize(), 7);
+}
