@@ -68,7 +68,9 @@ wine_sound_home() {
 wine_prefix_settings() {
     local build=$1
     local reg="$build/prefix-settings.reg"
-    local jp="Noto Sans CJK JP" jpmono="Noto Sans Mono CJK JP"
+    # The monospaced face is a TrueType one: Wine's PostScript printer driver cannot embed
+    # fonts with CFF outlines (such as Noto CJK), whose text then prints invisible.
+    local jp="Noto Sans CJK JP" jpmono="IPAGothic"
     # Wine's own Marlett (Debian's fonts-wine) draws the title-bar buttons; the 64-bit Wine
     # does not find it by itself, so it is named here.
     local marlett=/usr/share/wine/fonts/marlett.ttf
@@ -114,8 +116,15 @@ wine_env_stop() {
     if [ -n "${WINEPREFIX:-}" ]; then
         "$WINESERVER" -k </dev/null >/dev/null 2>&1
     fi
-    [ -n "${WINESERVER_PID:-}" ] && kill "$WINESERVER_PID" 2>/dev/null
-    [ -n "${XVFB_PID:-}" ] && [ "$XVFB_PID" != none ] && kill "$XVFB_PID" 2>/dev/null
-    wait 2>/dev/null
+    # Wait only for our own two: a bare wait would also wait for every other background
+    # job of the caller (the print scheduler among them) and never return.
+    if [ -n "${WINESERVER_PID:-}" ]; then
+        kill "$WINESERVER_PID" 2>/dev/null
+        wait "$WINESERVER_PID" 2>/dev/null
+    fi
+    if [ -n "${XVFB_PID:-}" ] && [ "$XVFB_PID" != none ]; then
+        kill "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null
+    fi
     return 0
 }

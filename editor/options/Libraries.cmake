@@ -1,6 +1,7 @@
 # System libraries the editor's options use (themes: GDI+ pictures, DirectShow voices;
-# update check: WinINet); the editor links them through this library.
-target_link_libraries(${name} PUBLIC gdiplus ole32 strmiids wininet)
+# update check: WinINet; printing: the print dialogs and the spooler); the editor links
+# them through this library.
+target_link_libraries(${name} PUBLIC gdiplus ole32 strmiids wininet comdlg32 winspool)
 
 # The server asked for the version file: a setting of the build. Empty: no update check.
 set(CORVELNAUT_UPDATE_HOST "" CACHE STRING "Host name of the server that holds Corvelnaut/Version.txt")

@@ -164,6 +164,14 @@ int HexDigitValue(wchar_t c)
     return -1;
 }
 
+void FormatHexDigits(uint64_t value, int digits, wchar_t* out)
+{
+    static const wchar_t DIGITS[] = L"0123456789ABCDEF";
+    for (int i = digits - 1; i >= 0; --i, value >>= 4)
+        out[i] = DIGITS[value & 0xF];
+    out[digits] = L'\0';
+}
+
 int64_t ParseDecimal(const std::wstring& text)
 {
     bool negative = false;

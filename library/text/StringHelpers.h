@@ -21,6 +21,9 @@ std::wstring IntToWide(int value);
 
 // Value of one hexadecimal digit of either case, or -1 for any other character.
 int HexDigitValue(wchar_t c);
+// The low digits * 4 bits of value as that many upper-case hexadecimal digits and a
+// terminator, written to out (digits + 1 characters): "%0*X" without the printf family.
+void FormatHexDigits(uint64_t value, int digits, wchar_t* out);
 
 // Decimal text with an optional leading '-'. Every other character counts as a digit
 // by its distance from '0' (no validation, no stop); 64-bit arithmetic wraps.

@@ -20,6 +20,12 @@ public:
     void Resize(int width, int height);
     // Drops the bitmap (before GDI+ shuts down).
     void Release();
+    // Copies the area of the bitmap to the same place on a device context, pixel for pixel;
+    // false when the pixels cannot be handed over this way (the caller draws them instead).
+    bool CopyToDevice(HDC dc, const RECT& area) const;
+    // Moves an area of the bitmap within it (the areas may overlap); false when the pixels
+    // cannot be reached this way.
+    bool MoveArea(int sourceX, int sourceY, int destinationX, int destinationY, int width, int height);
 
     Gdiplus::Bitmap* GetBitmap() const { return m_pBitmap.get(); }
     Gdiplus::PixelFormat GetPixelFormat() const { return m_PixelFormat; }

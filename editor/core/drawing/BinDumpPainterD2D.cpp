@@ -224,33 +224,8 @@ int32_t BinDumpPainterD2D_CL::RedrawLines(BinDump_CL& view, int32_t first, int32
 bool BinDumpPainterD2D_CL::MoveArea(UINT32 sourceX, UINT32 sourceY, UINT32 destinationX, UINT32 destinationY,
                                     UINT32 width, UINT32 height)
 {
-    if (width == 0 || height == 0)
-        return true;
-    ID2D1Bitmap* bitmap = nullptr;
-    if (FAILED(m_Target.backBuffer->GetBitmap(&bitmap)))
-        return false;
-    // A copy within one bitmap is undefined where the areas overlap: go through another.
-    float dpiX = 96.0f;
-    float dpiY = 96.0f;
-    bitmap->GetDpi(&dpiX, &dpiY);
-    const D2D1_BITMAP_PROPERTIES properties = {bitmap->GetPixelFormat(), dpiX, dpiY};
-    ID2D1Bitmap* area = nullptr;
-    HRESULT hr = m_Target.backBuffer->CreateBitmap(D2D1::SizeU(width, height), nullptr, 0, &properties, &area);
-    if (SUCCEEDED(hr))
-    {
-        const D2D1_POINT_2U origin = D2D1::Point2U(0, 0);
-        const D2D1_RECT_U from = D2D1::RectU(sourceX, sourceY, sourceX + width, sourceY + height);
-        hr = area->CopyFromBitmap(&origin, bitmap, &from);
-        if (SUCCEEDED(hr))
-        {
-            const D2D1_POINT_2U to = D2D1::Point2U(destinationX, destinationY);
-            const D2D1_RECT_U all = D2D1::RectU(0, 0, width, height);
-            hr = bitmap->CopyFromBitmap(&to, area, &all);
-        }
-        area->Release();
-    }
-    bitmap->Release();
-    return SUCCEEDED(hr);
+    return SUCCEEDED(CopyWithinTarget(m_Target.backBuffer, D2D1::Point2U(destinationX, destinationY),
+                                      D2D1::RectU(sourceX, sourceY, sourceX + width, sourceY + height)));
 }
 
 int32_t BinDumpPainterD2D_CL::ScrollLines(BinDump_CL& view, int32_t rowDelta)

@@ -50,7 +50,7 @@ private:
     void ReleaseWindowTarget(BinDump_CL* view);
     // Ends drawing on the back buffer; a lost target is released with both flags cleared.
     bool EndBackBufferDraw(BinDump_CL& view);
-    // Copies a rectangle of the back buffer onto itself through a temporary bitmap.
+    // Copies a rectangle of the back buffer onto itself.
     bool MoveArea(UINT32 sourceX, UINT32 sourceY, UINT32 destinationX, UINT32 destinationY, UINT32 width,
                   UINT32 height);
 

@@ -9,11 +9,15 @@
 
 namespace
 {
-// Copies a rectangle of the bitmap onto the bitmap itself through a temporary bitmap of
-// the same format, so that overlapping areas copy correctly.
-bool MoveArea(Gdiplus::Bitmap& bitmap, int sourceX, int sourceY, int destinationX, int destinationY, int width,
+// Copies a rectangle of the back buffer onto itself: its pixels moved directly where they
+// can be reached, else through a temporary bitmap of the same format, so that overlapping
+// areas copy correctly.
+bool MoveArea(BackBuffer_CL& buffer, int sourceX, int sourceY, int destinationX, int destinationY, int width,
               int height)
 {
+    if (buffer.MoveArea(sourceX, sourceY, destinationX, destinationY, width, height))
+        return true;
+    Gdiplus::Bitmap& bitmap = *buffer.GetBitmap();
     if (width <= 0 || height <= 0)
         return true;
     Gdiplus::Bitmap area(width, height, bitmap.GetPixelFormat());
@@ -80,8 +84,8 @@ int32_t BinDumpPainterGdiplus_CL::ScrollLines(BinDump_CL& view, int32_t rowDelta
     // part of a row that is never redrawn shows there.
     const int height = std::min(static_cast<int>(bitmap->GetHeight()) - h, view.m_VisibleRows * h) - d;
     // A positive delta moves the content up.
-    const bool moved = rowDelta > 0 ? MoveArea(*bitmap, 0, h + d, 0, h, width, height)
-                                    : MoveArea(*bitmap, 0, h, 0, h + d, width, height);
+    const bool moved = rowDelta > 0 ? MoveArea(view.GetBackBuffer(), 0, h + d, 0, h, width, height)
+                                    : MoveArea(view.GetBackBuffer(), 0, h, 0, h + d, width, height);
     if (!moved)
         return 0;
     const int32_t first = rowDelta > 0 ? view.m_VisibleRows - rows : 0;
@@ -104,8 +108,8 @@ int32_t BinDumpPainterGdiplus_CL::ScrollColumns(BinDump_CL& view, int32_t pixelD
     const int dx = pixelDelta;
     if (!view.m_HexChip || !bitmap || width <= 0 || height <= 0 || std::abs(dx) >= width)
         return 0;
-    const bool moved = dx > 0 ? MoveArea(*bitmap, dx, 0, 0, 0, width - dx, height)
-                             : MoveArea(*bitmap, 0, 0, -dx, 0, width + dx, height);
+    const bool moved = dx > 0 ? MoveArea(view.GetBackBuffer(), dx, 0, 0, 0, width - dx, height)
+                             : MoveArea(view.GetBackBuffer(), 0, 0, -dx, 0, width + dx, height);
     if (!moved)
         return 0;
     {

@@ -214,17 +214,41 @@ int32_t BinDumpRenderContextD2D_CL::CopyRegion(float destinationX, float destina
     ID2D1BitmapRenderTarget* bitmapTarget = nullptr;
     if (FAILED(m_pTarget->QueryInterface(__uuidof(ID2D1BitmapRenderTarget), reinterpret_cast<void**>(&bitmapTarget))))
         return 0;
-    ID2D1Bitmap* bitmap = nullptr;
-    HRESULT hr = bitmapTarget->GetBitmap(&bitmap);
-    if (SUCCEEDED(hr))
-    {
-        const D2D1_POINT_2U to = D2D1::Point2U(static_cast<UINT32>(destinationX), static_cast<UINT32>(destinationY));
-        const D2D1_RECT_U from = D2D1::RectU(static_cast<UINT32>(source.X), static_cast<UINT32>(source.Y),
-                                             static_cast<UINT32>(source.X + source.Width),
-                                             static_cast<UINT32>(source.Y + source.Height));
-        hr = bitmap->CopyFromBitmap(&to, bitmap, &from);
-        bitmap->Release();
-    }
+    const HRESULT hr = CopyWithinTarget(
+        bitmapTarget, D2D1::Point2U(static_cast<UINT32>(destinationX), static_cast<UINT32>(destinationY)),
+        D2D1::RectU(static_cast<UINT32>(source.X), static_cast<UINT32>(source.Y),
+                    static_cast<UINT32>(source.X + source.Width), static_cast<UINT32>(source.Y + source.Height)));
     bitmapTarget->Release();
     return SUCCEEDED(hr) ? 1 : 0;
+}
+
+HRESULT CopyWithinTarget(ID2D1BitmapRenderTarget* target, D2D1_POINT_2U to, D2D1_RECT_U from)
+{
+    if (from.right <= from.left || from.bottom <= from.top)
+        return S_OK;
+    ID2D1Bitmap* bitmap = nullptr;
+    HRESULT hr = target->GetBitmap(&bitmap);
+    if (FAILED(hr))
+        return hr;
+    float dpiX = 96.0f;
+    float dpiY = 96.0f;
+    bitmap->GetDpi(&dpiX, &dpiY);
+    const D2D1_BITMAP_PROPERTIES properties = {bitmap->GetPixelFormat(), dpiX, dpiY};
+    const UINT32 width = from.right - from.left;
+    const UINT32 height = from.bottom - from.top;
+    ID2D1Bitmap* area = nullptr;
+    hr = target->CreateBitmap(D2D1::SizeU(width, height), nullptr, 0, &properties, &area);
+    if (SUCCEEDED(hr))
+    {
+        const D2D1_POINT_2U origin = D2D1::Point2U(0, 0);
+        hr = area->CopyFromBitmap(&origin, bitmap, &from);
+        if (SUCCEEDED(hr))
+        {
+            const D2D1_RECT_U all = D2D1::RectU(0, 0, width, height);
+            hr = bitmap->CopyFromBitmap(&to, area, &all);
+        }
+        area->Release();
+    }
+    bitmap->Release();
+    return hr;
 }

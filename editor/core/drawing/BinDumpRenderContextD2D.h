@@ -40,3 +40,8 @@ private:
     ID2D1RenderTarget* m_pTarget;
     bool m_KeepTextAntialiasing;
 };
+
+// Copies an area of a bitmap target's bitmap to another place in it, through a temporary
+// bitmap: a copy within one bitmap is undefined where the areas overlap (and some systems
+// do not copy a bitmap onto itself at all).
+HRESULT CopyWithinTarget(ID2D1BitmapRenderTarget* target, D2D1_POINT_2U to, D2D1_RECT_U from);

@@ -248,6 +248,18 @@ void BinDumpAction_CL::ShowOutOfMemory()
     ShowMessageBox(ViewWindow(),
                    L"メモリ不足が発生しました。データの整合性が保たれない可能性がありますので、データの保存は行わないでください。",
                    CAPTION_NOTICE, MB_OK | MB_ICONWARNING);
+    // The command stopped part-way: the view shows the document as it now is, never bytes
+    // that are gone. Without memory for that the old picture stays until the next refresh.
+    InvalidateCache();
+    try
+    {
+        const int64_t size = GetSize();
+        const int64_t caret = m_pOwner->m_Caret;
+        m_pOwner->RefreshAfterEdit(std::min(caret, size), caret > size);
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
 }
 
 int BinDumpAction_CL::ExecuteCommand(int commandId)
@@ -609,7 +621,8 @@ void BinDumpAction_CL::TypeByte(const Selection_ST& selection)
     }
     BeginEdit();
     DeleteRange(selection.start, selection.length);
-    if (m_pOwner->m_Overwrite && selection.start < GetSize())
+    // Over a selection the byte replaces the selection only, also in overwrite mode.
+    if (m_pOwner->m_Overwrite && selection.length == 0 && selection.start < GetSize())
         DeleteWithMarks(selection.start, 1);
     const uint8_t value = m_pOwner->m_TypedByte;
     InsertBytes(selection.start, &value, 1);
@@ -902,7 +915,6 @@ int BinDumpAction_CL::ReplaceAndFindNext()
         }
         catch (const std::bad_alloc&)
         {
-            InvalidateCache();
             ShowOutOfMemory();
             return 1;
         }

@@ -133,6 +133,7 @@ private:
     std::vector<uint8_t> ReadClipboardBytes();
     // The text form of a copy, after the private form is on the clipboard.
     void PutHexTextOnClipboard(int64_t offset, int64_t length);
+    // Tells the user that memory ran out and shows the document as the command left it.
     void ShowOutOfMemory();
     HWND ViewWindow() const;
     void FocusView();

@@ -13,6 +13,8 @@
 #include "editor/core/executor/BinDumpAction.h"
 #include "editor/core/view/BinDumpMessages.h"
 #include "editor/core/worker/BinDumpProgress.h"
+#include "library/menus/PopupMenu.h"
+#include "library/text/StringHelpers.h"
 #include "library/text/SystemHelpers.h"
 #include "library/windows/UserMessage.h"
 
@@ -49,7 +51,7 @@ BinDump_CL::BinDump_CL() : m_File(this)
     m_style = 0x52010000;
     m_BackupGenerations = 1;
     for (int i = 0; i < 256; ++i)
-        swprintf(m_HexTexts[i], 4, L"%02X", i);
+        FormatHexDigits(static_cast<uint64_t>(i), 2, m_HexTexts[i]);
     m_ClipboardFormat = RegisterClipboardFormatW(CLIPBOARD_FORMAT_NAME);
     auto executor = std::make_unique<BinDumpAction_CL>(this);
     m_pExecutor = executor.get();
@@ -64,13 +66,14 @@ BinDump_CL::BinDump_CL() : m_File(this)
         });
     });
     m_pPainter.reset(new BinDumpPainterGdiplus_CL);
+    m_KeyConverter.Table().ResetToDefaults();
+    m_ChordState.table = &m_KeyConverter.Table();
     m_Style.SetColorStyle(1);
 }
 
 BinDump_CL::~BinDump_CL()
 {
-    DropCachedBitmap(m_pBackground.get());
-    m_pBackground.reset();
+    ReleaseBackground();
     ReleaseThemeLayer();
     m_pPainter.reset();
     m_ScreenCells.clear();
@@ -126,6 +129,7 @@ POINT BinDump_CL::GetCursorClientPosition()
 
 void BinDump_CL::OnLayoutResize(const RECT& client)
 {
+    ReleaseBackground();
     if (!m_pPainter || !m_pPainter->IsDirect2D())
         m_BackBuffer.Resize(client.right - client.left, client.bottom - client.top);
     if (m_pPainter)
@@ -139,6 +143,7 @@ void BinDump_CL::ClearPaintCache()
 
 void BinDump_CL::SetPainter(std::unique_ptr<IBinDumpPainter> painter)
 {
+    ReleaseBackground();
     m_pPainter = std::move(painter);
 }
 
@@ -221,6 +226,7 @@ void BinDump_CL::CreatePainter()
     if (m_pPainter)
         m_pPainter->ReleaseTargets(*this);
     m_pPainter.reset();
+    ReleaseBackground();
     ClearTextFormatCache();
     const Inifile_CL& settings = m_pSettings ? *m_pSettings : g_Inifile;
     const bool direct2D = UseDirect2D(settings);
@@ -246,7 +252,7 @@ void BinDump_CL::SetDumpStyle(const DumpStyle_ST& style)
     m_Style.SetColorStyle(style.colorStyle);
     const bool direct2D = m_pPainter && m_pPainter->IsDirect2D();
     m_Style.direct2D = direct2D ? 1 : 0;
-    DropCachedBitmap(m_pBackground.get());
+    ReleaseBackground();
     m_ChipAtlas.Release();
     if (direct2D)
         ClearTextFormatCache();
@@ -489,7 +495,7 @@ void BinDump_CL::OnDpiChanged(WPARAM, LPARAM lParam)
             dpiY = static_cast<float>(GetDeviceCaps(dc, LOGPIXELSY));
         ReleaseDC(m_window, dc);
     }
-    DropCachedBitmap(m_pBackground.get());
+    ReleaseBackground();
     m_RedrawAll = 1;
     m_pPainter->RecreateTargets(*this, dpiX, dpiY);
     Layout();
@@ -550,5 +556,8 @@ LRESULT BinDump_CL::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     default:
         break;
     }
+    // Owner-drawn popup menus opened over the view measure and paint their items here.
+    if (HandleOwnerDrawnMenu(window, message, wParam, lParam))
+        return TRUE;
     return MainWindowBase_CL::WindowProc(window, message, wParam, lParam);
 }

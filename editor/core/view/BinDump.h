@@ -21,6 +21,8 @@
 #include "editor/core/drawing/IBinDumpPainter.h"
 #include "editor/core/drawing/IBinDumpRenderContext.h"
 #include "editor/core/files/BinDumpFile.h"
+#include "editor/core/keys/KeyChordState.h"
+#include "editor/core/keys/KeyCommandConverter.h"
 #include "editor/core/viewmodel/BinDumpModel.h"
 #include "library/settings/Inifile.h"
 #include "library/windows/MainWindowBase.h"
@@ -66,6 +68,9 @@ public:
     // Takes the colours and metrics of a style and drops everything drawn with the old one.
     void SetDumpStyle(const DumpStyle_ST& style);
     void SetStatusWindow(HWND window) { m_StatusWindow = window; }
+    // Installs a new key map; a first stroke that waited is dropped.
+    void SetKeyConverter(const KeyCommandConverter_CL& converter);
+    const KeyCommandConverter_CL& GetKeyConverter() const { return m_KeyConverter; }
     void SetToolbarImageList(HIMAGELIST images) { m_ToolbarImages = images; }
     HIMAGELIST GetToolbarImageList() const { return m_ToolbarImages; }
     // Asks whether to reopen a file another program changed; 1 when it had changed.
@@ -89,8 +94,10 @@ public:
     void DrawRows(IBinDumpRenderContext& context, int32_t first, int32_t count);
     void DrawRowRange(IBinDumpRenderContext& context, int32_t first, int32_t count, bool useChips);
     void DrawColumnHeader(IBinDumpRenderContext& context);
-    // Rebuilds the background bitmap and draws it.
+    // Draws the background bitmap, made first when the layout or style dropped it.
     void RenderBackground(IBinDumpRenderContext& context);
+    // Drops the background bitmap (also its Direct2D copy): the next render makes it again.
+    void ReleaseBackground();
     // The content of the background bitmap, drawn with no horizontal scroll.
     void DrawBackground(IBinDumpRenderContext& context);
     void RedrawColumns(IBinDumpRenderContext& context, int32_t x, int32_t width);
@@ -139,6 +146,8 @@ public:
     CellRect_ST m_TextCaretRect = {};
     CellRect_ST m_AppliedHexCaret = {-1, -1, 0, 0};
     CellRect_ST m_AppliedTextCaret = {-1, -1, 0, 0};
+    KeyCommandConverter_CL m_KeyConverter;
+    KeyChordState_ST m_ChordState;
     HWND m_StatusWindow = nullptr;
     UINT_PTR m_ChordTimer = 0;
     int32_t m_FlushCountdown = 0;  // caret ticks until the typed text is inserted
@@ -160,6 +169,8 @@ private:
     // The view's own keys (BinDumpKeys.cpp).
     void FlushTypedText();
     void OnChordTimer();
+    void StopChordWait();
+    void SendChordStatus(const wchar_t* text);
     // Whether the stroke (with the current Ctrl and Shift) has a command in the key map.
     bool HasKeyCommand(UINT virtualKey);
     // Runs a file procedure with the worker flag set.

@@ -7,9 +7,14 @@
 #include <algorithm>
 
 #include "editor/core/executor/CommandIds.h"
+#include "editor/core/keys/KeyStroke.h"
+#include "editor/core/view/BinDumpMessages.h"
 
 namespace
 {
+// Shown in the status bar after the name of a first stroke that waits for its second key.
+const wchar_t CHORD_REQUEST[] = L"(続けて2つ目のキーを押してください)";
+
 bool IsDown(int key)
 {
     return GetKeyState(key) < 0;
@@ -26,17 +31,86 @@ int DigitValue(UINT key)
         return static_cast<int>(key - VK_NUMPAD0);
     return -1;
 }
+
+// The current Ctrl and Shift state with the key.
+KeyStroke_ST CurrentStroke(UINT key)
+{
+    KeyStroke_ST stroke;
+    stroke.modifiers = static_cast<uint8_t>((IsDown(VK_CONTROL) ? KEYMOD_CTRL : 0) | (IsDown(VK_SHIFT) ? KEYMOD_SHIFT : 0));
+    stroke.vk = static_cast<uint8_t>(key);
+    return stroke;
+}
 }
 
-bool BinDump_CL::TranslateKey(UINT, int* commandId)
+void BinDump_CL::SetKeyConverter(const KeyCommandConverter_CL& converter)
+{
+    if (&converter != &m_KeyConverter)
+        m_KeyConverter = converter;
+    m_ChordState.table = &m_KeyConverter.Table();
+    m_ChordState.Reset();
+    StopChordWait();
+}
+
+void BinDump_CL::SendChordStatus(const wchar_t* text)
+{
+    if (m_StatusWindow)
+        SendMessageW(m_StatusWindow, UM_KEY_CHORD_STATUS, text ? 1 : 0, reinterpret_cast<LPARAM>(text));
+}
+
+void BinDump_CL::StopChordWait()
+{
+    if (m_window)
+        KillTimer(m_window, TIMER_KEY_CHORD);
+    m_ChordTimer = 0;
+    SendChordStatus(nullptr);
+}
+
+bool BinDump_CL::HasKeyCommand(UINT key)
+{
+    return m_KeyConverter.Table().Lookup(CurrentStroke(key)) > 0;
+}
+
+bool BinDump_CL::TranslateKey(UINT key, int* commandId)
 {
     *commandId = 0;
-    return false;
-}
-
-bool BinDump_CL::HasKeyCommand(UINT)
-{
-    return false;
+    if (m_NibblePending)
+        return false;
+    const uint32_t now = GetTickCount();
+    if (m_ChordState.CheckTimeout(now).kind == KEY_CHORD_TIMED_OUT)
+        StopChordWait();
+    if (key == VK_ESCAPE && m_ChordState.pending)
+    {
+        m_ChordState.Reset();
+        StopChordWait();
+        return true;
+    }
+    const bool waited = m_ChordState.pending != 0;
+    m_ChordState.enabled = 1;
+    const KeyStroke_ST stroke = CurrentStroke(key);
+    const KeyChordResult_ST result = m_ChordState.Translate(stroke, now);
+    switch (result.kind)
+    {
+    case KEY_CHORD_COMMAND:
+    case KEY_CHORD_COMPLETED:
+        *commandId = result.command;
+        StopChordWait();
+        return true;
+    case KEY_CHORD_PENDING:
+        if (m_StatusWindow)
+        {
+            std::wstring text = KeyStrokeName(stroke) + L" " + CHORD_REQUEST;
+            text.resize(std::min<size_t>(text.size(), 512));
+            SendChordStatus(text.c_str());
+        }
+        if (m_window)
+            m_ChordTimer = SetTimer(m_window, TIMER_KEY_CHORD, KEY_CHORD_MS, nullptr);
+        return true;
+    default:
+        // A key that ended the wait without completing a sequence is the view's own.
+        if (waited && !m_ChordState.pending)
+            StopChordWait();
+        return false;
+    }
 }
 
 void BinDump_CL::OnKeyDown(UINT key)
@@ -181,4 +255,6 @@ void BinDump_CL::FlushTypedText()
 
 void BinDump_CL::OnChordTimer()
 {
+    if (m_ChordState.CheckTimeout(GetTickCount()).kind == KEY_CHORD_TIMED_OUT)
+        StopChordWait();
 }

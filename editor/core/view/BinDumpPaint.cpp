@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cwchar>
 
 #include "editor/core/drawing/BinDumpRenderContextD2D.h"
@@ -19,6 +18,8 @@
 #include "editor/core/drawing/D2DBitmapCache.h"
 #include "editor/core/drawing/WicRender.h"
 #include "editor/core/viewmodel/ScreenCell.h"
+#include "editor/options/theme/ThemeHelper.h"
+#include "library/text/StringHelpers.h"
 
 namespace
 {
@@ -122,15 +123,21 @@ void BinDump_CL::DrawBackground(IBinDumpRenderContext& context)
     context.DrawLine(0, h - 1, width, h - 1, BrushColor(style, DUMP_BRUSH_TEXT), 1);
 }
 
-void BinDump_CL::RenderBackground(IBinDumpRenderContext& context)
+void BinDump_CL::ReleaseBackground()
 {
     DropCachedBitmap(m_pBackground.get());
     m_pBackground.reset();
-    ReleaseThemeLayer();
+}
+
+void BinDump_CL::RenderBackground(IBinDumpRenderContext& context)
+{
+    // The bitmap is made once per layout and style (they release it) and reused by every
+    // render until then; what changes with a command is drawn over it.
     const int width = GetRowWidth();
     const int height = GetClientHeight();
-    if (width > 0 && height > 0)
+    if (!m_pBackground && width > 0 && height > 0)
     {
+        ReleaseThemeLayer();
         if (context.IsDirect2D())
             m_pBackground = RenderGdiplusBitmapD2D(width, height, context.GetDpiX(), context.GetDpiY(), *this);
         if (!m_pBackground)
@@ -183,8 +190,8 @@ void BinDump_CL::DrawColumnHeaderAt(IBinDumpRenderContext& context, int32_t scro
     const int caretColumn = n > 0 ? static_cast<int>(m_Caret % n) : -1;
     for (int k = 0; k < n; ++k)
     {
-        wchar_t number[4];
-        swprintf(number, 4, L"%02X", k & 0xFF);
+        wchar_t number[3];
+        FormatHexDigits(static_cast<uint64_t>(k), 2, number);
         const int times = k == caretColumn ? 2 : 1;
         for (int bold = 0; bold < times; ++bold)
         {
@@ -225,7 +232,9 @@ void BinDump_CL::DrawRows(IBinDumpRenderContext& context, int32_t first, int32_t
 
 void BinDump_CL::OnDrawingTargetLost()
 {
+    // Direct2D copies belong to the device of the lost target: made again on the next use.
     m_ChipAtlas.Release();
+    DropAllCachedBitmaps();
 }
 
 void BinDump_CL::DrawRowRange(IBinDumpRenderContext& context, int32_t first, int32_t count, bool useChips)
@@ -291,12 +300,8 @@ void BinDump_CL::DrawRowRange(IBinDumpRenderContext& context, int32_t first, int
         const bool caretRow = m_Caret >= rowOffset && m_Caret < rowOffset + n;
         if (rowOffset <= m_DocumentSize)
         {
-            wchar_t address[20];
-            if (m_WideAddress)
-                swprintf(address, 20, L"%08X%08X", static_cast<unsigned>(uint64_t(rowOffset) >> 32),
-                         static_cast<unsigned>(rowOffset & 0xFFFFFFFF));
-            else
-                swprintf(address, 20, L"%08X", static_cast<unsigned>(rowOffset & 0xFFFFFFFF));
+            wchar_t address[17];
+            FormatHexDigits(static_cast<uint64_t>(rowOffset), m_WideAddress ? 16 : 8, address);
             context.DrawString(address, -1, Rect(-s, y, x0, h), textColour, font, nullptr);
             if (caretRow)
                 context.DrawString(address, -1, Rect(-s + 1, y, x0, h), textColour, font, nullptr);
@@ -682,14 +687,15 @@ void BinDump_CL::PaintGdiplus()
     if (!m_BackBuffer.GetBitmap() && client.right > 0 && client.bottom > 0)
     {
         m_BackBuffer.Resize(client.right, client.bottom);
-        if (Gdiplus::Bitmap* bitmap = m_BackBuffer.GetBitmap())
+        if (Gdiplus::Bitmap* fresh = m_BackBuffer.GetBitmap())
         {
-            Gdiplus::Graphics graphics(bitmap);
+            Gdiplus::Graphics graphics(fresh);
             BinDumpRenderContextGdiplus_CL context(&graphics);
             Render(context, RENDER_KIND_FULL);
         }
     }
-    if (Gdiplus::Bitmap* bitmap = m_BackBuffer.GetBitmap())
+    Gdiplus::Bitmap* bitmap = m_BackBuffer.GetBitmap();
+    if (bitmap && !m_BackBuffer.CopyToDevice(dc, paint.rcPaint))
     {
         const RECT& area = paint.rcPaint;
         Gdiplus::Graphics graphics(dc);
@@ -769,7 +775,8 @@ void BinDump_CL::ReleaseThemeLayer()
     m_ThemeLayerScroll = static_cast<int32_t>(0x80000000);
 }
 
-void BinDump_CL::DrawThemePicture(IBinDumpRenderContext&, const Gdiplus::RectF&)
+void BinDump_CL::DrawThemePicture(IBinDumpRenderContext& context, const Gdiplus::RectF& area)
 {
-    // The theme object's background picture goes here once the theme object can draw it.
+    if (m_pTheme)
+        m_pTheme->DrawImage(context, false, area.X, area.Y, area.Width, area.Height, m_pTheme->BackgroundImageName());
 }

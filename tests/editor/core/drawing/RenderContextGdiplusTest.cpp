@@ -174,3 +174,51 @@ TEST(BackBuffer, KeepsItsBitmapForTheSameSizeAndReplacesItForAnother)
     ASSERT_NE(preview.GetBitmap(), nullptr);
     EXPECT_EQ(preview.GetBitmap()->GetPixelFormat(), PixelFormat32bppARGB);
 }
+
+TEST(BackBuffer, MovesOverlappingAreasAndCopiesToADevice)
+{
+    for (Gdiplus::PixelFormat format : {PixelFormat16bppRGB565, PixelFormat32bppARGB})
+    {
+        BackBuffer_CL buffer(format);
+        buffer.Resize(8, 8);
+        ASSERT_NE(buffer.GetBitmap(), nullptr);
+        // Row y is red (0), green (1), blue (2) and so on.
+        const uint32_t colours[3] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
+        {
+            Gdiplus::Graphics graphics(buffer.GetBitmap());
+            for (int y = 0; y < 8; ++y)
+            {
+                Gdiplus::SolidBrush brush{Gdiplus::Color(colours[y % 3])};
+                graphics.FillRectangle(&brush, 0, y, 8, 1);
+            }
+        }
+        // Down by one row, overlapping: row y + 1 now holds what row y held.
+        ASSERT_TRUE(buffer.MoveArea(0, 1, 0, 2, 8, 5));
+        for (int y = 2; y < 7; ++y)
+            EXPECT_EQ(PixelAt(*buffer.GetBitmap(), 3, y), colours[(y - 1) % 3]) << y;
+        // Left by two columns, overlapping.
+        ASSERT_TRUE(buffer.MoveArea(2, 0, 0, 0, 6, 1));
+        EXPECT_EQ(PixelAt(*buffer.GetBitmap(), 0, 0), colours[0]);
+        // An area reaching out of the bitmap is not moved.
+        EXPECT_FALSE(buffer.MoveArea(0, 4, 0, 5, 8, 4));
+
+        // Pixel for pixel onto a 32-bpp device bitmap, at the same place.
+        BITMAPINFO info = {};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), 8, -8, 1, 32, BI_RGB};
+        void* bits = nullptr;
+        HDC memory = CreateCompatibleDC(nullptr);
+        HBITMAP target = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HGDIOBJ old = SelectObject(memory, target);
+        PatBlt(memory, 0, 0, 8, 8, WHITENESS);
+        const RECT area = {2, 3, 6, 7};
+        EXPECT_TRUE(buffer.CopyToDevice(memory, area));
+        GdiFlush();
+        const uint32_t* pixels = static_cast<const uint32_t*>(bits);
+        EXPECT_EQ(pixels[4 * 8 + 3] & 0xFFFFFF, colours[(4 - 1) % 3] & 0xFFFFFF);
+        EXPECT_EQ(pixels[5 * 8 + 3] & 0xFFFFFF, colours[(5 - 1) % 3] & 0xFFFFFF);
+        EXPECT_EQ(pixels[4 * 8 + 7] & 0xFFFFFF, 0xFFFFFFu) << "outside the area";
+        SelectObject(memory, old);
+        DeleteObject(target);
+        DeleteDC(memory);
+    }
+}

@@ -63,6 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                     EditCase{"ByteOverwritesTheLastByte", CMD_EDIT_TYPE_BYTE, "ABCD", 3, 3, 1, L"x", "ABCx", 4},
                     EditCase{"ByteOverwriteAtSizeAppends", CMD_EDIT_TYPE_BYTE, "ABCD", 4, 4, 1, L"x", "ABCDx", 5},
                     EditCase{"ByteReplacesSelection", CMD_EDIT_TYPE_BYTE, "ABCD", 3, 1, 0, L"x", "AxD", 2},
+                    // In overwrite mode too, the byte after the selection stays.
+                    EditCase{"ByteOverwritesSelectionOnly", CMD_EDIT_TYPE_BYTE, "ABCD", 3, 1, 1, L"x", "AxD", 2},
                     EditCase{"ByteIntoEmptyDocument", CMD_EDIT_TYPE_BYTE, "", 0, 0, 1, L"x", "x", 1},
                     EditCase{"TextInserted", CMD_EDIT_TYPE_TEXT, "ABCD", 1, 1, 0, L"hi", "AhiBCD", 3},
                     EditCase{"TextOverwritesUpToTheEnd", CMD_EDIT_TYPE_TEXT, "ABCD", 3, 3, 1, L"hi", "ABChi", 5},
@@ -253,6 +255,27 @@ TEST(Executor, OutOfMemoryIsReportedThroughTheBox)
         EXPECT_EQ(L"お知らせ", box.caption);
         EXPECT_EQ(static_cast<UINT>(MB_ICONWARNING), box.type & MB_ICONMASK);
     }
+}
+
+// A command that ran out of memory part-way leaves the view showing the document as it is.
+TEST(Executor, OutOfMemoryPartWayRefreshesTheView)
+{
+    ScratchFolder folder;
+    ExecutorTestModel view;
+    view.OpenBytes(folder, "ABCDEF");
+    view.Select(1, 3);
+    view.m_TypedText = L"xy";
+    view.action->failInsert = true;
+    MessageBoxRecorder boxes;
+    boxes.Expect(IDOK);
+
+    EXPECT_EQ(1, view.action->ExecuteCommand(CMD_EDIT_TYPE_TEXT));
+
+    ASSERT_EQ("ADEF", view.Bytes()) << "the selection was deleted, the text never came";
+    EXPECT_EQ(4, view.m_DocumentSize);
+    EXPECT_EQ('D', view.m_ScreenCells[1] & 0xFF);
+    EXPECT_EQ('F', view.m_ScreenCells[3] & 0xFF);
+    EXPECT_LE(view.m_Caret, 4);
 }
 
 // The view's selection may reach past the document (it is only a pair of numbers); no

@@ -107,7 +107,7 @@ inline DumpStyle_ST MeasuredTestStyle(int32_t colorStyle = 1)
     return style;
 }
 
-// A dump view of 800 x 600 pixels in a recording parent, with a document from a scratch file.
+// A dump view of 560 x 360 pixels in a recording parent, with a document from a scratch file.
 class DumpViewTest : public WindowTest
 {
 protected:
@@ -121,7 +121,7 @@ protected:
         view->SetDumpStyle(MeasuredTestStyle());
         ASSERT_NE(view->CreateView(parent.Window(), 0, nullptr), nullptr);
         view->SetStatusWindow(parent.Window());
-        MoveWindow(view->Window(), 0, 0, 800, 600, TRUE);
+        MoveWindow(view->Window(), 0, 0, 560, 360, TRUE);
         PumpMessages();
     }
     void TearDown() override
@@ -137,6 +137,7 @@ protected:
     void OpenBytes(const std::string& bytes)
     {
         const std::wstring path = folder.File(L"doc.bin");
+        view->GetExecutor()->Close();
         ASSERT_TRUE(WriteFileBytes(path, bytes));
         ASSERT_EQ(view->GetExecutor()->Open(path, std::wstring(), true), S_OK);
         view->Relayout();
@@ -145,6 +146,7 @@ protected:
     void OpenSparse(int64_t size)
     {
         const std::wstring path = folder.File(L"sparse.bin");
+        view->GetExecutor()->Close();
         ASSERT_TRUE(MakeSparseFile(path, size));
         ASSERT_EQ(view->GetExecutor()->Open(path, std::wstring(), true), S_OK);
         view->Relayout();
@@ -179,7 +181,7 @@ protected:
                 static_cast<LONG>((row + 1) * view->m_Style.lineHeight)};
     }
 
-    RecordingParent parent{820, 620};
+    RecordingParent parent{580, 380};
     ScratchFolder folder;
     std::unique_ptr<BinDump_CL> view;
 };

@@ -12,10 +12,12 @@
 #include "editor/core/drawing/WicRender.h"
 #include "editor/core/viewmodel/ScreenCell.h"
 #include "editor/core/watch/BinDumpMark.h"
+#include "editor/options/theme/ThemeHelper.h"
 #include "tests/editor/core/drawing/DrawingTestSupport.h"
 #include "tests/editor/core/support/GdiplusEnvironment.h"
 #include "tests/editor/core/support/RecordingRenderContext.h"
 #include "tests/editor/core/support/ViewTestSupport.h"
+#include "tests/support/PictureFiles.h"
 
 namespace
 {
@@ -209,4 +211,52 @@ TEST_F(DumpViewTest, AddressesAndHeaderPastFourGibibytesUseSixteenDigitsAndMoveW
     }
     EXPECT_EQ(header05, 2);
     EXPECT_EQ(header06, 1);
+}
+
+TEST(ViewThemePicture, ShowsBehindTheDataAndNotOverTheAddressesOrTheHeader)
+{
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    {
+        RecordingParent parent(500, 300);
+        ScratchFolder folder;
+        InitInifile(folder.File(L"test.ini"));
+        // A theme whose background picture is one red picture larger than the view.
+        const std::wstring themeFolder = folder.File(L"theme");
+        CreateDirectoryW(themeFolder.c_str(), nullptr);
+        CreateDirectoryW((themeFolder + L"\\img").c_str(), nullptr);
+        ASSERT_TRUE(WriteSolidPicture(themeFolder + L"\\img\\red.png", 1000, 800, 0xFFFF0000));
+        ASSERT_TRUE(WriteFileBytes(
+            themeFolder + L"\\theme.json",
+            R"({"application": "Corvelnaut", "themeName": "Red", "version": "1.0",
+                "licenseUrl": "https://example.invalid/l", "downloadUrl": "https://example.invalid/d",
+                "images": [{"name": "all_normal", "folder": "img",
+                            "image": [{"name": "red", "file": "red.png", "alignH": "left", "alignV": "top"}]}]})"));
+        ThemeHelper_CL theme;
+        ASSERT_EQ(theme.LoadTheme(themeFolder + L"\\theme.json"), S_OK);
+        ASSERT_EQ(theme.PickBackgroundImage(), "red");
+
+        BinDump_CL view;
+        view.SetDumpStyle(MeasuredTestStyle());
+        ASSERT_NE(view.CreateView(parent.Window(), 0, &theme), nullptr);
+        MoveWindow(view.Window(), 0, 0, 480, 280, TRUE);
+        ASSERT_TRUE(WriteFileBytes(folder.File(L"doc.bin"), std::string(300, 'a')));
+        ASSERT_EQ(view.GetExecutor()->Open(folder.File(L"doc.bin"), std::wstring(), true), S_OK);
+        view.Relayout();
+        for (bool direct2D : {false, true})
+        {
+            view.ReleaseThemeLayer();
+            view.ReleaseBackground();
+            std::unique_ptr<Gdiplus::Bitmap> frame = RenderFrame(view, direct2D);
+            ASSERT_NE(frame, nullptr);
+            const int h = view.m_Style.lineHeight;
+            const int cellRight = view.m_AddressColumnWidth + 3 * view.m_Style.hexCellWidth - 2;
+            EXPECT_EQ(PixelAt(*frame, cellRight, 2 * h + h / 2), 0xFFFF0000u) << direct2D;
+            EXPECT_EQ(PixelAt(*frame, view.m_AddressColumnWidth - 2, 2 * h + h / 2),
+                      view.m_Style.GetBrushColor(DUMP_BRUSH_DATA_BACK))
+                << direct2D;
+            EXPECT_NE(PixelAt(*frame, cellRight, h / 2), 0xFFFF0000u) << direct2D;
+        }
+        DestroyWindow(view.Window());
+    }
+    CoUninitialize();
 }

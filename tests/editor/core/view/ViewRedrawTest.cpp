@@ -11,6 +11,7 @@
 
 #include "editor/core/drawing/BinDumpPainterD2D.h"
 #include "editor/core/drawing/BinDumpPainterGdiplus.h"
+#include "editor/options/theme/ThemeHelper.h"
 #include "tests/editor/core/drawing/DrawingTestSupport.h"
 #include "tests/editor/core/support/ViewTestSupport.h"
 
@@ -214,6 +215,34 @@ TEST_F(ViewRedraw, ASidewaysScrollMovesTheBackBufferAndEndsLikeAFullRender)
     EXPECT_EQ(PixelAt(*blitted, view->GetClientWidth() - 2, 1), PixelAt(*blitted, view->GetClientWidth() / 2, 1));
 }
 
+TEST(ViewWithTheme, NeitherBuildsChipsNorMovesTheBackBuffer)
+{
+    // The theme's picture stays where it is while the rows move: every scroll is drawn in full.
+    RecordingParent parent(600, 400);
+    ScratchFolder folder;
+    InitInifile(folder.File(L"test.ini"));
+    ThemeHelper_CL theme;
+    BinDump_CL view;
+    view.SetDumpStyle(MeasuredTestStyle());
+    auto counting = std::make_unique<CountingPainter>();
+    CountingPainter* painter = counting.get();
+    view.SetPainter(std::move(counting));
+    ASSERT_NE(view.CreateView(parent.Window(), 0, &theme), nullptr);
+    MoveWindow(view.Window(), 0, 0, 500, 300, TRUE);
+    ASSERT_TRUE(WriteFileBytes(folder.File(L"doc.bin"), Counting(5000)));
+    ASSERT_EQ(view.GetExecutor()->Open(folder.File(L"doc.bin"), std::wstring(), true), S_OK);
+    view.Relayout();
+    painter->Clear();
+
+    SendMessageW(view.Window(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+
+    EXPECT_EQ(view.m_TopRow, 2);
+    EXPECT_TRUE(painter->scrolls.empty());
+    EXPECT_EQ(painter->fullRenders, std::vector<int32_t>{RENDER_KIND_ROWS});
+    EXPECT_EQ(view.m_ChipAtlas.keySet, 0);
+    DestroyWindow(view.Window());
+}
+
 TEST_F(DumpViewTest, ChipsDrawTheSameCellsAsText)
 {
     OpenBytes(Counting(2000));
@@ -367,4 +396,28 @@ TEST_F(D2DWindowTarget, AnEmptyClientLeavesTheTargetUnmadeAndPaintsWithoutFailin
     PumpMessages();
     EXPECT_EQ(painter->IsReady(), 1);
     EXPECT_EQ(painter->GetWindowTarget().width, 400u - GetSystemMetrics(SM_CXVSCROLL));
+}
+
+TEST_F(D2DWindowTarget, ADpiChangeMovesTheWindowAndMakesTheTargetsAgain)
+{
+    OpenBytes(Counting(1000));
+    auto direct2D = std::make_unique<BinDumpPainterD2D_CL>();
+    BinDumpPainterD2D_CL* painter = direct2D.get();
+    view->SetPainter(std::move(direct2D));
+    view->Relayout();
+    UpdateWindow(view->Window());
+    ASSERT_EQ(painter->IsReady(), 1);
+
+    RECT suggested = {10, 10, 410, 310};
+    EXPECT_EQ(SendMessageW(view->Window(), 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(96, 96),
+                           reinterpret_cast<LPARAM>(&suggested)),
+              0);
+    UpdateWindow(view->Window());
+
+    const RECT placed = RectInParent(view->Window());
+    EXPECT_EQ(placed.left, 10);
+    EXPECT_EQ(placed.right - placed.left, 400);
+    EXPECT_EQ(painter->IsReady(), 1);
+    EXPECT_EQ(painter->IsBackBufferValid(*view), 1);
+    EXPECT_EQ(painter->GetWindowTarget().width, static_cast<UINT32>(view->GetClientWidth()));
 }

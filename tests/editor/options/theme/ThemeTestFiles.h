@@ -11,11 +11,8 @@
 
 #include "editor/options/theme/ThemeHelper.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/PictureFiles.h"
 #include "tests/support/ScratchFolder.h"
-
-// Writes a PNG picture of width x height pixels in one colour (0xAARRGGBB) with GDI+,
-// which must be running; false when it cannot be written.
-bool WriteSolidPicture(const std::wstring& path, int width, int height, uint32_t argb);
 
 // The members every listed theme.json needs, followed by more members (with the comma
 // between them), as one JSON object.

@@ -1,0 +1,71 @@
+#include "editor/options/print/HexDumpPageLayout.h"
+
+#include <cwchar>
+
+const wchar_t HEX_DUMP_FONT_FACE[] = L"ＭＳ ゴシック";
+const wchar_t HEX_DUMP_HEADER[] =
+    L"     Address        00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F    0123456789ABCDEF";
+
+int32_t HexDumpRowsPerPage(float bodyHeight, int32_t lineHeight)
+{
+    if (lineHeight < 1)
+        return 0;
+    const int32_t height = bodyHeight > 0.0f ? static_cast<int32_t>(bodyHeight) : 0;
+    const int32_t rows = height / lineHeight - 1;
+    return rows < 1 ? 1 : rows;
+}
+
+int64_t HexDumpPageCount(int64_t documentSize, int32_t rowsPerPage)
+{
+    if (rowsPerPage < 1 || documentSize < 0)
+        return 0;
+    const int64_t bytesPerPage = int64_t(rowsPerPage) * HEX_DUMP_BYTES_PER_ROW;
+    return documentSize / bytesPerPage + 1;
+}
+
+int64_t HexDumpPageStart(int64_t page, int32_t rowsPerPage)
+{
+    return (page - 1) * int64_t(rowsPerPage) * HEX_DUMP_BYTES_PER_ROW;
+}
+
+std::wstring FormatHexDumpRow(int64_t offset, const uint8_t* bytes, int32_t available, const DisplayCell_ST* cells,
+                              int64_t cellsStart, uint32_t cellCount, int64_t documentSize)
+{
+    wchar_t piece[32];
+    std::wstring line;
+    line.reserve(96);
+    swprintf(piece, 32, L"%08X%08X    ", static_cast<unsigned>(uint64_t(offset) >> 32),
+             static_cast<unsigned>(uint64_t(offset) & 0xFFFFFFFFu));
+    line += piece;
+    for (int32_t i = 0; i < HEX_DUMP_BYTES_PER_ROW; ++i)
+    {
+        if (i < available && offset + i < documentSize)
+        {
+            swprintf(piece, 32, L"%02X ", static_cast<unsigned>(bytes[i]));
+            line += piece;
+        }
+        else
+        {
+            line += L"   ";
+        }
+    }
+    // The text column starts where the header's does.
+    line += L"   ";
+
+    const int64_t rowEnd = offset + HEX_DUMP_BYTES_PER_ROW;
+    int64_t at = offset;
+    while (at < rowEnd && at < documentSize)
+    {
+        const int64_t index = at - cellsStart;
+        wchar_t shown = 0;
+        int32_t step = 1;
+        if (cells && index >= 0 && index < int64_t(cellCount))
+        {
+            shown = cells[index].text[0];
+            step = cells[index].byteCount;
+        }
+        line += shown < 0x20 ? L' ' : shown;
+        at += step < 1 ? 1 : step;
+    }
+    return line;
+}

@@ -1,0 +1,127 @@
+#include "editor/options/print/PrintPreviewDialog.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "editor/core/drawing/IBinDumpRenderContext.h"
+#include "editor/core/viewmodel/BinDumpModel.h"
+#include "editor/options/print/HexDumpPageLayout.h"
+#include "library/log/LogFile.h"
+
+namespace
+{
+const BinDumpColor_ST BLACK = {0, 0, 0, 255};
+constexpr int32_t INITIAL_LINE_HEIGHT = 100;
+
+// The dump font; a generic monospaced one where the system has no face of that name.
+std::unique_ptr<Gdiplus::Font> MakeDumpFont(float points)
+{
+    std::unique_ptr<Gdiplus::Font> font(
+        new Gdiplus::Font(HEX_DUMP_FONT_FACE, points, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint));
+    if (font->GetLastStatus() == Gdiplus::Ok)
+        return font;
+    font.reset(new Gdiplus::Font(Gdiplus::FontFamily::GenericMonospace(), points, Gdiplus::FontStyleRegular,
+                                 Gdiplus::UnitPoint));
+    return font;
+}
+}
+
+PrintPreviewDialog_CL::PrintPreviewDialog_CL(Printer_CL* printer, HWND mainWindow, BinDumpModel_CL* view,
+                                             Inifile_CL* settings)
+    : PrintPreviewDialogBase_CL(printer, settings),
+      m_mainWindow(mainWindow),
+      m_view(view),
+      m_decoder(view ? &view->m_ByteSource : nullptr),
+      m_lineHeight(INITIAL_LINE_HEIGHT),
+      m_rowsPerPage(0),
+      m_pages(0),
+      m_fontSize(HEX_DUMP_FONT_POINTS)
+{
+}
+
+PrintPreviewDialog_CL::~PrintPreviewDialog_CL() = default;
+
+BOOL PrintPreviewDialog_CL::OnInitDialog()
+{
+    const BOOL result = PrintPreviewDialogBase_CL::OnInitDialog();
+    if (m_dialog && IsWindow(m_dialog) && PageEditWindow())
+        SetWindowPos(m_dialog, nullptr, 0, 0, DIALOG_WIDTH, DIALOG_HEIGHT, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return result;
+}
+
+int64_t PrintPreviewDialog_CL::GetPageCount(IBinDumpRenderContext& context, const PrintRect_ST& body)
+{
+    std::unique_ptr<Gdiplus::Font> font = MakeDumpFont(m_fontSize);
+    float width = 0.0f;
+    float height = 0.0f;
+    context.MeasureString(L"Ｗ", -1, font.get(), nullptr, &width, &height);
+    m_lineHeight = static_cast<int32_t>(height);
+    m_rowsPerPage = HexDumpRowsPerPage(body.height, m_lineHeight);
+    const int64_t size = m_view && m_view->GetAction() ? m_view->GetAction()->GetSize() : 0;
+    m_pages = HexDumpPageCount(size, m_rowsPerPage);
+    if (m_pages == 0)
+        WriteLog(g_LogFile, L"印刷ページを計算できなかった( 行の高さ = %d )", m_lineHeight);
+    return m_pages;
+}
+
+void PrintPreviewDialog_CL::DrawPage(int64_t page, IBinDumpRenderContext& context, const PrintRect_ST& body, bool)
+{
+    BinDumpAction_IF* action = m_view ? m_view->GetAction() : nullptr;
+    if (!action || page < 1 || page > m_pages || m_rowsPerPage < 1 || m_lineHeight < 1)
+        return;
+    const float dpiX = context.GetDpiX();
+    // One em is 72 pixels of the target, whatever its resolution.
+    std::unique_ptr<Gdiplus::Font> font = MakeDumpFont(m_fontSize * 96.0f / (dpiX > 0.0f ? dpiX : 96.0f));
+
+    const int64_t size = action->GetSize();
+    const int64_t pageBytes = int64_t(m_rowsPerPage) * HEX_DUMP_BYTES_PER_ROW;
+    const int64_t first = HexDumpPageStart(page, m_rowsPerPage);
+    const int64_t available = std::max<int64_t>(0, std::min(pageBytes, size - first));
+    std::vector<uint8_t> bytes(static_cast<size_t>(available));
+    if (available > 0)
+        action->ReadRange(bytes.data(), first, static_cast<int32_t>(available));
+
+    // The text column in the view's encoding as it is now, from the bytes of this page.
+    const DisplayCell_ST* cells = nullptr;
+    m_decoder.SelectEncoding(m_view->m_TextDecoder.CurrentIndex());
+    if (available > 0)
+    {
+        try
+        {
+            m_decoder.Decode(first, static_cast<uint32_t>(available));
+            cells = m_decoder.Cells();
+        }
+        catch (const std::bad_alloc&)
+        {
+            WriteLog(g_LogFile, L"印刷ページの文字列を作れなかった( %lld )", static_cast<long long>(first));
+        }
+    }
+
+    // Rows wider than the page are cut at its edge rather than wrapped over the next row.
+    Gdiplus::StringFormat format;
+    format.SetFormatFlags(Gdiplus::StringFormatFlagsNoWrap);
+    const float x = body.x;
+    float y = body.y;
+    const float bottom = body.y + body.height;
+    auto lineRect = [&]() { return Gdiplus::RectF(x, y, body.width, std::max(0.0f, bottom - y)); };
+
+    context.DrawString(HEX_DUMP_HEADER, -1, lineRect(), BLACK, font.get(), &format);
+    y += static_cast<float>(m_lineHeight);
+    context.DrawLine(x, y, x + body.width, y, BLACK, 1.0f);
+    y += HEX_DUMP_RULE_GAP;
+    for (int32_t row = 0; row < m_rowsPerPage; ++row)
+    {
+        const int64_t offset = first + int64_t(row) * HEX_DUMP_BYTES_PER_ROW;
+        if (offset >= size)
+            break;
+        const int64_t inRow = std::min<int64_t>(HEX_DUMP_BYTES_PER_ROW, available - int64_t(row) * HEX_DUMP_BYTES_PER_ROW);
+        const std::wstring line = FormatHexDumpRow(offset, bytes.data() + size_t(row) * HEX_DUMP_BYTES_PER_ROW,
+                                                   static_cast<int32_t>(std::max<int64_t>(0, inRow)), cells,
+                                                   m_decoder.RangeStart(), cells ? m_decoder.CellCount() : 0, size);
+        context.DrawString(line.c_str(), static_cast<int32_t>(line.size()), lineRect(), BLACK, font.get(), &format);
+        y += static_cast<float>(m_lineHeight);
+    }
+}

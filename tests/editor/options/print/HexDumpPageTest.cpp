@@ -1,0 +1,213 @@
+// The hex-dump pages drawn through a render context that records what it is asked to draw:
+// header, rule and rows at their places, the last page, a page that holds only the header,
+// the text column in the view's encoding at the moment of drawing, and the font scaled to
+// the target's resolution. No printer is needed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "editor/core/drawing/IBinDumpRenderContext.h"
+#include "editor/options/print/HexDumpPageLayout.h"
+#include "editor/options/print/PrintPreviewDialog.h"
+#include "editor/options/print/Printer.h"
+#include "tests/editor/core/support/DumpModelTestModel.h"
+#include "tests/editor/core/support/GdiplusEnvironment.h"
+#include "tests/editor/options/print/PrintTestSupport.h"
+
+namespace
+{
+// Answers every measurement with one line height and remembers every text and line.
+class RecordingContext : public IBinDumpRenderContext
+{
+public:
+    struct Text
+    {
+        std::wstring text;
+        float x, y, width, height;
+        float fontPoints;
+    };
+    struct Line
+    {
+        float x1, y1, x2, y2;
+    };
+
+    explicit RecordingContext(float dpi = 96.0f, float lineHeight = 100.6f) : m_dpi(dpi), m_lineHeight(lineHeight) {}
+
+    int32_t IsDirect2D() const override { return 0; }
+    float GetDpiX() override { return m_dpi; }
+    float GetDpiY() override { return m_dpi; }
+    void FillRect(const Gdiplus::RectF&, BinDumpColor_ST) override {}
+    void DrawRect(const Gdiplus::RectF&, BinDumpColor_ST, float) override {}
+    void DrawLine(float x1, float y1, float x2, float y2, BinDumpColor_ST, float) override
+    {
+        lines.push_back({x1, y1, x2, y2});
+    }
+    void PushClip(const Gdiplus::RectF&) override {}
+    void PopClip() override {}
+    void DrawString(const wchar_t* text, int32_t length, const Gdiplus::RectF& layout, BinDumpColor_ST,
+                    const Gdiplus::Font* font, const Gdiplus::StringFormat*) override
+    {
+        texts.push_back({length < 0 ? std::wstring(text) : std::wstring(text, length), layout.X, layout.Y,
+                         layout.Width, layout.Height, font ? font->GetSize() : 0.0f});
+    }
+    void MeasureString(const wchar_t*, int32_t, const Gdiplus::Font* font, const Gdiplus::StringFormat*, float* width,
+                       float* height) override
+    {
+        *width = font ? m_lineHeight : 0.0f;
+        *height = font ? m_lineHeight : 0.0f;
+    }
+    void DrawImage(Gdiplus::Image*, const Gdiplus::RectF&, float, float, float, float, float) override {}
+    void DrawImageNearest(const BinDumpImage_ST&, const Gdiplus::RectF&, const Gdiplus::RectF&, float) override {}
+    int32_t CopyRegion(float, float, const Gdiplus::RectF&) override { return 0; }
+
+    std::vector<Text> texts;
+    std::vector<Line> lines;
+
+private:
+    float m_dpi;
+    float m_lineHeight;
+};
+
+// Body of 10 lines of 100 pixels: 9 rows of 16 bytes a page.
+const PrintRect_ST BODY = {50.0f, 70.0f, 4000.0f, 1000.0f};
+constexpr int32_t ROWS = 9;
+
+class HexDumpPageTest : public testing::Test
+{
+protected:
+    // Counts the pages of the model's document and draws one page.
+    RecordingContext Draw(int64_t page, float dpi = 96.0f)
+    {
+        PrintPreviewDialog_CL dialog(&printer, nullptr, &model, &settings.file);
+        RecordingContext measure;
+        pages = dialog.GetPageCount(measure, BODY);
+        EXPECT_EQ(dialog.LineHeight(), 100);
+        EXPECT_EQ(dialog.RowsPerPage(), ROWS);
+        RecordingContext context(dpi);
+        dialog.DrawPage(page, context, BODY, false);
+        return context;
+    }
+    std::wstring ExpectedRow(int64_t offset, int available)
+    {
+        std::vector<uint8_t> bytes(16);
+        std::vector<DisplayCell_ST> cells(16);
+        for (int i = 0; i < available; ++i)
+        {
+            bytes[i] = DumpActionFake::GeneratedByte(offset + i);
+            const wchar_t c = bytes[i] >= 0x20 && bytes[i] < 0x7F ? bytes[i] : L'.';
+            cells[i] = {1, {c, 0}};
+        }
+        return FormatHexDumpRow(offset, bytes.data(), available, cells.data(), offset, available, model.action->GetSize());
+    }
+
+    TestSettings settings;
+    Printer_CL printer;
+    TestModel model;
+    int64_t pages = -1;
+};
+}
+
+TEST_F(HexDumpPageTest, HeaderRuleAndRowsAtTheirPlaces)
+{
+    model.Open(3 * ROWS * 16 + 5);
+    model.SetTextEncoding(TEXT_ENCODING_ASCII);
+    const RecordingContext page2 = Draw(2);
+    EXPECT_EQ(pages, 4);
+    ASSERT_EQ(page2.texts.size(), 1u + ROWS);
+    EXPECT_EQ(page2.texts[0].text, HEX_DUMP_HEADER);
+    EXPECT_FLOAT_EQ(page2.texts[0].x, BODY.x);
+    EXPECT_FLOAT_EQ(page2.texts[0].y, BODY.y);
+    ASSERT_EQ(page2.lines.size(), 1u);
+    EXPECT_FLOAT_EQ(page2.lines[0].y1, BODY.y + 100);
+    EXPECT_FLOAT_EQ(page2.lines[0].y2, BODY.y + 100);
+    EXPECT_FLOAT_EQ(page2.lines[0].x1, BODY.x);
+    EXPECT_FLOAT_EQ(page2.lines[0].x2, BODY.x + BODY.width);
+    for (int row = 0; row < ROWS; ++row)
+    {
+        const RecordingContext::Text& text = page2.texts[1 + row];
+        EXPECT_FLOAT_EQ(text.y, BODY.y + 100 + HEX_DUMP_RULE_GAP + 100.0f * row) << row;
+        EXPECT_EQ(text.text, ExpectedRow(ROWS * 16 + row * 16, 16)) << row;
+    }
+    // Every text stays inside the body.
+    for (const RecordingContext::Text& text : page2.texts)
+        EXPECT_LE(text.y + text.height, BODY.y + BODY.height + 0.01f);
+}
+
+TEST_F(HexDumpPageTest, TheLastPageEndsWithTheDocument)
+{
+    model.Open(3 * ROWS * 16 + 5);
+    model.SetTextEncoding(TEXT_ENCODING_ASCII);
+    const RecordingContext last = Draw(4);
+    ASSERT_EQ(last.texts.size(), 2u);
+    EXPECT_EQ(last.texts[1].text, ExpectedRow(3 * ROWS * 16, 5));
+
+    // Beyond the last page nothing is drawn.
+    EXPECT_TRUE(Draw(5).texts.empty());
+    EXPECT_TRUE(Draw(0).texts.empty());
+}
+
+TEST_F(HexDumpPageTest, WholePagesGetAPageWithTheHeaderOnlyAndAnEmptyDocumentOnePage)
+{
+    model.Open(ROWS * 16);
+    const RecordingContext second = Draw(2);
+    EXPECT_EQ(pages, 2);
+    ASSERT_EQ(second.texts.size(), 1u);
+    EXPECT_EQ(second.texts[0].text, HEX_DUMP_HEADER);
+    EXPECT_EQ(second.lines.size(), 1u);
+
+    model.Open(0);
+    const RecordingContext empty = Draw(1);
+    EXPECT_EQ(pages, 1);
+    ASSERT_EQ(empty.texts.size(), 1u);
+    EXPECT_EQ(empty.lines.size(), 1u);
+}
+
+TEST_F(HexDumpPageTest, TextColumnUsesTheViewsEncodingWhenDrawn)
+{
+    // "あいう" in Shift_JIS, then plain ASCII; the view shows Shift_JIS.
+    const std::string bytes = "\x82\xA0\x82\xA2\x82\xA4" "ABCDEFGHIJ";
+    ScratchFolder folder;
+    ASSERT_EQ(model.action->OpenBytes(folder, bytes), S_OK);
+    model.m_DocumentSize = static_cast<int64_t>(bytes.size());
+    model.LayOut(400, 110);
+    model.RefreshAfterEdit(0, true);
+    model.SetTextEncoding(TEXT_ENCODING_SJIS);
+    RecordingContext sjis = Draw(1);
+    ASSERT_EQ(sjis.texts.size(), 2u);
+    EXPECT_EQ(sjis.texts[1].text.substr(71), L"あいうABCDEFGHIJ");
+
+    // A character that starts in the row is shown whole; the view's visible cells are
+    // not replaced by the page's.
+    model.SetTextEncoding(TEXT_ENCODING_ASCII);
+    const int64_t viewStart = model.m_TextDecoder.RangeStart();
+    const uint32_t viewCells = model.m_TextDecoder.CellCount();
+    RecordingContext ascii = Draw(1);
+    ASSERT_EQ(ascii.texts.size(), 2u);
+    EXPECT_EQ(ascii.texts[1].text.substr(71), L"......ABCDEFGHIJ");
+    EXPECT_EQ(model.m_TextDecoder.RangeStart(), viewStart);
+    EXPECT_EQ(model.m_TextDecoder.CellCount(), viewCells);
+}
+
+TEST_F(HexDumpPageTest, OneEmIsSeventyTwoPixelsOfEveryTarget)
+{
+    model.Open(10);
+    for (float dpi : {96.0f, 300.0f, 600.0f})
+    {
+        const RecordingContext page = Draw(1, dpi);
+        ASSERT_FALSE(page.texts.empty());
+        EXPECT_NEAR(page.texts[0].fontPoints * dpi / 72.0f, 72.0f, 0.01f) << dpi;
+    }
+}
+
+TEST_F(HexDumpPageTest, NothingMeasuredGivesNoPagesAndDrawsNothing)
+{
+    model.Open(1000);
+    PrintPreviewDialog_CL dialog(&printer, nullptr, &model, &settings.file);
+    RecordingContext blind(96.0f, 0.0f);
+    EXPECT_EQ(dialog.GetPageCount(blind, BODY), 0);
+    RecordingContext context;
+    dialog.DrawPage(1, context, BODY, true);
+    EXPECT_TRUE(context.texts.empty());
+}

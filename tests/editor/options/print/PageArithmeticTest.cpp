@@ -1,0 +1,191 @@
+// The arithmetic of printed pages without a printer: the rectangles from margins and the
+// device's page, the hex-dump page count for paper, margins, fonts and document sizes, the
+// pages a print sends in which order, and the text of dump rows.
+#include <gtest/gtest.h>
+
+// The print dialog's structures are declared only when COM's are.
+#include <objbase.h>
+#include <commdlg.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "editor/options/print/HexDumpPageLayout.h"
+#include "editor/options/print/PrintLayout.h"
+
+TEST(PrintPageGeometry, MarginsBecomePrinterPixelsBesideTheUnprintableOffsets)
+{
+    // A4 at 600 dots per inch with 10 mm margins: 1000 x 600 / 2540 = 236 pixels.
+    const PrinterPageMetrics_ST a4 = {4960, 7016, 600, 600, 100, 120};
+    const PrintPageGeometry_ST geometry = ComputePrintPageGeometry(a4, RECT{1000, 1000, 1000, 1000});
+    EXPECT_FLOAT_EQ(geometry.page.width, 4960);
+    EXPECT_FLOAT_EQ(geometry.page.height, 7016);
+    EXPECT_FLOAT_EQ(geometry.printable.x, 336);
+    EXPECT_FLOAT_EQ(geometry.printable.y, 356);
+    EXPECT_FLOAT_EQ(geometry.printable.width, 4960 - 336 - 336);
+    EXPECT_FLOAT_EQ(geometry.printable.height, 7016 - 356 - 356);
+    EXPECT_FLOAT_EQ(geometry.body.y, geometry.printable.y);
+    EXPECT_FLOAT_EQ(geometry.body.height, geometry.printable.height - PRINT_FOOTER_BAND);
+
+    // Different resolutions across and down; margins that swallow the page leave nothing.
+    const PrintPageGeometry_ST skewed = ComputePrintPageGeometry({2000, 3000, 300, 600, 0, 0}, RECT{2540, 254, 0, 0});
+    EXPECT_FLOAT_EQ(skewed.printable.x, 300);
+    EXPECT_FLOAT_EQ(skewed.printable.y, 60);
+    const PrintPageGeometry_ST swallowed = ComputePrintPageGeometry({500, 500, 300, 300, 0, 0}, RECT{5000, 5000, 5000, 5000});
+    EXPECT_FLOAT_EQ(swallowed.printable.width, 0);
+    EXPECT_FLOAT_EQ(swallowed.body.height, 0);
+}
+
+TEST(HexDumpPages, RowsAndPagesForPaperFontsAndDocuments)
+{
+    struct Case
+    {
+        const char* what;
+        float bodyHeight;
+        int32_t lineHeight;
+        int64_t size;
+        int32_t rows;
+        int64_t pages;
+    };
+    const int64_t fourGiB = int64_t(1) << 32;
+    const Case cases[] = {
+        {"empty document: the header page", 1000, 100, 0, 9, 1},
+        {"one row", 1000, 100, 16, 9, 1},
+        {"one byte", 1000, 100, 1, 9, 1},
+        {"a page less a byte", 1000, 100, 9 * 16 - 1, 9, 1},
+        {"exactly a page: one more with the header only", 1000, 100, 9 * 16, 9, 2},
+        {"a page plus one row", 1000, 100, 10 * 16, 9, 2},
+        {"fractional body height is cut", 1099.9f, 100, 0, 9, 1},
+        {"A4 at 600 dpi, 10 mm margins, 72 pixel em", 7016 - 712 - 160, 98, 4096, 61, 5},
+        {"past 4 GiB", 1000, 100, fourGiB + 1, 9, fourGiB / 144 + 1},
+        {"exactly 4 GiB of whole pages", 1000, 100, 144 * (fourGiB / 16), 9, fourGiB / 16 + 1},
+        {"a body too low for two lines: one row a page", 150, 100, 40, 1, 3},
+        {"a huge font: one row a page", 1000, 5000, 16, 1, 2},
+        {"no body at all", 0, 100, 16, 1, 2},
+        {"nothing measured: no pages, never a division by zero", 1000, 0, 100, 0, 0},
+        {"negative line height", 1000, -3, 100, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const int32_t rows = HexDumpRowsPerPage(c.bodyHeight, c.lineHeight);
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(HexDumpPageCount(c.size, rows), c.pages);
+    }
+    EXPECT_EQ(HexDumpPageStart(1, 9), 0);
+    EXPECT_EQ(HexDumpPageStart(3, 9), 2 * 144);
+    EXPECT_EQ(HexDumpPageStart(fourGiB / 144 + 1, 9), (fourGiB / 144) * 144);
+}
+
+TEST(PrintRange, FlagsChooseTheRangeAndAReversedOneIsSwapped)
+{
+    struct Case
+    {
+        const char* what;
+        DWORD flags;
+        int64_t from, to, current, count;
+        int64_t expectFrom, expectTo;
+    };
+    const Case cases[] = {
+        {"all pages", 0, 3, 4, 2, 12, 1, 12},
+        {"page numbers", PD_PAGENUMS, 5, 7, 2, 12, 5, 7},
+        {"page numbers reversed", PD_PAGENUMS, 7, 5, 2, 12, 5, 7},
+        {"current page", PD_CURRENTPAGE, 5, 7, 2, 12, 2, 2},
+        {"selection prints the current page", PD_SELECTION, 5, 7, 4, 12, 4, 4},
+        {"no pages", 0, 1, 1, 0, 0, 0, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const PrintRange_ST range = ChoosePrintRange(c.flags, c.from, c.to, c.current, c.count);
+        EXPECT_EQ(range.from, c.expectFrom);
+        EXPECT_EQ(range.to, c.expectTo);
+    }
+}
+
+TEST(PrintRange, CopiesCollatedRepeatTheRangeUncollatedRepeatEachPage)
+{
+    auto order = [](PrintRange_ST range, int32_t copies, bool collate, int64_t stopAfter = -1) {
+        std::vector<int64_t> pages;
+        ForEachPrintedSheet(range, copies, collate, [&](int64_t page) {
+            pages.push_back(page);
+            return stopAfter < 0 || int64_t(pages.size()) < stopAfter;
+        });
+        return pages;
+    };
+    EXPECT_EQ(order({5, 7}, 2, true), (std::vector<int64_t>{5, 6, 7, 5, 6, 7}));
+    EXPECT_EQ(order({5, 7}, 2, false), (std::vector<int64_t>{5, 5, 6, 6, 7, 7}));
+    EXPECT_EQ(order({5, 7}, 1, true), (std::vector<int64_t>{5, 6, 7}));
+    EXPECT_EQ(order({5, 7}, 0, false), (std::vector<int64_t>{5, 6, 7}));
+    // Stopping (a cancel) ends every remaining copy too.
+    EXPECT_EQ(order({1, 3}, 3, true, 4), (std::vector<int64_t>{1, 2, 3, 1}));
+
+    // The footer numbers pages within the range.
+    EXPECT_EQ(FormatPrintFooter(5 - 5 + 1, 3), L"- 1 / 3 -");
+    EXPECT_EQ(FormatPrintFooter(7 - 5 + 1, 3), L"- 3 / 3 -");
+    EXPECT_EQ(FormatPrintFooter(int64_t(1) << 33, int64_t(1) << 34), L"- 8589934592 / 17179869184 -");
+}
+
+namespace
+{
+DisplayCell_ST Cell(int32_t byteCount, const wchar_t* text)
+{
+    DisplayCell_ST cell = {};
+    cell.byteCount = byteCount;
+    wcsncpy(cell.text, text, 11);
+    return cell;
+}
+
+std::vector<DisplayCell_ST> AsciiCells(const std::string& bytes)
+{
+    std::vector<DisplayCell_ST> cells;
+    for (unsigned char c : bytes)
+    {
+        wchar_t text[2] = {static_cast<wchar_t>(c >= 0x20 && c < 0x7F ? c : L'.'), 0};
+        cells.push_back(Cell(1, text));
+    }
+    return cells;
+}
+}
+
+TEST(HexDumpRows, AddressHexAndTextColumns)
+{
+    const std::wstring header = HEX_DUMP_HEADER;
+    const size_t textColumn = header.find(L"0123456789ABCDEF");
+    ASSERT_EQ(textColumn, 71u);
+
+    const std::string bytes = "ABCDEFGHIJKLMNOP";
+    const std::vector<DisplayCell_ST> cells = AsciiCells(bytes);
+    const std::wstring full = FormatHexDumpRow(0x123456789A0, reinterpret_cast<const uint8_t*>(bytes.data()), 16,
+                                               cells.data(), 0x123456789A0, 16, 0x123456789A0 + 100);
+    EXPECT_EQ(full, L"00000123456789A0    41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F 50    ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(full.find(L"ABCD"), textColumn);
+
+    // The last row: blanks for missing bytes and a shorter text column.
+    const std::wstring last = FormatHexDumpRow(32, reinterpret_cast<const uint8_t*>(bytes.data()), 3, cells.data(), 32,
+                                               3, 35);
+    EXPECT_EQ(last, L"0000000000000020    41 42 43 " + std::wstring(13 * 3, L' ') + L"   ABC");
+
+    // Bytes past what was read are blanks even when the document is longer (never stale).
+    const std::wstring shortRead = FormatHexDumpRow(0, reinterpret_cast<const uint8_t*>(bytes.data()), 2,
+                                                    cells.data(), 0, 2, 1000);
+    EXPECT_EQ(shortRead.substr(20, 9), L"41 42    ");
+}
+
+TEST(HexDumpRows, TextShowsOneCharacterPerCharacterStartAndBlanksForControls)
+{
+    const uint8_t bytes[16] = {0x82, 0xA0, 0x41, 0x0A, 0x00, 0x42};
+    // A two-byte character, 'A', a line feed, an empty cell (nothing shown), then 'B' whose
+    // character runs on into the next row: its further bytes show as blanks there.
+    std::vector<DisplayCell_ST> cells = {Cell(2, L"あ"), Cell(0, L""), Cell(1, L"A"), Cell(1, L"\n"),
+                                         Cell(0, L""),   Cell(1, L"B")};
+    cells.resize(16, Cell(1, L"."));
+    cells[15] = Cell(3, L"漢");
+    const std::wstring row = FormatHexDumpRow(0, bytes, 16, cells.data(), 0, 16, 100);
+    EXPECT_EQ(row.substr(71), L"あA  B.........漢");
+
+    // Cells outside the decoded range count as nothing shown.
+    const std::wstring outside = FormatHexDumpRow(16, bytes, 16, cells.data(), 0, 16, 18);
+    EXPECT_EQ(outside.substr(71), L"  ");
+}
