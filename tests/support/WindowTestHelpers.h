@@ -2,6 +2,7 @@
 // Small helpers for tests of windows and dialogs under Xvfb: pumping messages, reading
 // window state, a plain parent window, and a fixture that leaves no window behind.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <functional>
 #include <string>
