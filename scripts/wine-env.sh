@@ -47,10 +47,23 @@ wine_env_start() {
     [ -n "$XVFB_PID" ] || { echo "no free X display"; return 1; }
 
     mkdir -p "$WINEPREFIX"
+    local fresh=""
+    [ -e "$WINEPREFIX/system.reg" ] || fresh=yes
+    wine_server_boot -i
+    wine_prefix_settings "$build"
+    # In the session that created the prefix the RPC service never starts: every program
+    # that asks for it would wait 10 s a time. A second session starts it normally.
+    if [ -n "$fresh" ]; then
+        "$WINESERVER" -k </dev/null >/dev/null 2>&1
+        wait "$WINESERVER_PID" 2>/dev/null
+        wine_server_boot
+    fi
+}
+
+wine_server_boot() {
     "$WINESERVER" -p -f </dev/null >/dev/null 2>&1 &
     WINESERVER_PID=$!
-    "$WINE" wineboot -i </dev/null >/dev/null 2>&1
-    wine_prefix_settings "$build"
+    "$WINE" wineboot "$@" </dev/null >/dev/null 2>&1
 }
 
 # Without a sound device Wine's DirectShow cannot build a graph for a sound file, and a

@@ -127,6 +127,9 @@ TEST_F(DumpViewTest, TheDirect2DCaretOverlayCoversTheCaretCellsOnly)
     OpenBytes(std::string(300, 'a'));
     // Dark blue data background with a white caret; overwrite mode makes the caret wide.
     view->SetDumpStyle(MeasuredTestStyle(2));
+    // Wide enough for the text column: the text caret must be inside the frame.
+    MoveWindow(view->Window(), 0, 0, 1200, 360, TRUE);
+    PumpMessages();
     view->m_Overwrite = 1;
     view->JumpToAddress(37);
     // Shown, whatever the blink timer did meanwhile.
@@ -140,6 +143,7 @@ TEST_F(DumpViewTest, TheDirect2DCaretOverlayCoversTheCaretCellsOnly)
     const int middle = cell.y + view->m_Style.rowPitch / 2;
     EXPECT_EQ(view->m_HexCaretRect.x, cell.x);
     EXPECT_EQ(view->m_TextCaretRect.x, slot.x);
+    ASSERT_LT(slot.x + view->m_Style.charWidth, static_cast<LONG>(frame->GetWidth()));
     // Inside the carets the white shows through the data background; right of them it does not.
     EXPECT_GE(Gdiplus::Color(PixelAt(*frame, cell.x + 1, middle)).GetR(), 120);
     EXPECT_GE(Gdiplus::Color(PixelAt(*frame, slot.x, middle)).GetR(), 120);
