@@ -110,9 +110,13 @@ TEST_P(OpenStaysHere, OpensOrRefusesWithoutAnotherEditor)
     const std::wstring pathBefore = g_SaveData.currentPath;
     std::wstring target = scratch.File(L"データ ファイル.bin");
     if (c.target == Target::File)
+    {
         ASSERT_TRUE(WriteFileBytes(target, "data"));
+    }
     if (c.target == Target::Folder)
+    {
         ASSERT_TRUE(CreateDirectoryW(target.c_str(), nullptr));
+    }
 
     MessageBoxRecorder boxes;
     if (c.caption)
@@ -132,11 +136,15 @@ TEST_P(OpenStaysHere, OpensOrRefusesWithoutAnotherEditor)
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].caption, c.caption);
     if (c.text)
+    {
         EXPECT_EQ(boxes.Boxes()[0].text, c.text);
+    }
     EXPECT_EQ(Title(), titleBefore);
     EXPECT_EQ(g_SaveData.currentPath, pathBefore);
     if (c.document != Document::Empty)
+    {
         EXPECT_TRUE(view->GetAction()->GetUndoCount() > 0) << "the document keeps its edits";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
