@@ -41,10 +41,47 @@ LRESULT ListView_CL::SetSubItem(const wchar_t* text, int item, int subItem, int 
     return SendMessageW(m_window, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&entry));
 }
 
+void ListView_CL::AddExtendedStyle(DWORD styles)
+{
+    SendMessageW(m_window, LVM_SETEXTENDEDLISTVIEWSTYLE, styles, styles);
+}
+
+void ListView_CL::DeleteAllItems()
+{
+    SendMessageW(m_window, LVM_DELETEALLITEMS, 0, 0);
+}
+
+void ListView_CL::SetRedraw(bool redraw)
+{
+    SendMessageW(m_window, WM_SETREDRAW, redraw ? TRUE : FALSE, 0);
+    if (redraw)
+        InvalidateRect(m_window, nullptr, TRUE);
+}
+
+int ListView_CL::ItemCount() const
+{
+    return m_window ? static_cast<int>(SendMessageW(m_window, LVM_GETITEMCOUNT, 0, 0)) : 0;
+}
+
+int ListView_CL::SelectedRow() const
+{
+    if (!m_window)
+        return -1;
+    return static_cast<int>(SendMessageW(m_window, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+void ListView_CL::SelectRow(int row)
+{
+    LVITEMW state = {};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(m_window, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&state));
+    SendMessageW(m_window, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+}
+
 void ListView_CL::UseFramedGrid()
 {
     SetWindowLongPtrW(m_window, GWL_EXSTYLE, GetWindowLongPtrW(m_window, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
     SetWindowPos(m_window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
-    const DWORD extras = LVS_EX_GRIDLINES | LVS_EX_HEADERDRAGDROP | LVS_EX_FULLROWSELECT;
-    SendMessageW(m_window, LVM_SETEXTENDEDLISTVIEWSTYLE, extras, extras);
+    AddExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_HEADERDRAGDROP | LVS_EX_FULLROWSELECT);
 }

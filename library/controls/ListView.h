@@ -12,6 +12,16 @@ public:
     // Sub-item 0 inserts the item (with its item data); any other sets that sub-item's text.
     LRESULT SetItem(const wchar_t* text, int item, int subItem, int image, LPARAM itemData);
     LRESULT SetSubItem(const wchar_t* text, int item, int subItem, int image, LPARAM ignored);
+    // Adds extended list-view styles (LVS_EX_...).
+    void AddExtendedStyle(DWORD styles);
+    void DeleteAllItems();
+    // Stops (false) or resumes (true, repainting) drawing while many rows change.
+    void SetRedraw(bool redraw);
+    int ItemCount() const;
+    // The first selected row, or -1.
+    int SelectedRow() const;
+    // Selects and focuses the row (deselecting the others) and scrolls it into view.
+    void SelectRow(int row);
     int ColumnCount() const { return m_columnCount; }
     // The look of the programs' report lists: a sunken frame, grid lines, columns that can be
     // dragged and the whole row selected.

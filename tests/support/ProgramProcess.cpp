@@ -24,7 +24,7 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM lParam)
     auto* args = reinterpret_cast<FindArgs*>(lParam);
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
-    if (process == args->process && IsWindowVisible(window) && (*args->match)(window))
+    if ((args->process == 0 || process == args->process) && IsWindowVisible(window) && (*args->match)(window))
     {
         args->found = window;
         return FALSE;
@@ -144,8 +144,19 @@ void ProgramProcess::Terminate()
         WaitForSingleObject(m_process.hProcess, 5000);
     }
     CloseHandle(m_process.hProcess);
-    CloseHandle(m_process.hThread);
+    if (m_process.hThread)
+        CloseHandle(m_process.hThread);
     m_process = {};
+}
+
+bool ProgramProcess::Attach(DWORD processId)
+{
+    Terminate();
+    m_process.hProcess = OpenProcess(PROCESS_ALL_ACCESS, FALSE, processId);
+    if (!m_process.hProcess)
+        return false;
+    m_process.dwProcessId = processId;
+    return true;
 }
 
 bool ProgramProcess::Place(const std::string& builtPath, const std::wstring& folder, const std::wstring& fileName)

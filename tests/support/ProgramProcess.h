@@ -11,7 +11,8 @@ std::wstring BuiltProgram(const std::string& path);
 // A visible top-level window of the process with the title (any other than except when
 // the title is nullptr), waited for; null when none came.
 HWND WaitForWindow(DWORD process, const wchar_t* title, DWORD timeoutMs = 10000, HWND except = nullptr);
-// A visible top-level window of the process with that window class, waited for.
+// A visible top-level window of the process (any process when 0) with that window class,
+// waited for.
 HWND WaitForWindowOfClass(DWORD process, const wchar_t* className, DWORD timeoutMs = 10000);
 // A status bar part's text in another process, read through memory allocated there
 // (SB_GETTEXT takes a pointer into the status bar's own process).
@@ -44,6 +45,8 @@ public:
     // Starts folder\fileName, with the arguments after its quoted path, with folder as its
     // current folder; a run started before is ended first.
     bool Start(const std::wstring& folder, const std::wstring& fileName, const std::wstring& arguments = L"");
+    // Takes over a run that another program started, to be ended like one started here.
+    bool Attach(DWORD processId);
     // Ends the run when it is still going.
     void Terminate();
     // Waits for the end; the exit code, or STILL_ACTIVE when it has not ended in time.

@@ -74,6 +74,10 @@ void MainWindow_CL::OnCreate(CREATESTRUCTW*)
     // The data folder as start-up found it.
     StartTheme(m_theme, g_Inifile, g_SaveData.dataFolder + L"\\" + THEME_FOLDER_NAME, m_window);
 
+    // The saved printer itself is connected only by a print command.
+    m_printer.SetOwner(m_window, &g_Inifile);
+    m_printer.LoadSettings();
+
     DragAcceptFiles(m_window, TRUE);
 
     m_mainMenu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAIN_MENU));
@@ -88,6 +92,8 @@ void MainWindow_CL::OnCreate(CREATESTRUCTW*)
     m_dumpView = std::make_unique<BinDump_CL>();
     g_SaveData.dumpView = m_dumpView.get();
     m_dumpView->SetDumpStyle(g_SaveData.dumpStyle);
+    // The view translates keys with a copy of the map the settings file held.
+    m_dumpView->SetKeyConverter(m_keyModel.GetConverter());
     SetEncoding(g_SaveData.displayEncoding);
     m_dumpView->m_BackupGenerations = g_SaveData.backupGenerations;
     m_dumpView->m_Overwrite = g_SaveData.inputModeOverwrite;

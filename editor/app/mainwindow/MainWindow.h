@@ -7,11 +7,14 @@
 // and status bar), MainWindowProc.cpp (window procedure, command dispatch, menu and toolbar
 // states), MainWindowClose.cpp (closing), MainWindowView.cpp (the document through the dump
 // view, and what other programs ask of it), MainWindowFiles.cpp (opening, saving, save as and
-// the watch-data files), MainWindowCommands.cpp (the commands whose dialogs live elsewhere).
+// the watch-data files), MainWindowPrint.cpp (the print commands), MainWindowCommands.cpp (the
+// commands whose dialogs live elsewhere), MainWindowSettings.cpp (the settings and version
+// sheets).
 #include <windows.h>
 #include <shellapi.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +23,8 @@
 #include "editor/app/messages/MyWmCopyDataHelper.h"
 #include "editor/core/keys/KeyAssignModel.h"
 #include "editor/core/view/BinDump.h"
+#include "editor/options/print/Printer.h"
+#include "editor/options/print/PrinterRestore.h"
 #include "editor/options/theme/ThemeHelper.h"
 #include "library/bars/StatusBar.h"
 #include "library/bars/ToolBar.h"
@@ -89,6 +94,7 @@ public:
     HMENU MainMenu() const { return m_mainMenu; }
     BinDump_CL* DumpView() const { return m_dumpView.get(); }
     ThemeHelper_CL& Theme() { return m_theme; }
+    Printer_CL& Printer() { return m_printer; }
 
     // EditorMessageTarget_IF: what other programs' messages do here.
     bool IsWorkerRunning() override;
@@ -102,6 +108,7 @@ public:
 
 protected:
     // The handlers of the commands whose dialogs other parts of the editor provide.
+    // The print (304), page-setup (305) and print-preview (306) commands.
     virtual void OnPrintCommand(int command);
     virtual void OnDumpImageCommand();
     virtual void OnFillCommand();
@@ -119,6 +126,11 @@ protected:
     virtual void WaitForVoice();
     // The program started for a file that another editor is to open: this editor's own.
     virtual std::wstring EditorProgramPath();
+
+    // How a print command restores the saved printer: the printer's own restore (when
+    // empty) within the time-out. Tests make it hang or fail.
+    DWORD m_printerRestoreTimeoutMs = PRINTER_RESTORE_TIMEOUT_MS;
+    std::function<bool(Printer_CL&)> m_printerRestore;
 
 private:
     // After a file came or went: the recent-file items, the watch list, menus, toolbar and
@@ -150,6 +162,8 @@ private:
     DocumentSnapshot_ST ReadSnapshot();
 
     KeyAssignModel_ST m_keyModel;
+    // Destroyed after the windows' objects and before the key model.
+    Printer_CL m_printer;
     HMENU m_mainMenu = nullptr;
     ClientLayout_ST m_clientLayout = {};
     std::unique_ptr<ToolBar_CL> m_toolbar;

@@ -2,10 +2,6 @@
 // which its dialog fills.
 #include "editor/app/mainwindow/MainWindow.h"
 
-void MainWindow_CL::OnPrintCommand(int)
-{
-}
-
 void MainWindow_CL::OnDumpImageCommand()
 {
 }
@@ -23,17 +19,6 @@ void MainWindow_CL::OnSearchCommand(int)
 }
 
 void MainWindow_CL::OnCompareCommand()
-{
-}
-
-INT_PTR MainWindow_CL::RunSettingsSheet(bool* keysApplied, bool* toolbarApplied)
-{
-    *keysApplied = false;
-    *toolbarApplied = false;
-    return 0;
-}
-
-void MainWindow_CL::OnVersionCommand()
 {
 }
 

@@ -372,6 +372,7 @@ void MainWindow_CL::ApplySettingsSheet(INT_PTR result, bool keysApplied, bool to
         if (keysApplied)
         {
             m_keyModel.LoadFromIni();
+            m_dumpView->SetKeyConverter(m_keyModel.GetConverter());
             if (m_mainMenu)
                 m_keyModel.UpdateMenuTexts(m_mainMenu);
         }

@@ -10,6 +10,7 @@
 #include "editor/options/theme/ThemeGroupReader.h"
 #include "editor/options/theme/ThemeJson.h"
 #include "editor/options/theme/ThemeRules.h"
+#include "editor/options/theme/ThemeSettings.h"
 #include "library/log/LogFile.h"
 #include "library/settings/Inifile.h"
 #include "library/text/PathHelpers.h"
@@ -17,7 +18,6 @@
 
 namespace
 {
-const wchar_t VOICE_GROUP_SECTION[] = L"THEME_GROUP_VOICE";
 const char* const BACKGROUND_GROUPS[] = {"all_normal", "all_sd"};
 
 // The picture decoded into memory, so that the file is not held open while the editor
@@ -461,11 +461,11 @@ void ThemeHelper_CL::SetAlphaOverride(float alpha, int on)
 void ThemeHelper_CL::LoadVoiceGroupSwitches(const Inifile_CL& settings)
 {
     for (VoiceGroup_ST& group : m_VoiceGroups)
-        group.enable = settings.GetInt(VOICE_GROUP_SECTION, AnsiToWide(group.name).c_str(), 1);
+        group.enable = settings.GetInt(THEME_GROUP_VOICE_SECTION, AnsiToWide(group.name).c_str(), 1);
 }
 
 void ThemeHelper_CL::SaveVoiceGroupSwitches(const Inifile_CL& settings) const
 {
     for (const VoiceGroup_ST& group : m_VoiceGroups)
-        settings.WriteInt(group.enable, VOICE_GROUP_SECTION, AnsiToWide(group.name).c_str());
+        settings.WriteInt(group.enable, THEME_GROUP_VOICE_SECTION, AnsiToWide(group.name).c_str());
 }

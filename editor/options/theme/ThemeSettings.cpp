@@ -16,6 +16,7 @@ const wchar_t THEME_KEY_DISP_POSITION[] = L"disp_position";
 const wchar_t THEME_KEY_DISP_IMAGE_NAME[] = L"disp_imgage_name";
 const wchar_t THEME_KEY_USE_USER_TRANSPARENCY[] = L"use_user_trans_parent";
 const wchar_t THEME_KEY_USER_TRANSPARENCY[] = L"user_trans_parent";
+const wchar_t THEME_GROUP_VOICE_SECTION[] = L"THEME_GROUP_VOICE";
 
 void ApplyThemeImageSettings(ThemeHelper_CL& theme, const Inifile_CL& settings)
 {

@@ -24,6 +24,8 @@ extern const wchar_t THEME_KEY_DISP_IMAGE_NAME[];
 extern const wchar_t THEME_KEY_USE_USER_TRANSPARENCY[];
 extern const wchar_t THEME_KEY_USER_TRANSPARENCY[];
 constexpr int THEME_DEFAULT_USER_TRANSPARENCY = 70;  // percent
+// The voice groups' switches, one key per group name.
+extern const wchar_t THEME_GROUP_VOICE_SECTION[];
 
 // Alignment override, override image name and alpha override from [THEME]; values out of
 // range give the defaults. Run after the settings sheet, whatever its result, so that

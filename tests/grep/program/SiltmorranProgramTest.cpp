@@ -1,6 +1,7 @@
 // The grep tool as a program: start-up files and log lines, a search driven through its
 // window from outside, the end on WM_CLOSE, and the hand-over of a hit to an editor stand-in
-// (a running one holding the file in the registry, or one started from the program folder).
+// (a running one holding the file in the registry, or one started from the program folder)
+// and to the real editor, which must open the file and select the hit.
 #include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>
@@ -20,6 +21,7 @@
 #if !defined(SILTMORRAN_EXE) || !defined(EDITOR_STANDIN_EXE)
 #error "SILTMORRAN_EXE and EDITOR_STANDIN_EXE name the built programs"
 #endif
+#include "tests/editor/app/support/EditorProcess.h"
 
 using namespace greptest;
 
@@ -34,7 +36,7 @@ protected:
         programFolder = scratch.File(L"プログラム フォルダ");
         ASSERT_TRUE(MakeFolder(programFolder));
         ASSERT_TRUE(ProgramProcess::Place(SILTMORRAN_EXE, programFolder, L"Siltmorran.exe")) << "cannot copy the program";
-        ASSERT_TRUE(process.Start(programFolder, L"Siltmorran.exe"));
+        ASSERT_TRUE(process.Start(programFolder, L"Siltmorran.exe")) << "CreateProcess error " << GetLastError();
         window = WaitForWindow(process.Id(), L"Siltmorran");
         ASSERT_TRUE(window) << "the main dialog did not appear";
     }
@@ -101,6 +103,19 @@ protected:
     {
         return CopyFileW(BuiltProgram(EDITOR_STANDIN_EXE).c_str(), (programFolder + L"\\Corvelnaut.exe").c_str(), FALSE);
     }
+    // Waits until the editor's status bar shows the text in the part; its last text.
+    std::wstring WaitForStatus(EditorProcess& editor, int part, const std::wstring& text)
+    {
+        std::wstring shown;
+        PumpUntil(
+            [&] {
+                shown = editor.Status(part);
+                return shown == text;
+            },
+            30000);
+        return shown;
+    }
+
     std::wstring StartedCommandLine() { return Utf16File(programFolder + L"\\commandline.txt", false); }
     std::wstring Log() { return Utf16File(programFolder + L"\\logGrep.txt"); }
 
@@ -200,5 +215,42 @@ TEST_F(Program, AMissingEditorProgramIsLoggedNotShown)
     // Nothing asks the user anything, and the program goes on.
     HWND shown = WaitForWindow(process.Id(), nullptr, 1000, window);
     EXPECT_FALSE(shown) << Utf8(WindowText(shown));
+    EXPECT_EQ(0u, CloseAndWait());
+}
+
+// The hit at 0x10, four bytes long, as the editor's status bar shows it selected.
+const wchar_t HIT_SELECTED[] = L"0x00000010 - 0x00000013 (4 : 0x4)";
+
+TEST_F(Program, HitWithoutAnEditorStartsTheEditorWithTheFileOpenAndTheHitSelected)
+{
+    // The real editor beside the grep tool.
+    EditorProcess editor(scratch, L"プログラム フォルダ");
+    ASSERT_TRUE(editor.placed);
+    std::wstring tree = MakeHitFile();
+    ASSERT_EQ(L"1件見つかりました。", SearchFromWindow(tree, L"DEADBEEF"));
+
+    DoubleClickRow(0);
+    ASSERT_TRUE(editor.Adopt()) << "no editor appeared";
+    EXPECT_EQ(HIT_SELECTED, WaitForStatus(editor, 0, HIT_SELECTED));
+    EXPECT_EQ(L"48(Byte)", editor.Status(1));
+    EXPECT_EQ(L"ヒット 1.bin [ " + tree + L" ] - Corvelnaut", WindowText(editor.window));
+    EXPECT_EQ(0u, editor.Close());
+    EXPECT_EQ(0u, CloseAndWait());
+}
+
+TEST_F(Program, HitInAFileTheEditorHasIsSelectedInThatEditor)
+{
+    std::wstring tree = MakeHitFile();
+    EditorProcess editor(scratch, L"editor");
+    ASSERT_TRUE(editor.Start(L"\"" + tree + L"\\ヒット 1.bin\""));
+    ASSERT_EQ(L"48(Byte)", WaitForStatus(editor, 1, L"48(Byte)"));
+    ASSERT_EQ(L"0x00000000", editor.Status(0));
+    ASSERT_EQ(L"1件見つかりました。", SearchFromWindow(tree, L"DEADBEEF"));
+
+    DoubleClickRow(0);
+    EXPECT_EQ(HIT_SELECTED, WaitForStatus(editor, 0, HIT_SELECTED));
+    // It went to the running editor: no start of another was tried.
+    EXPECT_EQ(std::wstring::npos, Log().find(L"エディタを起動")) << Utf8(Log());
+    EXPECT_EQ(0u, editor.Close());
     EXPECT_EQ(0u, CloseAndWait());
 }

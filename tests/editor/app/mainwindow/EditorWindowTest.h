@@ -1,6 +1,6 @@
 #pragma once
-// The main window in this process over a real dump view, with a settings file, log and data
-// folder of the test's own: the fixture of the main window's tests.
+// The main window in this process over a real dump view, for the main window's test files:
+// a settings file, log and data folder of the test's own, the window created in SetUp.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -9,10 +9,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/app/mainwindow/MainWindow.h"
 #include "editor/app/startup/SaveData.h"
+#include "editor/core/executor/BinDumpAction.h"
 #include "editor/core/executor/CommandIds.h"
 #include "library/log/LogFile.h"
 #include "library/settings/Inifile.h"
@@ -38,11 +40,19 @@ public:
         selects.push_back({address, length, IsWorkerRunning()});
         MainWindow_CL::SelectRange(address, length);
     }
+    // How print commands restore the saved printer (see MainWindow_CL).
+    void SetPrinterRestore(DWORD timeoutMs, std::function<bool(Printer_CL&)> restore)
+    {
+        m_printerRestoreTimeoutMs = timeoutMs;
+        m_printerRestore = std::move(restore);
+    }
     bool voicePlaying = false;
     int voiceWaits = 0;
     std::vector<SelectCall> selects;
     // What the settings sheet's pages do, and its result.
     std::function<INT_PTR(bool* keys, bool* toolbar)> sheet;
+    // The real sheet with its pages, which the test drives.
+    bool realSheet = false;
     // The program a file goes to when this editor holds a document. Never the test program
     // itself, which would run every test again: a path where nothing is, unless a test sets one.
     std::wstring editorProgram = L"C:\\no editor here\\Corvelnaut.exe";
@@ -50,6 +60,8 @@ public:
 protected:
     INT_PTR RunSettingsSheet(bool* keys, bool* toolbar) override
     {
+        if (realSheet)
+            return MainWindow_CL::RunSettingsSheet(keys, toolbar);
         *keys = *toolbar = false;
         return sheet ? sheet(keys, toolbar) : 0;
     }
@@ -84,11 +96,14 @@ protected:
         ASSERT_TRUE(g_SaveData.ownRecord);
         g_SaveData.ownRecord->untitledNumber = 0;
         g_SaveData.LoadSettings();
+        BeforeWindow();
         window = std::make_unique<TestMainWindow>();
         ASSERT_TRUE(window->Create());
         view = window->DumpView();
         ASSERT_TRUE(view);
     }
+    // What a test puts into the settings file before the window reads it.
+    virtual void BeforeWindow() {}
     void TearDown() override
     {
         if (window && window->Window())
@@ -143,4 +158,3 @@ protected:
     std::unique_ptr<TestMainWindow> window;
     BinDump_CL* view = nullptr;
 };
-

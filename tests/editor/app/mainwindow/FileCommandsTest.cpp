@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+// commdlg.h declares the print dialog's structures only when COM's are declared first; the
+// first inclusion decides it for the whole source file.
+#include <objbase.h>
 #include <commdlg.h>
 
 #include <functional>

@@ -23,7 +23,10 @@
 #include "editor/core/executor/CommandIds.h"
 #include "library/log/LogFile.h"
 #include "library/settings/Inifile.h"
+#include "tests/editor/app/mainwindow/EditorWindowTest.h"
 #include "tests/editor/core/support/GdiplusEnvironment.h"
+#include "tests/editor/options/support/PageTestSupport.h"
+#include "tests/support/DialogDriver.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestWatchdog.h"
@@ -160,6 +163,110 @@ TEST_F(EditorWindow, WhatTheSettingsSheetChangedTakesEffectOnlyWhenItWasApplied)
     // The new toolbar's buttons follow the document's state at once.
     EXPECT_EQ(0, ToolbarEnabled(CMD_FILE_SAVE));
     EXPECT_EQ(1, ToolbarEnabled(CMD_FILE_OPEN));
+}
+
+std::wstring MenuText(HMENU menu, int command)
+{
+    wchar_t text[256] = L"";
+    GetMenuStringW(menu, static_cast<UINT>(command), text, 256, MF_BYCOMMAND);
+    return text;
+}
+
+std::vector<std::wstring> TabCaptions(HWND sheet)
+{
+    HWND tabs = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0));
+    std::vector<std::wstring> captions;
+    const int count = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i)
+    {
+        wchar_t text[64] = L"";
+        TCITEMW item = {};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = 64;
+        SendMessageW(tabs, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        captions.push_back(text);
+    }
+    return captions;
+}
+
+TEST_F(EditorWindow, TheSettingsSheetsKeysToolbarAndColoursReachTheRunningEditor)
+{
+    SetTestTimeLimit(60);
+    const KeyStroke_ST ctrlO = {KEYMOD_CTRL, 'O'};
+    ASSERT_EQ(CMD_FILE_OPEN, view->GetKeyConverter().Table().Lookup(ctrlO));
+    ASSERT_NE(std::wstring::npos, MenuText(window->MainMenu(), CMD_FILE_OPEN).find(L'\t'));
+    const LRESULT buttons = SendMessageW(window->Toolbar()->Window(), TB_BUTTONCOUNT, 0, 0);
+    std::vector<std::wstring> captions;
+
+    window->realSheet = true;
+    DialogDriver driver;
+    driver.OnNextDialog([&](DialogView& sheet) {
+        captions = TabCaptions(sheet.Window());
+        DialogView app(SheetPage(sheet.Window(), 0));
+        ChooseComboItem(app.ItemByClass(L"ComboBoxEx32", 0), 2);
+
+        DialogView toolbar(OpenSheetPage(sheet.Window(), 3));
+        HWND toolbarList = toolbar.ItemByClass(WC_LISTVIEWW, 0);
+        ClickListRow(toolbarList, 0);
+        toolbar.Click(toolbar.ItemByText(L">> 削除"));
+
+        DialogView keys(OpenSheetPage(sheet.Window(), 4));
+        HWND keyList = keys.ItemByClass(WC_LISTVIEWW, 0);
+        int row = -1;
+        for (int r = 0; r < ListRows(keyList); ++r)
+            row = ListCell(keyList, r, 1) == L"Ctrl + O" ? r : row;
+        ASSERT_GE(row, 0);
+        ClickListRow(keyList, row);
+        keys.Click(keys.ItemByText(L"削除"));
+        PressSheetButton(sheet.Window(), PSBTN_OK);
+    });
+    window->OnCommand(CMD_APP_SETTINGS);
+    EXPECT_EQ(1u, driver.Done());
+    const std::vector<std::wstring> expected = {L"アプリ設定",       L"表示設定",         L"印刷設定",
+                                                L"ツールバー設定",   L"キー設定",         L"テーマ設定",
+                                                L"テーマ設定(画像)", L"テーマ設定(音声)", L"バージョン情報"};
+    EXPECT_EQ(expected, captions);
+    // The dump view types with the new key map, and the menu shows it.
+    EXPECT_EQ(0, view->GetKeyConverter().Table().Lookup(ctrlO));
+    EXPECT_EQ(std::wstring::npos, MenuText(window->MainMenu(), CMD_FILE_OPEN).find(L'\t'))
+        << Utf8(MenuText(window->MainMenu(), CMD_FILE_OPEN));
+    // The toolbar was rebuilt without its first button.
+    EXPECT_EQ(buttons - 1, SendMessageW(window->Toolbar()->Window(), TB_BUTTONCOUNT, 0, 0));
+    TBBUTTON first = {};
+    SendMessageW(window->Toolbar()->Window(), TB_GETBUTTON, 0, reinterpret_cast<LPARAM>(&first));
+    EXPECT_EQ(CMD_FILE_OPEN, first.idCommand);
+    EXPECT_EQ(2, view->m_Style.colorStyle);
+    EXPECT_EQ(2, g_Inifile.GetInt(L"DISP_INFO", L"ColorStyle", -1));
+
+    // A new window starts with the stored keys in its dump view.
+    DestroyWindow(window->Window());
+    window = std::make_unique<TestMainWindow>();
+    ASSERT_TRUE(window->Create());
+    EXPECT_EQ(0, window->DumpView()->GetKeyConverter().Table().Lookup(ctrlO));
+    view = window->DumpView();
+}
+
+TEST_F(EditorWindow, TheVersionCommandShowsTheVersionPageAlone)
+{
+    DialogDriver driver;
+    std::vector<std::wstring> captions;
+    std::wstring title;
+    bool hasIcon = false;
+    driver.OnNextDialog([&](DialogView& sheet) {
+        captions = TabCaptions(sheet.Window());
+        title = sheet.Title();
+        DialogView page(SheetPage(sheet.Window(), 0));
+        hasIcon = SendMessageW(page.ItemByText(L"OK"), BM_GETIMAGE, IMAGE_ICON, 0) != 0;
+        page.Click(page.ItemByText(L"バージョンアップの通知をしない"));
+        PressSheetButton(sheet.Window(), PSBTN_OK);
+    });
+    window->OnCommand(CMD_VERSION_INFO);
+    EXPECT_EQ(1u, driver.Done());
+    EXPECT_EQ(std::vector<std::wstring>{L"バージョン情報"}, captions);
+    EXPECT_EQ(L"バージョン情報", title);
+    EXPECT_TRUE(hasIcon) << "the program's icon resource";
+    EXPECT_EQ(1, g_Inifile.GetInt(L"VERSION", L"notify", -1));
 }
 
 TEST_F(EditorWindow, TheToolbarHoldsAtMost32ButtonsOfCommandsThatHaveAnItem)

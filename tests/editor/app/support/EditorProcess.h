@@ -33,6 +33,16 @@ public:
         window = WaitForWindowOfClass(process.Id(), L"MainWindowClass");
         return window != nullptr;
     }
+    // Takes over the editor that another program started (the one main window on the
+    // desktop), waited for; the test then reads and ends it as its own.
+    bool Adopt(DWORD timeoutMs = 30000)
+    {
+        window = WaitForWindowOfClass(0, L"MainWindowClass", timeoutMs);
+        DWORD id = 0;
+        if (window)
+            GetWindowThreadProcessId(window, &id);
+        return window && process.Attach(id);
+    }
     DWORD Close() { return process.CloseAndWait(window); }
     std::wstring Status(int part) const
     {

@@ -6,10 +6,13 @@
 
 #include <cstring>
 #include <cwchar>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "library/settings/Inifile.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/WindowTestHelpers.h"
 
 // A settings file in a scratch folder, as the editor keeps one (UTF-16LE, from its BOM).
 class TestSettings
@@ -80,3 +83,60 @@ inline std::wstring TestPdfFolder()
             GTEST_SKIP() << "no print scheduler with a PDF printer in this environment (scripts/test "     \
                             "starts one where cupsd and the CUPS PDF printer are installed)";              \
     } while (0)
+
+// The PDF files the test printer has written so far.
+inline std::set<std::wstring> PdfFiles()
+{
+    std::set<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((TestPdfFolder() + L"\\*.pdf").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do
+        names.insert(found.cFileName);
+    while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
+// The PDF that appeared since before, once the printer has finished writing it; empty after
+// the time-out.
+inline std::wstring WaitForNewPdf(const std::set<std::wstring>& before, DWORD timeoutMs = 30000)
+{
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < timeoutMs)
+    {
+        for (const std::wstring& name : PdfFiles())
+        {
+            if (before.count(name))
+                continue;
+            const std::string bytes = ReadFileBytes(TestPdfFolder() + L"\\" + name);
+            const size_t end = bytes.rfind("%%EOF");
+            if (end != std::string::npos && end + 8 >= bytes.size())
+                return name;
+        }
+        Sleep(100);
+    }
+    return std::wstring();
+}
+
+// The expectations check-pdf.sh verifies: "pages N", "page K TEXT" (page K shows TEXT) and
+// "absent K TEXT"; "probe TEXT" is shown on every page.
+class PdfExpectation
+{
+public:
+    void Pages(int count) { m_lines.push_back("pages " + std::to_string(count)); }
+    void PageShows(int page, const std::wstring& text) { m_lines.push_back("page " + std::to_string(page) + " " + Utf8(text)); }
+    void PageLacks(int page, const std::wstring& text) { m_lines.push_back("absent " + std::to_string(page) + " " + Utf8(text)); }
+    void Write(const std::wstring& pdf, const char* test) const
+    {
+        // Every page has the header: where it cannot be read back, no text can.
+        std::string text = std::string("test ") + test + "\nprobe Address\n";
+        for (const std::string& line : m_lines)
+            text += line + "\n";
+        WriteFileBytes(TestPdfFolder() + L"\\" + pdf + L".expect", text);
+    }
+
+private:
+    std::vector<std::string> m_lines;
+};

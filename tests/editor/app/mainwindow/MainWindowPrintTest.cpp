@@ -1,0 +1,136 @@
+// The print commands of a real main window: printing the open document to the test
+// environment's PDF printer through the print dialog, page setup and the preview over the
+// main window, and a printer whose restore hangs. The printed PDF is read back by the print
+// tests' check-pdf.sh, from the ".expect" file written beside it.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <set>
+#include <string>
+
+#include "editor/core/executor/CommandIds.h"
+#include "editor/options/print/Printer.h"
+#include "tests/editor/app/mainwindow/EditorWindowTest.h"
+#include "tests/editor/options/print/PrintTestSupport.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/TestWatchdog.h"
+
+namespace
+{
+const wchar_t NOT_CONNECTED[] =
+    L"プリンターに接続できませんでした。\n保存されていたプリンター設定を破棄しました。再度お試しください。";
+
+class MainWindowPrint : public EditorWindow
+{
+protected:
+    // A printer saved by an earlier print, so that forgetting it shows.
+    void SaveAPrinter()
+    {
+        g_Inifile.WriteInt(1, PRINTER_SECTION, PRINTER_KEY_COUNT);
+        g_Inifile.WriteInt(0, PRINTER_SECTION, PRINTER_KEY_LAST_INDEX);
+    }
+    int SavedPrinters() { return g_Inifile.GetInt(PRINTER_SECTION, PRINTER_KEY_COUNT, 0); }
+    bool HasMarginSetting() { return g_Inifile.GetString(PRINTER_SECTION, PRINTER_KEY_MARGIN_LEFT, L"") != L""; }
+};
+}
+
+TEST_F(MainWindowPrint, PrintingTheOpenDocumentWritesItsPagesToThePrinter)
+{
+    SKIP_WITHOUT_PDF_PRINTER();
+    SetTestTimeLimit(120);
+    // Three rows: 0x00, 0x10 and 0x20.
+    Open(MakeFile(L"print.bin", std::string(40, 'P')));
+    const std::set<std::wstring> before = PdfFiles();
+    {
+        // The print dialog, then the job's progress dialog, which closes itself.
+        DialogDriver driver(60000);
+        driver.OnNextDialog([&](DialogView& view) {
+            EXPECT_EQ(window->Window(), GetWindow(view.Window(), GW_OWNER));
+            view.Click(view.Item(IDOK));
+        });
+        window->OnCommand(CMD_FILE_PRINT);
+        EXPECT_EQ(1u, driver.Done());
+    }
+    const std::wstring pdf = WaitForNewPdf(before);
+    ASSERT_FALSE(pdf.empty()) << "no PDF appeared";
+    // The command gave the printer back, and the printer it used is remembered.
+    EXPECT_FALSE(window->Printer().IsUsable());
+    EXPECT_FALSE(window->Printer().HasDevMode());
+    EXPECT_EQ(1, SavedPrinters());
+
+    PdfExpectation expect;
+    expect.Pages(1);
+    expect.PageShows(1, L"0000000000000000");
+    expect.PageShows(1, L"0000000000000020");
+    expect.PageLacks(1, L"0000000000000030");
+    expect.PageShows(1, L"- 1 / 1 -");
+    expect.Write(pdf, "main window, 40 bytes");
+}
+
+TEST_F(MainWindowPrint, PageSetupAndPreviewRunOverTheMainWindow)
+{
+    SKIP_WITHOUT_PDF_PRINTER();
+    SetTestTimeLimit(120);
+    Open(MakeFile(L"preview.bin", std::string(100, 'V')));
+    ASSERT_FALSE(HasMarginSetting());
+    {
+        DialogDriver driver(20000);
+        driver.OnNextDialog([&](DialogView& view) {
+            EXPECT_EQ(window->Window(), GetWindow(view.Window(), GW_OWNER));
+            view.Click(view.Item(IDOK));
+        });
+        window->OnCommand(CMD_FILE_PRINT_SETUP);
+        EXPECT_EQ(1u, driver.Done());
+    }
+    EXPECT_TRUE(HasMarginSetting()) << "the confirmed page setup was not stored";
+    EXPECT_FALSE(window->Printer().IsUsable());
+    {
+        DialogDriver driver(20000);
+        driver.OnNextDialog([&](DialogView& view) {
+            EXPECT_EQ(L"印刷プレビュー", view.Title());
+            EXPECT_EQ(window->Window(), GetWindow(view.Window(), GW_OWNER));
+            // One page of seven rows, with the main toolbar's images on the preview's toolbar.
+            EXPECT_NE(nullptr, view.ItemByText(L"/ 1"));
+            HWND toolbar = view.ItemByClass(TOOLBARCLASSNAMEW);
+            ASSERT_NE(nullptr, toolbar);
+            EXPECT_EQ(reinterpret_cast<LRESULT>(window->Toolbar()->GetImageList()),
+                      SendMessageW(toolbar, TB_GETIMAGELIST, 0, 0));
+            view.Close();
+        });
+        window->OnCommand(CMD_FILE_PRINT_PREVIEW);
+        EXPECT_EQ(1u, driver.Done());
+    }
+    EXPECT_FALSE(window->Printer().IsUsable());
+}
+
+TEST_F(MainWindowPrint, APrinterWhoseRestoreHangsIsGivenUpAndTheSavedListForgotten)
+{
+    SetTestTimeLimit(60);
+    SaveAPrinter();
+    HANDLE gate = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    window->SetPrinterRestore(300, [gate](Printer_CL&) {
+        WaitForSingleObject(gate, 20000);
+        return true;
+    });
+    for (int command : {CMD_FILE_PRINT, CMD_FILE_PRINT_SETUP, CMD_FILE_PRINT_PREVIEW})
+    {
+        SCOPED_TRACE(command);
+        // No dialog may open: the driver ends one and fails.
+        DialogDriver driver;
+        MessageBoxRecorder boxes;
+        boxes.Expect(IDOK);
+        window->OnCommand(command);
+        ASSERT_EQ(1u, boxes.Boxes().size());
+        EXPECT_EQ(NOT_CONNECTED, boxes.Boxes()[0].text);
+        EXPECT_EQ(L"Corvelnaut", boxes.Boxes()[0].caption);
+        EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONWARNING), boxes.Boxes()[0].type);
+        EXPECT_EQ(0, SavedPrinters());
+        EXPECT_EQ(-1, g_Inifile.GetInt(PRINTER_SECTION, PRINTER_KEY_LAST_INDEX, 0));
+        EXPECT_FALSE(window->Printer().IsUsable());
+    }
+    // The given-up restores end now; the event stays open for them.
+    SetEvent(gate);
+}
