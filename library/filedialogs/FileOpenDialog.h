@@ -3,7 +3,9 @@
 // saving, the default extension, initial folder and initial file name, shows the dialog and
 // reads the chosen path(s) from the result buffer.
 #include <windows.h>
-
+// commdlg.h declares the print dialog's structures only when COM's are declared first; the
+// first inclusion decides it for the whole source file.
+#include <objbase.h>
 #include <commdlg.h>
 
 #include <memory>

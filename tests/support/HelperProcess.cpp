@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 std::wstring ProgramBesideTest(const std::wstring& fileName)
 {
     wchar_t path[MAX_PATH];
@@ -39,10 +41,22 @@ bool HelperProcess::Start(const std::wstring& commandLine)
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info = {};
-    if (!m_ready || !m_quit ||
-        !CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+    bool started = false;
+    DWORD error = 0;
+    // Under Wine on a crowded machine a new process now and then dies while it is being set
+    // up (ERROR_INTERNAL_ERROR); a second attempt starts it.
+    for (int attempt = 0; attempt < 3 && !started && m_ready && m_quit; ++attempt)
     {
-        ADD_FAILURE() << "helper process not started (" << GetLastError() << ")";
+        started = CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info);
+        error = started ? 0 : GetLastError();
+        if (!started && error != ERROR_INTERNAL_ERROR)
+            break;
+        if (!started)
+            printf("helper process not started (%lu), trying again\n", error);
+    }
+    if (!started)
+    {
+        ADD_FAILURE() << "helper process not started (" << error << ")";
         return false;
     }
     CloseHandle(info.hThread);

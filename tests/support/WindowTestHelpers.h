@@ -2,9 +2,11 @@
 // Small helpers for tests of windows and dialogs under Xvfb: pumping messages, reading
 // window state, a plain parent window, and a fixture that leaves no window behind.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,9 @@ RECT RectInParent(HWND window);
 LONG_PTR StyleOf(HWND window);
 // The text of a list view's cell (item, column), at most 511 characters.
 std::wstring ListCellText(HWND list, int item, int column);
+
+// A drop of the files as the shell hands it over with WM_DROPFILES; the receiver frees it.
+HDROP MakeDrop(const std::vector<std::wstring>& paths);
 
 // Holds the Alt key down in the thread's key state (accelerators look at it), or lets it go.
 void SetAltDown(bool down);

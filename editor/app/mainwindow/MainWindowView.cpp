@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "editor/app/commands/RecentFilesMenu.h"
 #include "editor/app/compare/DialogCompare.h"
 #include "editor/app/startup/SaveData.h"
 #include "editor/core/executor/BinDumpAction.h"

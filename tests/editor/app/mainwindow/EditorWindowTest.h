@@ -1,6 +1,6 @@
 #pragma once
-// The main window in this process over a real dump view, with a settings file, log and data
-// folder of the test's own: the fixture of the main window's tests.
+// The main window in this process over a real dump view, for the main window's test files:
+// a settings file, log and data folder of the test's own, the window created in SetUp.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -158,4 +158,3 @@ protected:
     std::unique_ptr<TestMainWindow> window;
     BinDump_CL* view = nullptr;
 };
-

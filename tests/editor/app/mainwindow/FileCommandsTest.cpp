@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+// commdlg.h declares the print dialog's structures only when COM's are declared first; the
+// first inclusion decides it for the whole source file.
+#include <objbase.h>
 #include <commdlg.h>
 
 #include <functional>
@@ -110,9 +113,13 @@ TEST_P(OpenStaysHere, OpensOrRefusesWithoutAnotherEditor)
     const std::wstring pathBefore = g_SaveData.currentPath;
     std::wstring target = scratch.File(L"データ ファイル.bin");
     if (c.target == Target::File)
+    {
         ASSERT_TRUE(WriteFileBytes(target, "data"));
+    }
     if (c.target == Target::Folder)
+    {
         ASSERT_TRUE(CreateDirectoryW(target.c_str(), nullptr));
+    }
 
     MessageBoxRecorder boxes;
     if (c.caption)
@@ -132,11 +139,15 @@ TEST_P(OpenStaysHere, OpensOrRefusesWithoutAnotherEditor)
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].caption, c.caption);
     if (c.text)
+    {
         EXPECT_EQ(boxes.Boxes()[0].text, c.text);
+    }
     EXPECT_EQ(Title(), titleBefore);
     EXPECT_EQ(g_SaveData.currentPath, pathBefore);
     if (c.document != Document::Empty)
+    {
         EXPECT_TRUE(view->GetAction()->GetUndoCount() > 0) << "the document keeps its edits";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -337,4 +348,16 @@ TEST_F(FileCommands, WatchDataSavedAndLoadedThroughTheMenuCommands)
     ASSERT_EQ(marks.GetEntries().size(), 1u);
     EXPECT_EQ(marks.GetEntries()[0].address, 8);
     EXPECT_EQ(marks.GetEntries()[0].size, 4);
+}
+
+TEST_F(FileCommands, DroppedFilesOpenAndDroppedFoldersAreSkipped)
+{
+    const std::wstring folder = scratch.File(L"dropped folder");
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    const std::wstring file = MakeFile(L"落とした file.bin", "dropped");
+    SendMessageW(window->Window(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({folder, file})), 0);
+
+    EXPECT_EQ(g_SaveData.currentPath, file);
+    EXPECT_EQ(Title(), NamedTitle(file));
+    EXPECT_EQ(view->GetAction()->GetSize(), 7);
 }

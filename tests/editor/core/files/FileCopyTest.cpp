@@ -93,7 +93,9 @@ TEST(FileCopy, TheRoutinesAnswersStopTheCopy)
             EXPECT_EQ(result, HRESULT_FROM_WIN32(ERROR_REQUEST_ABORTED)) << row.answer;
         }
         if (row.answer == PROGRESS_STOP)
+        {
             EXPECT_EQ(ReadFileBytes(out), bytes.substr(0, CHUNK));
+        }
     }
 }
 

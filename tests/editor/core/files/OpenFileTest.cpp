@@ -74,7 +74,9 @@ TEST_P(OpenThreshold, OnlyFilesAboveTheThresholdMayOpenDirectly)
     EXPECT_EQ(file.GetFilePath(), path);
     view.action->Close();
     if (!c.direct)
+    {
         EXPECT_FALSE(Exists(workCopy));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OpenThreshold,

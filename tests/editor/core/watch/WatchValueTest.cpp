@@ -89,6 +89,8 @@ TEST(WatchValues, RangesPastTheEndOrBeforeTheStartCannotBeRead)
         int64_t value = 12345;
         EXPECT_EQ(Watch(c.address, c.size).ReadValue(action, &value), c.readable) << c.address << "+" << c.size;
         if (c.readable && c.size == 0)
+        {
             EXPECT_EQ(value, 0);
+        }
     }
 }
