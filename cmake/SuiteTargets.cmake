@@ -15,9 +15,9 @@ function(suite_precompile target first)
         return()
     endif()
     # Taken in through the precompiled header, the standard headers are no longer system
-    # headers to GCC 12, whose array-bounds check then reports its known false alarms inside
-    # std::basic_string's inlined copies.
-    target_compile_options(${target} PRIVATE -Wno-array-bounds)
+    # headers to GCC 12, whose array-bounds and string-overread checks then report their
+    # known false alarms inside std::basic_string's inlined copies.
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overread)
     if(target STREQUAL first)
         target_precompile_headers(${target} PRIVATE ${SUITE_COMMON_HEADERS} ${ARGN})
     else()

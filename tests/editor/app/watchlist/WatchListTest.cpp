@@ -22,6 +22,7 @@
 #include "editor/core/watch/BinDumpMark.h"
 #include "library/log/LogFile.h"
 #include "library/settings/Inifile.h"
+#include "tests/editor/app/mainwindow/EditorWindowTest.h"
 #include "tests/editor/core/support/GdiplusEnvironment.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestWatchdog.h"
@@ -43,29 +44,16 @@ void CALLBACK CloseMenu(HWND, UINT, UINT_PTR timer, DWORD)
     EndMenu();
 }
 
-class WatchList : public WindowTest
+class WatchList : public EditorWindow
 {
 protected:
     void SetUp() override
     {
-        g_LogFile.path = scratch.File(L"log.txt");
-        InitInifile(scratch.File(L"Corvelnaut.ini"));
-        CreateDirectoryW(scratch.File(L"theme").c_str(), nullptr);
-        g_SaveData.dataFolder = scratch.Path();
-        g_SaveData.currentPath.clear();
-        g_SaveData.compareOn = 0;
-        g_SaveData.snapshot = DocumentSnapshot_ST();
-        if (!g_SaveData.registry)
-        {
-            g_SaveData.registry = g_SaveData.registryManager.OpenAndClaimSlot();
-            g_SaveData.ownRecord = g_SaveData.registryManager.OwnRecord();
-        }
-        g_SaveData.LoadSettings();
-        window = std::make_unique<MainWindow_CL>(720, 600);
-        ASSERT_TRUE(window->Create());
-        view = window->DumpView();
+        EditorWindow::SetUp();
+        if (HasFatalFailure())
+            return;
         watches = window->WatchList();
-        ASSERT_TRUE(view && watches);
+        ASSERT_TRUE(watches);
         list = watches->ListWindow();
 
         std::string bytes(64, '\0');
@@ -74,13 +62,6 @@ protected:
         const std::wstring path = scratch.File(L"data.bin");
         ASSERT_TRUE(WriteFileBytes(path, bytes));
         ASSERT_EQ(0, window->OpenFile(path));
-    }
-    void TearDown() override
-    {
-        if (window && window->Window())
-            DestroyWindow(window->Window());
-        window.reset();
-        WindowTest::TearDown();
     }
 
     std::vector<WatchEntry_ST>& Entries() { return view->GetAction()->GetMarks().GetEntries(); }
@@ -154,9 +135,6 @@ protected:
         return !(GetMenuState(window->MainMenu(), command, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED));
     }
 
-    ScratchFolder scratch;
-    std::unique_ptr<MainWindow_CL> window;
-    BinDump_CL* view = nullptr;
     BottomInfoTab_CL* watches = nullptr;
     HWND list = nullptr;
 };
