@@ -215,7 +215,7 @@ TEST_F(EditorWindow, TheSettingsSheetsKeysToolbarAndColoursReachTheRunningEditor
         HWND keyList = keys.ItemByClass(WC_LISTVIEWW, 0);
         int row = -1;
         for (int r = 0; r < ListRows(keyList); ++r)
-            row = ListCell(keyList, r, 1) == L"Ctrl + O" ? r : row;
+            row = ListCellText(keyList, r, 1) == L"Ctrl + O" ? r : row;
         ASSERT_GE(row, 0);
         ClickListRow(keyList, row);
         keys.Click(keys.ItemByText(L"削除"));

@@ -87,12 +87,7 @@ protected:
         return bytes;
     }
     int Rows() const { return ListView_GetItemCount(list); }
-    std::wstring Cell(int row, int column) const
-    {
-        wchar_t text[256] = L"";
-        ListView_GetItemText(list, row, column, text, 256);
-        return text;
-    }
+    std::wstring Cell(int row, int column) const { return ListCellText(list, row, column); }
     // A click on a cell as the list reports it to the main window.
     void Click(int row, int column)
     {

@@ -88,7 +88,7 @@ protected:
     {
         for (int row = 0; row < ListRows(list); ++row)
         {
-            if (ListCell(list, row, 1) == key)
+            if (ListCellText(list, row, 1) == key)
                 return row;
         }
         return -1;
@@ -126,22 +126,22 @@ TEST_F(PropKeySettingTest, ShowsTheKeysAndTheFunctionsOfTheirGroups)
         ASSERT_NE(keys, nullptr);
         ASSERT_NE(functions, nullptr);
         EXPECT_EQ(ListRows(keys), 39);
-        EXPECT_EQ(Utf8(ListCell(keys, 0, 0)), "1key");
-        EXPECT_EQ(Utf8(ListCell(keys, 0, 1)), "BackSpace");
-        EXPECT_EQ(Utf8(ListCell(keys, 0, 2)), Utf8(L"バックスペース"));
+        EXPECT_EQ(Utf8(ListCellText(keys, 0, 0)), "1key");
+        EXPECT_EQ(Utf8(ListCellText(keys, 0, 1)), "BackSpace");
+        EXPECT_EQ(Utf8(ListCellText(keys, 0, 2)), Utf8(L"バックスペース"));
         EXPECT_EQ(ListSelection(keys), 0);
         // BackSpace belongs to the edit group: the function list shows it, its row selected.
         EXPECT_EQ(ComboSelection(GroupCombo(view)), 1);
         EXPECT_EQ(ComboItems(GroupCombo(view)).size(), 7u);
-        EXPECT_EQ(Utf8(ListCell(functions, 0, 0)), Utf8(L"(機能を割り当てない)"));
-        EXPECT_EQ(Utf8(ListCell(functions, ListSelection(functions), 0)), Utf8(L"バックスペース"));
+        EXPECT_EQ(Utf8(ListCellText(functions, 0, 0)), Utf8(L"(機能を割り当てない)"));
+        EXPECT_EQ(Utf8(ListCellText(functions, ListSelection(functions), 0)), Utf8(L"バックスペース"));
 
         // Choosing another key shows its function; choosing a group lists its items.
         ClickListRow(keys, RowOf(keys, L"Ctrl + S"));
         EXPECT_EQ(ComboSelection(GroupCombo(view)), 0);
-        EXPECT_EQ(Utf8(ListCell(functions, ListSelection(functions), 0)), Utf8(L"上書き保存"));
+        EXPECT_EQ(Utf8(ListCellText(functions, ListSelection(functions), 0)), Utf8(L"上書き保存"));
         ChooseComboItem(GroupCombo(view), 6);
-        EXPECT_EQ(Utf8(ListCell(functions, 1, 0)), Utf8(L"サポートサイト"));
+        EXPECT_EQ(Utf8(ListCellText(functions, 1, 0)), Utf8(L"サポートサイト"));
 
         // The check boxes filter the list by kind.
         view.Click(view.ItemByText(L"1key"));
@@ -170,14 +170,14 @@ TEST_F(PropKeySettingTest, CapturesAOneStrokeKeyIgnoringStrokesThatMayCarryNoCom
         EXPECT_EQ(boxes.Boxes()[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION));
         HWND keys = KeyList(view);
         const int row = ListSelection(keys);
-        EXPECT_EQ(Utf8(ListCell(keys, row, 1)), "Ctrl + Q");
-        EXPECT_EQ(ListCell(keys, row, 2), L"");
+        EXPECT_EQ(Utf8(ListCellText(keys, row, 1)), "Ctrl + Q");
+        EXPECT_EQ(ListCellText(keys, row, 2), L"");
         EXPECT_EQ(ListSelection(FunctionList(view)), 0);
         // The new key gets print preview, which leaves Ctrl+P without a function.
         ChooseComboItem(GroupCombo(view), 0);
         ClickListRow(FunctionList(view), 8);
-        EXPECT_EQ(Utf8(ListCell(keys, row, 2)), Utf8(L"印刷プレビュー"));
-        EXPECT_EQ(ListCell(keys, RowOf(keys, L"Ctrl + P"), 2), L"");
+        EXPECT_EQ(Utf8(ListCellText(keys, row, 2)), Utf8(L"印刷プレビュー"));
+        EXPECT_EQ(ListCellText(keys, RowOf(keys, L"Ctrl + P"), 2), L"");
     });
     EXPECT_EQ(page.Applied(), 1);
     EXPECT_EQ(Saved(KEYMOD_CTRL, 'Q'), CMD_FILE_PRINT_PREVIEW);
@@ -205,8 +205,8 @@ TEST_F(PropKeySettingTest, CapturesASequenceWhoseSecondKeyIsPlain)
         view.Click(view.ItemByText(L"+ 2ストロークを追加"));
         HWND keys = KeyList(view);
         const int row = ListSelection(keys);
-        EXPECT_EQ(Utf8(ListCell(keys, row, 0)), "2key");
-        EXPECT_EQ(Utf8(ListCell(keys, row, 1)), "Ctrl + K + \t");
+        EXPECT_EQ(Utf8(ListCellText(keys, row, 0)), "2key");
+        EXPECT_EQ(Utf8(ListCellText(keys, row, 1)), "Ctrl + K + \t");
         EXPECT_EQ(row, ListRows(keys) - 1) << "sequences follow the one-stroke keys";
         ChooseComboItem(GroupCombo(view), 0);
         ClickListRow(FunctionList(view), 1);
@@ -339,7 +339,7 @@ TEST_F(PropKeySettingTest, CancelChangesNeitherTheModelNorTheSettings)
         view.Click(view.ItemByText(L"削除"));
         ClickListRow(keys, RowOf(keys, L"F3"));
         ClickListRow(FunctionList(view), 0);
-        EXPECT_EQ(ListCell(keys, RowOf(keys, L"F3"), 2), L"");
+        EXPECT_EQ(ListCellText(keys, RowOf(keys, L"F3"), 2), L"");
     }, PSBTN_CANCEL);
     EXPECT_EQ(page.Applied(), 0);
     EXPECT_EQ(Saved(KEYMOD_CTRL, 'S'), CMD_FILE_SAVE);

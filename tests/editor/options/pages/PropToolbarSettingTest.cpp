@@ -92,9 +92,9 @@ TEST_F(PropToolbarSettingTest, ShowsTheToolbarAndOffersOnlyCommandsWithIconsNotO
     RunPage(
         [&](PageView& p) {
             EXPECT_EQ(ListRows(p.toolbarList), 33);
-            EXPECT_EQ(Utf8(ListCell(p.toolbarList, 0, 0)), Utf8(L"新規作成"));
+            EXPECT_EQ(Utf8(ListCellText(p.toolbarList, 0, 0)), Utf8(L"新規作成"));
             EXPECT_EQ(ListImage(p.toolbarList, 0), 6);
-            EXPECT_EQ(Utf8(ListCell(p.toolbarList, 3, 0)), Utf8(L"-- セパレータ --"));
+            EXPECT_EQ(Utf8(ListCellText(p.toolbarList, 3, 0)), Utf8(L"-- セパレータ --"));
             EXPECT_EQ(ListImage(p.toolbarList, 3), 15);
             EXPECT_EQ(ListSelection(p.toolbarList), 0);
             EXPECT_EQ(ComboItems(p.groups).size(), 7u);
@@ -121,7 +121,7 @@ TEST_F(PropToolbarSettingTest, AddsMovesAndRemovesCommandsAndSeparators)
         ClickListRow(p.toolbarList, 1);
         ClickListRow(p.functions, 1);
         p.Click(L"<< 追加");
-        EXPECT_EQ(Utf8(ListCell(p.toolbarList, 1, 0)), Utf8(L"印刷"));
+        EXPECT_EQ(Utf8(ListCellText(p.toolbarList, 1, 0)), Utf8(L"印刷"));
         EXPECT_EQ(ListSelection(p.toolbarList), 1);
         EXPECT_EQ(ListColumn(p.functions), (std::vector<std::wstring>{L"ダンプイメージの保存", L"印刷プレビュー"}));
         // With no row selected, two separators go to the end.
@@ -141,7 +141,7 @@ TEST_F(PropToolbarSettingTest, AddsMovesAndRemovesCommandsAndSeparators)
         p.Click(L"<< 追加");
         // Cut, removed, is never offered again.
         const int cut = 7;
-        ASSERT_EQ(Utf8(ListCell(p.toolbarList, cut, 0)), Utf8(L"切り取り"));
+        ASSERT_EQ(Utf8(ListCellText(p.toolbarList, cut, 0)), Utf8(L"切り取り"));
         ClickListRow(p.toolbarList, cut);
         p.Click(L">> 削除");
         ChooseComboItem(p.groups, 1);

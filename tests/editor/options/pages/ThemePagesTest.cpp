@@ -323,8 +323,8 @@ TEST_F(ThemePagesTest, VoicePageStoresTheSwitchesAndTheVolume)
         HWND page = OpenSheetPage(sheet, VOICE_PAGE);
         HWND list = FindChild(page, WC_LISTVIEWW);
         ASSERT_EQ(ListRows(list), 2);
-        EXPECT_EQ(Utf8(ListCell(list, 0, 1)), Utf8(L"切り取りの声"));
-        EXPECT_EQ(Utf8(ListCell(list, 1, 1)), Utf8(L"起動の声"));
+        EXPECT_EQ(Utf8(ListCellText(list, 0, 1)), Utf8(L"切り取りの声"));
+        EXPECT_EQ(Utf8(ListCellText(list, 1, 1)), Utf8(L"起動の声"));
         EXPECT_TRUE(ListView_GetCheckState(list, 0));
         EXPECT_TRUE(ListView_GetCheckState(list, 1));
         HWND trackBar = FindChild(page, TRACKBAR_CLASSW);

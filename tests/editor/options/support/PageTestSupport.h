@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/WindowTestHelpers.h"
+
 // The page window at a tab index of a running sheet.
 inline HWND SheetPage(HWND sheet, int index)
 {
@@ -24,17 +26,6 @@ inline HWND OpenSheetPage(HWND sheet, int index)
 inline void PressSheetButton(HWND sheet, int button)
 {
     SendMessageW(sheet, PSM_PRESSBUTTON, static_cast<WPARAM>(button), 0);
-}
-
-inline std::wstring ListCell(HWND list, int row, int column)
-{
-    wchar_t buffer[512] = L"";
-    LVITEMW request = {};
-    request.iSubItem = column;
-    request.pszText = buffer;
-    request.cchTextMax = 512;
-    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&request));
-    return buffer;
 }
 
 inline int ListImage(HWND list, int row)
@@ -56,7 +47,7 @@ inline std::vector<std::wstring> ListColumn(HWND list, int column = 0)
 {
     std::vector<std::wstring> texts;
     for (int row = 0; row < ListRows(list); ++row)
-        texts.push_back(ListCell(list, row, column));
+        texts.push_back(ListCellText(list, row, column));
     return texts;
 }
 
