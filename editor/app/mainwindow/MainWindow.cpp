@@ -283,10 +283,15 @@ void MainWindow_CL::UpdateStatusBar()
     const DocumentSnapshot_ST& d = g_SaveData.snapshot;
     g_SaveData.statusTexts[0] = FormatSelectionText(d.selectionStart, d.selectionLength);
     g_SaveData.statusTexts[1] = FormatSizeText(d.documentSize);
+    // Called after every key stroke: a part is set, and drawn again, only when its text changed.
+    const auto show = [this](int part, const std::wstring& text) {
+        if (m_statusBar.GetPartText(part) != text)
+            m_statusBar.SetText(part, text.c_str());
+    };
     for (int part = 0; part < STATUS_TEXT_COUNT; ++part)
-        m_statusBar.SetText(part, g_SaveData.statusTexts[part].c_str());
+        show(part, g_SaveData.statusTexts[part]);
     if (!m_chordStatusShown)
-        m_statusBar.SetText(3, InputModeText());
+        show(3, InputModeText());
 }
 
 void MainWindow_CL::RefreshWatchList()

@@ -211,3 +211,28 @@ bool BackBuffer_CL::MoveArea(int sourceX, int sourceY, int destinationX, int des
     m_pBitmap->UnlockBits(&data);
     return true;
 }
+
+bool BackBuffer_CL::CopyFrom(const BackBuffer_CL& source, int sourceX, int sourceY, const RECT& destination)
+{
+    const int bytes = BytesPerPixel(m_PixelFormat);
+    if (!m_Bits || !source.m_Bits || bytes == 0 || source.m_PixelFormat != m_PixelFormat)
+        return false;
+    RECT area = destination;
+    if (!ClipTo(*m_pBitmap, &area))
+        return true;
+    sourceX += area.left - destination.left;
+    sourceY += area.top - destination.top;
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    const int sourceWidth = static_cast<int>(source.m_pBitmap->GetWidth());
+    const int sourceHeight = static_cast<int>(source.m_pBitmap->GetHeight());
+    if (sourceX < 0 || sourceY < 0 || sourceX + width > sourceWidth || sourceY + height > sourceHeight)
+        return false;
+    const size_t rowBytes = static_cast<size_t>(width) * bytes;
+    for (int row = 0; row < height; ++row)
+        memcpy(static_cast<uint8_t*>(m_Bits) + static_cast<ptrdiff_t>(area.top + row) * m_Stride + area.left * bytes,
+               static_cast<const uint8_t*>(source.m_Bits) + static_cast<ptrdiff_t>(sourceY + row) * source.m_Stride +
+                   sourceX * bytes,
+               rowBytes);
+    return true;
+}

@@ -1,6 +1,6 @@
 #pragma once
-// A GDI+ bitmap that holds the last rendered frame: the dump view keeps one in 16-bit
-// RGB 5-6-5, the print preview another. In the formats GDI shares (5-6-5 and 32-bit RGB)
+// A GDI+ bitmap that holds the last rendered frame: the dump view keeps one in 32-bit
+// RGB, the print preview another. In the formats GDI shares (5-6-5 and 32-bit RGB)
 // its pixels live in a DIB section with a memory DC, so GDI and GDI+ draw into the same
 // pixels and the frame reaches the screen with one blit.
 #include <windows.h>
@@ -28,6 +28,10 @@ public:
     // Moves an area of the bitmap within it (the areas may overlap); false when the pixels
     // cannot be reached this way.
     bool MoveArea(int sourceX, int sourceY, int destinationX, int destinationY, int width, int height);
+    // Copies the area of another buffer of the same format here, pixel for pixel, the
+    // destination clipped to this bitmap; false when the pixels cannot be reached this way.
+    // GDI drawing into either buffer must have been flushed (GdiFlush) before.
+    bool CopyFrom(const BackBuffer_CL& source, int sourceX, int sourceY, const RECT& destination);
 
     Gdiplus::Bitmap* GetBitmap() const { return m_pBitmap.get(); }
     // The memory DC that holds the pixels; null in a format GDI does not share.

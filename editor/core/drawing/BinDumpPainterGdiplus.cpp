@@ -47,7 +47,7 @@ bool BinDumpPainterGdiplus_CL::DrawInto(BackBuffer_CL& buffer,
     if (HDC dc = buffer.GetDc())
     {
         Gdiplus::Graphics graphics(dc);
-        BinDumpRenderContextGdiplus_CL context(&graphics, true);
+        BinDumpRenderContextGdiplus_CL context(&graphics, true, &buffer);
         draw(context);
         return true;
     }
@@ -92,19 +92,30 @@ int32_t BinDumpPainterGdiplus_CL::ScrollLines(BinDump_CL& view, int32_t rowDelta
     const int width = static_cast<int>(bitmap->GetWidth());
     // Only the rows move: the strip below the last whole row keeps the background, so no
     // part of a row that is never redrawn shows there.
-    const int height = std::min(static_cast<int>(bitmap->GetHeight()) - h, view.m_VisibleRows * h) - d;
+    const int rowsHeight = std::min(static_cast<int>(bitmap->GetHeight()) - h, view.m_VisibleRows * h);
+    const int height = rowsHeight - d;
+    // The window must show the frame before the move, so that its pixels can move too.
+    HWND window = view.Window();
+    if (window)
+        UpdateWindow(window);
     // A positive delta moves the content up.
     const bool moved = rowDelta > 0 ? MoveArea(view.GetBackBuffer(), 0, h + d, 0, h, width, height)
                                     : MoveArea(view.GetBackBuffer(), 0, h, 0, h + d, width, height);
     if (!moved)
         return 0;
+    if (window)
+    {
+        // The rows on the window move as in the back buffer; what they uncover is painted
+        // once the exposed rows are drawn.
+        const RECT area = {0, h, width, h + rowsHeight};
+        ScrollWindowEx(window, 0, rowDelta > 0 ? -d : d, &area, &area, nullptr, nullptr, SW_INVALIDATE);
+    }
     const int32_t first = rowDelta > 0 ? view.m_VisibleRows - rows : 0;
     view.ShiftSnapshot(rowDelta, first, rows);
     DrawInto(view.GetBackBuffer(), [&](IBinDumpRenderContext& context) {
         view.RedrawScrolledRows(context, rowDelta, rows);
         view.DrawRows(context, first, rows);
     });
-    InvalidateRect(view.Window(), nullptr, FALSE);
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cwchar>
 
+#include "editor/core/drawing/BackBuffer.h"
 #include "editor/core/drawing/GdiTextFontCache.h"
 
 namespace
@@ -30,8 +31,9 @@ bool IsSurrogate(wchar_t character)
 }
 }
 
-BinDumpRenderContextGdiplus_CL::BinDumpRenderContextGdiplus_CL(Gdiplus::Graphics* graphics, bool gdiText)
-    : m_pGraphics(graphics), m_GdiText(gdiText)
+BinDumpRenderContextGdiplus_CL::BinDumpRenderContextGdiplus_CL(Gdiplus::Graphics* graphics, bool gdiText,
+                                                               BackBuffer_CL* target)
+    : m_pGraphics(graphics), m_GdiText(gdiText), m_pTarget(gdiText ? target : nullptr)
 {
     m_DpiX = m_pGraphics->GetDpiX();
     m_DpiY = m_pGraphics->GetDpiY();
@@ -52,6 +54,7 @@ Gdiplus::Graphics* BinDumpRenderContextGdiplus_CL::GetGraphics()
 
 HDC BinDumpRenderContextGdiplus_CL::GdiDc()
 {
+    m_GdiDrew = true;
     if (m_Dc)
         return m_Dc;
     m_Dc = m_pGraphics->GetHDC();
@@ -74,6 +77,15 @@ void BinDumpRenderContextGdiplus_CL::ReleaseGdiDc()
     m_pGraphics->ReleaseHDC(m_Dc);
     m_Dc = nullptr;
     m_SavedDc = 0;
+    m_SelectedFont = nullptr;
+}
+
+void BinDumpRenderContextGdiplus_CL::UseFont(HDC dc, HFONT font)
+{
+    if (font == m_SelectedFont)
+        return;
+    SelectObject(dc, font);
+    m_SelectedFont = font;
 }
 
 void BinDumpRenderContextGdiplus_CL::FlushText()
@@ -83,7 +95,7 @@ void BinDumpRenderContextGdiplus_CL::FlushText()
     HDC dc = GdiDc();
     if (dc)
     {
-        SelectObject(dc, m_Run.font->font);
+        UseFont(dc, m_Run.font->font);
         SetTextColor(dc, m_Run.color);
         ExtTextOutW(dc, m_Run.x, m_Run.baseline, ETO_CLIPPED, &m_Run.clip, m_Run.text.data(),
                     static_cast<UINT>(m_Run.text.size()), m_Run.advances.data());
@@ -96,6 +108,11 @@ void BinDumpRenderContextGdiplus_CL::BeforeGdiplus()
 {
     FlushText();
     ReleaseGdiDc();
+    m_GdiDrew = true;
+    if (!m_ClipChanged)
+        return;
+    m_ClipChanged = false;
+    m_pGraphics->SetClip(m_Clip, Gdiplus::CombineModeReplace);
 }
 
 GdiTextFont_ST* BinDumpRenderContextGdiplus_CL::FontFor(const Gdiplus::Font* font)
@@ -160,7 +177,7 @@ bool BinDumpRenderContextGdiplus_CL::DrawGdiText(const wchar_t* text, int32_t le
     HDC dc = GdiDc();
     if (!dc)
         return false;
-    SelectObject(dc, gdiFont->font);
+    UseFont(dc, gdiFont->font);
     int position = x;
     for (int32_t i = 0; i < length; ++i)
     {
@@ -185,22 +202,37 @@ float BinDumpRenderContextGdiplus_CL::GetDpiY()
 
 void BinDumpRenderContextGdiplus_CL::FillRect(const Gdiplus::RectF& rect, BinDumpColor_ST color)
 {
-    if (m_GdiText && color.a == 255)
-    {
-        FlushText();
-        RECT pixels;
-        if (!PixelRect(rect, &pixels))
-            return;
-        if (HDC dc = GdiDc())
-        {
-            SetBkColor(dc, RGB(color.r, color.g, color.b));
-            ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &pixels, nullptr, 0, nullptr);
-            return;
-        }
-    }
+    if (m_GdiText && color.a == 255 && FillGdi(rect, color))
+        return;
     BeforeGdiplus();
     Gdiplus::SolidBrush brush(ToGdiplus(color));
     m_pGraphics->FillRectangle(&brush, rect);
+}
+
+bool BinDumpRenderContextGdiplus_CL::FillGdi(const Gdiplus::RectF& rect, BinDumpColor_ST color)
+{
+    RECT pixels;
+    if (!PixelRect(rect, &pixels))
+    {
+        FlushText();
+        return true;
+    }
+    FlushTextOver(pixels);
+    HDC dc = GdiDc();
+    if (!dc)
+        return false;
+    SetBkColor(dc, RGB(color.r, color.g, color.b));
+    ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &pixels, nullptr, 0, nullptr);
+    return true;
+}
+
+void BinDumpRenderContextGdiplus_CL::FlushTextOver(const RECT& pixels)
+{
+    // Gathered text that cannot reach these pixels may as well be written later, with the
+    // rest of its line.
+    RECT overlap;
+    if (!m_Run.text.empty() && IntersectRect(&overlap, &m_Run.clip, &pixels))
+        FlushText();
 }
 
 void BinDumpRenderContextGdiplus_CL::DrawRect(const Gdiplus::RectF& rect, BinDumpColor_ST color, float penWidth)
@@ -213,6 +245,18 @@ void BinDumpRenderContextGdiplus_CL::DrawRect(const Gdiplus::RectF& rect, BinDum
 void BinDumpRenderContextGdiplus_CL::DrawLine(float x1, float y1, float x2, float y2, BinDumpColor_ST color,
                                               float penWidth)
 {
+    // A line along a pixel row or column is a rectangle: the pixels GDI+ would cover, from
+    // the start up to the end and half the pen on either side (GDI+ centres pixels on whole
+    // coordinates, fills on half ones).
+    if (m_GdiText && color.a == 255 && penWidth > 0 && (x1 == x2 || y1 == y2))
+    {
+        const float half = penWidth / 2;
+        const Gdiplus::RectF rect =
+            y1 == y2 ? Gdiplus::RectF(std::min(x1, x2) + 0.5f, y1 - half + 0.5f, std::fabs(x2 - x1), penWidth)
+                     : Gdiplus::RectF(x1 - half + 0.5f, std::min(y1, y2) + 0.5f, penWidth, std::fabs(y2 - y1));
+        if (FillGdi(rect, color))
+            return;
+    }
     BeforeGdiplus();
     Gdiplus::Pen pen(ToGdiplus(color), penWidth);
     m_pGraphics->DrawLine(&pen, x1, y1, x2, y2);
@@ -220,8 +264,17 @@ void BinDumpRenderContextGdiplus_CL::DrawLine(float x1, float y1, float x2, floa
 
 void BinDumpRenderContextGdiplus_CL::PushClip(const Gdiplus::RectF& rect)
 {
-    BeforeGdiplus();
     // One saved state: a second push forgets the state the first one saved.
+    if (m_GdiText)
+    {
+        FlushText();
+        m_SavedClip = m_Clip;
+        Gdiplus::RectF::Intersect(m_Clip, m_Clip, rect);
+        m_HasSavedState = true;
+        m_ClipChanged = true;
+        return;
+    }
+    BeforeGdiplus();
     m_SavedClip = m_Clip;
     Gdiplus::RectF::Intersect(m_Clip, m_Clip, rect);
     m_SavedState = m_pGraphics->Save();
@@ -233,10 +286,17 @@ void BinDumpRenderContextGdiplus_CL::PopClip()
 {
     if (!m_HasSavedState)
         return;
+    m_HasSavedState = false;
+    if (m_GdiText)
+    {
+        FlushText();
+        m_Clip = m_SavedClip;
+        m_ClipChanged = true;
+        return;
+    }
     BeforeGdiplus();
     m_Clip = m_SavedClip;
     m_pGraphics->Restore(m_SavedState);
-    m_HasSavedState = false;
 }
 
 void BinDumpRenderContextGdiplus_CL::DrawString(const wchar_t* text, int32_t length, const Gdiplus::RectF& layout,
@@ -297,20 +357,30 @@ void BinDumpRenderContextGdiplus_CL::DrawImage(Gdiplus::Image* image, const Gdip
 void BinDumpRenderContextGdiplus_CL::DrawImageNearest(const BinDumpImage_ST& image, const Gdiplus::RectF& source,
                                                       const Gdiplus::RectF& destination, float opacity)
 {
-    // Pixels copied one to one need no sampling: GDI copies them straight from the DC.
-    if (m_GdiText && image.gdi && opacity >= 1.0f && source.Width == destination.Width &&
+    // Pixels copied one to one need no sampling: they are moved straight from the buffer
+    // that holds them, or copied by GDI from the DC.
+    if (m_GdiText && (image.gdi || image.pixels) && opacity >= 1.0f && source.Width == destination.Width &&
         source.Height == destination.Height && destination.X == std::floor(destination.X) &&
         destination.Y == std::floor(destination.Y) && source.X == std::floor(source.X) &&
         source.Y == std::floor(source.Y))
     {
-        FlushText();
         RECT pixels;
         if (!PixelRect(destination, &pixels))
             return;
-        if (HDC dc = GdiDc())
+        FlushTextOver(pixels);
+        const int sourceX = static_cast<int>(source.X) + pixels.left - static_cast<int>(destination.X);
+        const int sourceY = static_cast<int>(source.Y) + pixels.top - static_cast<int>(destination.Y);
+        if (m_pTarget && image.pixels)
         {
-            const int sourceX = static_cast<int>(source.X) + pixels.left - static_cast<int>(destination.X);
-            const int sourceY = static_cast<int>(source.Y) + pixels.top - static_cast<int>(destination.Y);
+            // GDI may still hold drawing of the buffer back; once is enough for a row of chips.
+            if (m_GdiDrew)
+                GdiFlush();
+            m_GdiDrew = false;
+            if (m_pTarget->CopyFrom(*image.pixels, sourceX, sourceY, pixels))
+                return;
+        }
+        if (HDC dc = image.gdi ? GdiDc() : nullptr)
+        {
             BitBlt(dc, pixels.left, pixels.top, pixels.right - pixels.left, pixels.bottom - pixels.top, image.gdi,
                    sourceX, sourceY, SRCCOPY);
             return;

@@ -2,23 +2,27 @@
 // The render context over a GDI+ graphics: made on the stack for one render over the
 // graphics of the target bitmap, which it does not own.
 //
-// Made with gdiText over a graphics of a DC (the dump view's back buffer), it writes text
-// in the default layout, fills and same-size image copies with GDI on that DC, where GDI+
-// costs far more a call. Text of one line and colour is gathered and written with one
-// ExtTextOutW that places every character where GDI+ would have started it; anything else
-// drawn writes the gathered text first, so what lies over what is unchanged.
+// Made with gdiText over a graphics of its own on a DC (the dump view's back buffer), it
+// writes text in the default layout, fills and same-size image copies with GDI on that DC,
+// where GDI+ costs far more a call, and hands its clip to GDI+ only before GDI+ draws.
+// Text of one line and colour is gathered and written with one ExtTextOutW that places
+// every character where GDI+ would have started it; anything else drawn writes the
+// gathered text first, so what lies over what is unchanged. Given the back buffer it draws
+// into, it copies images held in a buffer of the same format by moving their pixels.
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "editor/core/drawing/IBinDumpRenderContext.h"
 
+class BackBuffer_CL;
 struct GdiTextFont_ST;
 
 class BinDumpRenderContextGdiplus_CL : public IBinDumpRenderContext
 {
 public:
-    explicit BinDumpRenderContextGdiplus_CL(Gdiplus::Graphics* graphics, bool gdiText = false);
+    explicit BinDumpRenderContextGdiplus_CL(Gdiplus::Graphics* graphics, bool gdiText = false,
+                                            BackBuffer_CL* target = nullptr);
     ~BinDumpRenderContextGdiplus_CL() override;
     BinDumpRenderContextGdiplus_CL(const BinDumpRenderContextGdiplus_CL&) = delete;
     BinDumpRenderContextGdiplus_CL& operator=(const BinDumpRenderContextGdiplus_CL&) = delete;
@@ -64,8 +68,14 @@ private:
     void ReleaseGdiDc();
     // Writes the gathered text.
     void FlushText();
-    // Before a GDI+ call: the text written and the DC given back.
+    // Writes the gathered text before drawing over pixels it may cover.
+    void FlushTextOver(const RECT& pixels);
+    // Fills the rectangle's pixels with GDI; false without a DC.
+    bool FillGdi(const Gdiplus::RectF& rect, BinDumpColor_ST color);
+    // Before a GDI+ call: the text written, the DC given back and the clip handed over.
     void BeforeGdiplus();
+    // Selects the font into the DC unless it is selected already.
+    void UseFont(HDC dc, HFONT font);
     GdiTextFont_ST* FontFor(const Gdiplus::Font* font);
     // The rectangle's pixels (those whose centres it holds) within the clip; false when none.
     bool PixelRect(const Gdiplus::RectF& rect, RECT* pixels) const;
@@ -77,6 +87,12 @@ private:
     Gdiplus::GraphicsState m_SavedState = 0;
     bool m_HasSavedState = false;
     const bool m_GdiText;
+    BackBuffer_CL* m_pTarget;
+    // With gdiText: the clip changed since GDI+ was last told.
+    bool m_ClipChanged = false;
+    HFONT m_SelectedFont = nullptr;
+    // GDI or GDI+ drew since the pixels were last handed over directly.
+    bool m_GdiDrew = true;
     float m_DpiX = 96.0f;
     float m_DpiY = 96.0f;
     HDC m_Dc = nullptr;

@@ -4,6 +4,8 @@ void DumpFrameCache_ST::Ensure(int32_t rowCount, int32_t columnCount)
 {
     if (rowCount <= 0 || columnCount <= 0)
     {
+        headerKey = UNKNOWN;
+        topRow = -1;
         rowKeys.clear();
         cellKeys.clear();
         rows = columns = 0;
@@ -13,6 +15,8 @@ void DumpFrameCache_ST::Ensure(int32_t rowCount, int32_t columnCount)
         return;
     rows = rowCount;
     columns = columnCount;
+    headerKey = UNKNOWN;
+    topRow = -1;
     rowKeys.assign(static_cast<size_t>(rows), UNKNOWN);
     cellKeys.assign(static_cast<size_t>(rows) * static_cast<size_t>(columns), UNKNOWN);
 }

@@ -15,6 +15,8 @@ struct DumpFrameCache_ST
     void Reset() { Ensure(0, 0); }
     uint32_t& CellKey(int32_t row, int32_t column) { return cellKeys[static_cast<size_t>(row) * columns + column]; }
 
+    uint32_t headerKey = UNKNOWN;    // of the column header
+    int64_t topRow = -1;             // the document row the first screen row shows; -1 unknown
     std::vector<uint32_t> rowKeys;   // rows
     std::vector<uint32_t> cellKeys;  // rows x columns, row by row
     int32_t rows = 0;

@@ -137,12 +137,12 @@ int32_t HexChipAtlas_ST::EnsureD2D(ID2D1RenderTarget* target, const Gdiplus::Fon
 
 int32_t HexChipAtlas_ST::EnsureGdiplus(const Gdiplus::Font* font, uint32_t textArgb, uint32_t backgroundArgb,
                                        int32_t fontWeight, int32_t fontItalic, int32_t c, int32_t h, int32_t w,
-                                       int32_t p, float x, float y, ByteTexts texts)
+                                       int32_t p, float x, float y, ByteTexts texts, Gdiplus::PixelFormat gdiFormat)
 {
     if (!font || !texts || c <= 0 || h <= 0 || w <= 0 || p <= 0 || x <= 0.0f || y <= 0.0f)
         return 0;
     if (IsCurrent(font, textArgb, backgroundArgb, fontWeight, fontItalic, c, h, w, p, x, y) && gdiplusValid &&
-        gdiplusAtlas)
+        gdiplusAtlas && (!gdiAtlas || gdiAtlas->GetPixelFormat() == gdiFormat))
         return 1;
     Release();
     StoreKey(font, textArgb, backgroundArgb, fontWeight, fontItalic, c, h, w, p, x, y);
@@ -172,7 +172,7 @@ int32_t HexChipAtlas_ST::EnsureGdiplus(const Gdiplus::Font* font, uint32_t textA
         DrawChips(context, *this, font, textArgb, backgroundArgb, texts, &format);
     }
     // The chips are opaque, so the copy without alpha shows the same pixels.
-    std::unique_ptr<BackBuffer_CL> copy(new BackBuffer_CL(PixelFormat32bppRGB));
+    std::unique_ptr<BackBuffer_CL> copy(new BackBuffer_CL(gdiFormat));
     copy->Resize(atlasWidth, atlasHeight);
     if (copy->GetDc())
     {

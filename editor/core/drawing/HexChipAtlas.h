@@ -30,10 +30,11 @@ struct HexChipAtlas_ST
     int32_t EnsureD2D(ID2D1RenderTarget* target, const Gdiplus::Font* font, uint32_t textArgb,
                       uint32_t backgroundArgb, int32_t fontWeight, int32_t fontItalic, int32_t c, int32_t h,
                       int32_t w, int32_t p, ByteTexts texts);
-    // Makes the GDI+ atlas current; 1 when usable.
+    // Makes the GDI+ atlas current, with its copy for GDI in the pixel format of the buffer
+    // the chips are copied into; 1 when usable.
     int32_t EnsureGdiplus(const Gdiplus::Font* font, uint32_t textArgb, uint32_t backgroundArgb, int32_t fontWeight,
                           int32_t fontItalic, int32_t c, int32_t h, int32_t w, int32_t p, float dpiX, float dpiY,
-                          ByteTexts texts);
+                          ByteTexts texts, Gdiplus::PixelFormat gdiFormat = PixelFormat32bppRGB);
     // Releases both atlases (GDI+ must still be running).
     void Release();
     // Where chip j lies in the atlas.

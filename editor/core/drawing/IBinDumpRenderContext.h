@@ -31,14 +31,17 @@ struct BinDumpColor_ST
     }
 };
 
+class BackBuffer_CL;
+
 // An image of a context's own kind for DrawImageNearest: a GDI+ context draws the GDI+
-// image (or copies the same pixels from the DC, where it draws with GDI and has one), a
-// Direct2D context the Direct2D bitmap.
+// image (or copies the same pixels from the DC or the buffer, where it draws with GDI and
+// has one), a Direct2D context the Direct2D bitmap.
 struct BinDumpImage_ST
 {
     Gdiplus::Image* gdiplus;
     ID2D1Bitmap* direct2D;
     HDC gdi = nullptr;
+    const BackBuffer_CL* pixels = nullptr;
 };
 
 class IBinDumpRenderContext

@@ -136,11 +136,6 @@ void BinDump_CL::OnLayoutResize(const RECT& client)
         m_pPainter->OnSize(*this, client.right - client.left, client.bottom - client.top);
 }
 
-void BinDump_CL::ClearPaintCache()
-{
-    m_FrameCache.Reset();
-}
-
 void BinDump_CL::SetPainter(std::unique_ptr<IBinDumpPainter> painter)
 {
     ReleaseBackground();
@@ -370,7 +365,7 @@ void BinDump_CL::OnVScroll(int code)
     {
         const int64_t delta = m_TopRow - before;
         bool scrolled = false;
-        if (delta != 0 && m_HexChip && !m_pTheme && delta > -m_VisibleRows && delta < m_VisibleRows)
+        if (delta != 0 && m_HexChip && !ShowsThemePicture() && delta > -m_VisibleRows && delta < m_VisibleRows)
             scrolled = m_pPainter->ScrollLines(*this, static_cast<int32_t>(delta)) != 0;
         if (!scrolled)
         {
@@ -417,7 +412,7 @@ void BinDump_CL::OnHScroll(int code)
     if (changed && m_pPainter)
     {
         bool scrolled = false;
-        if (m_HexChip && !m_pTheme)
+        if (m_HexChip && !ShowsThemePicture())
             scrolled = m_pPainter->ScrollColumns(*this, m_HorizontalScroll - before) != 0;
         // The header and the background move sideways too: without a blit they are drawn
         // again with the rows.

@@ -100,6 +100,8 @@ public:
     void ReleaseBackground();
     // The content of the background bitmap, drawn with no horizontal scroll.
     void DrawBackground(IBinDumpRenderContext& context);
+    // The background bitmap's part under the client's columns x to x + width.
+    void DrawBackgroundColumns(IBinDumpRenderContext& context, int32_t x, int32_t width);
     void RedrawColumns(IBinDumpRenderContext& context, int32_t x, int32_t width);
     void RedrawScrolledRows(IBinDumpRenderContext& context, int32_t rowDelta, int32_t exposedRows);
     void ShiftSnapshot(int32_t rowDelta, int32_t first, int32_t count);
@@ -110,6 +112,8 @@ public:
     // Renders only the rows whose keys changed; false when the caller must render in full.
     bool RedrawChangedRows();
     void DrawThemeLayer(IBinDumpRenderContext& context, const Gdiplus::RectF* clip);
+    // A theme picture lies behind the data: the rows are neither moved nor drawn as chips.
+    bool ShowsThemePicture() const;
     void ReleaseThemeLayer();
     uint32_t CellKey(int32_t row, int32_t column) const;
     uint32_t RowKey(int32_t row) const;
@@ -125,7 +129,7 @@ public:
     // Replaces the painter (tests wrap one to watch what it is asked for).
     void SetPainter(std::unique_ptr<IBinDumpPainter> painter);
     BackBuffer_CL& GetBackBuffer() { return m_BackBuffer; }
-    Gdiplus::Bitmap* GetBackgroundBitmap() const { return m_pBackground.get(); }
+    Gdiplus::Bitmap* GetBackgroundBitmap() const { return m_Background.GetBitmap(); }
     ThemeHelper_CL* GetTheme() const { return m_pTheme; }
     int32_t GetClientWidth() const { return m_ClientRect.right - m_ClientRect.left; }
     int32_t GetClientHeight() const { return m_ClientRect.bottom - m_ClientRect.top; }
@@ -159,7 +163,6 @@ protected:
     RECT GetClientRectangle() override;
     POINT GetCursorClientPosition() override;
     void OnLayoutResize(const RECT& client) override;
-    void ClearPaintCache() override;
 
     // The dialog that asks about a file another program changed.
     virtual int AskReopen();
@@ -180,7 +183,10 @@ private:
     // Painting helpers (BinDumpPaint.cpp).
     // The header on a surface of the given width (the client, or the whole row for the
     // background bitmap).
-    void DrawColumnHeaderAt(IBinDumpRenderContext& context, int32_t scroll, int32_t surfaceWidth);
+    // withCaret: the caret's column emphasised and the text column's highlight.
+    void DrawColumnHeaderAt(IBinDumpRenderContext& context, int32_t scroll, int32_t surfaceWidth, bool withCaret);
+    // What the drawn header depends on beyond the layout.
+    uint32_t HeaderKey() const;
     bool EnsureChipAtlas(IBinDumpRenderContext& context);
     // Sets a scroll bar unless it holds these values already.
     void SetScrollBarIfChanged(int bar, const SCROLLINFO& wanted);
@@ -192,12 +198,14 @@ private:
 
     ThemeHelper_CL* m_pTheme = nullptr;  // not owned
     HIMAGELIST m_ToolbarImages = nullptr;
-    BackBuffer_CL m_BackBuffer;
+    // In the screen's own depth: copying a frame to the window is then a plain copy, where
+    // 5-6-5 pixels had to be converted one by one (four times slower under Wine).
+    BackBuffer_CL m_BackBuffer{PixelFormat32bppRGB};
     std::unique_ptr<IBinDumpPainter> m_pPainter;
     UINT_PTR m_CaretTimer = 0;
     BinDumpAction_CL* m_pExecutor = nullptr;  // owned by the model
     BinDumpFile_CL m_File;
-    std::unique_ptr<Gdiplus::Bitmap> m_pBackground;
+    BackBuffer_CL m_Background{PixelFormat32bppRGB};
     std::unique_ptr<Gdiplus::Bitmap> m_pThemeLayer;
     int32_t m_ThemeLayerWidth = 0;
     int32_t m_ThemeLayerHeight = 0;

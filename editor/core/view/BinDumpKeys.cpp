@@ -191,8 +191,10 @@ void BinDump_CL::OnKeyDown(UINT key)
                 moved = true;
                 break;
             }
-            ExecuteCommand(CMD_EDIT_TYPE_BYTE);
+            // The byte is complete before the command draws it: no digit waits at the
+            // caret's new cell. The executor still reads the value.
             m_NibblePending = 0;
+            ExecuteCommand(CMD_EDIT_TYPE_BYTE);
             m_TypedByte = 0;
             return;
         }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cwchar>
 
 #include "editor/core/drawing/BinDumpPainterGdiplus.h"
@@ -32,6 +33,7 @@ const wchar_t HEX_DIGITS[] = L"0123456789ABCDEF";
 const uint32_t KEY_CARET = 0x10000000;
 const uint32_t KEY_SELECTED = 0x20000000;
 const uint32_t KEY_PAST_END = 0x40000000;
+const uint32_t KEY_PENDING_DIGIT = 0x00100000;  // with the digit in bits 16-19
 const uint32_t KEY_CARET_ROW = 0x80000000;
 
 Gdiplus::RectF Rect(float x, float y, float width, float height)
@@ -85,6 +87,7 @@ void BinDump_CL::Render(IBinDumpRenderContext& context, int32_t kind)
     {
     case RENDER_KIND_FULL:
         RenderBackground(context);
+        DrawColumnHeader(context);
         DrawRows(context, 0, rows);
         break;
     case RENDER_KIND_ROWS:
@@ -114,7 +117,8 @@ void BinDump_CL::DrawBackground(IBinDumpRenderContext& context)
     const float address = static_cast<float>(m_AddressTextWidth);
     context.FillRect(Rect(0, 0, width, height), BrushColor(style, DUMP_BRUSH_DATA_BACK));
     context.FillRect(Rect(0, 0, address, height), BrushColor(style, DUMP_BRUSH_ADDRESS_BACK));
-    DrawColumnHeaderAt(context, 0, GetRowWidth());
+    // The bitmap outlives caret moves and scrolls: its header shows no caret column.
+    DrawColumnHeaderAt(context, 0, GetRowWidth(), false);
     context.FillRect(Rect(0, 0, address, h), BrushColor(style, DUMP_BRUSH_ADDRESS_BACK));
     Gdiplus::StringFormat centred;
     centred.SetAlignment(Gdiplus::StringAlignmentCenter);
@@ -126,8 +130,8 @@ void BinDump_CL::DrawBackground(IBinDumpRenderContext& context)
 
 void BinDump_CL::ReleaseBackground()
 {
-    DropCachedBitmap(m_pBackground.get());
-    m_pBackground.reset();
+    DropCachedBitmap(m_Background.GetBitmap());
+    m_Background.Release();
 }
 
 void BinDump_CL::RenderBackground(IBinDumpRenderContext& context)
@@ -136,32 +140,31 @@ void BinDump_CL::RenderBackground(IBinDumpRenderContext& context)
     // render until then; what changes with a command is drawn over it.
     const int width = GetRowWidth();
     const int height = GetClientHeight();
-    if (!m_pBackground && width > 0 && height > 0)
+    if (!m_Background.GetBitmap() && width > 0 && height > 0)
     {
         ReleaseThemeLayer();
+        std::unique_ptr<Gdiplus::Bitmap> drawn;
         if (context.IsDirect2D())
-            m_pBackground = RenderGdiplusBitmapD2D(width, height, context.GetDpiX(), context.GetDpiY(), *this);
-        if (!m_pBackground)
+            drawn = RenderGdiplusBitmapD2D(width, height, context.GetDpiX(), context.GetDpiY(), *this);
+        m_Background.Resize(width, height);
+        if (Gdiplus::Bitmap* bitmap = m_Background.GetBitmap())
         {
-            std::unique_ptr<Gdiplus::Bitmap> bitmap(new Gdiplus::Bitmap(width, height, PixelFormat32bppRGB));
-            if (bitmap->GetLastStatus() == Gdiplus::Ok)
+            Gdiplus::Graphics graphics(bitmap);
+            if (drawn)
             {
-                Gdiplus::Graphics graphics(bitmap.get());
+                graphics.SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
+                graphics.DrawImage(drawn.get(), Gdiplus::Rect(0, 0, width, height), 0, 0, width, height,
+                                   Gdiplus::UnitPixel);
+            }
+            else
+            {
                 BinDumpRenderContextGdiplus_CL gdiplus(&graphics);
                 DrawBackground(gdiplus);
-                m_pBackground = std::move(bitmap);
             }
         }
     }
-    const int32_t s = m_HorizontalScroll;
     const int32_t clientWidth = GetClientWidth();
-    const int32_t shown = std::max(0, std::min(clientWidth, width - s));
-    if (m_pBackground && shown > 0)
-        context.DrawImage(m_pBackground.get(), Rect(0, 0, float(shown), float(height)), float(s), 0, float(shown),
-                          float(height), 1.0f);
-    if (clientWidth > shown)
-        context.FillRect(Rect(float(shown), 0, float(clientWidth - shown), float(height)),
-                         BrushColor(m_Style, DUMP_BRUSH_DATA_BACK));
+    DrawBackgroundColumns(context, 0, clientWidth);
     DrawThemeLayer(context, nullptr);
     if (m_window)
     {
@@ -170,12 +173,45 @@ void BinDump_CL::RenderBackground(IBinDumpRenderContext& context)
     }
 }
 
-void BinDump_CL::DrawColumnHeader(IBinDumpRenderContext& context)
+void BinDump_CL::DrawBackgroundColumns(IBinDumpRenderContext& context, int32_t x, int32_t width)
 {
-    DrawColumnHeaderAt(context, m_HorizontalScroll, GetClientWidth());
+    // Columns x to x + width of the client show the bitmap's columns from s + x on; right of
+    // the row there is only the data background.
+    const float height = static_cast<float>(GetClientHeight());
+    const int32_t rowEnd = GetRowWidth() - m_HorizontalScroll;
+    const int32_t shown = std::max(0, std::min(x + width, rowEnd) - x);
+    if (Gdiplus::Bitmap* bitmap = m_Background.GetBitmap())
+    {
+        const Gdiplus::RectF source(float(m_HorizontalScroll + x), 0, float(shown), height);
+        const Gdiplus::RectF destination(float(x), 0, float(shown), height);
+        if (shown > 0 && context.IsDirect2D())
+            context.DrawImage(bitmap, destination, source.X, 0, source.Width, height, 1.0f);
+        else if (shown > 0)
+            context.DrawImageNearest({bitmap, nullptr, m_Background.GetDc(), &m_Background}, source, destination, 1.0f);
+    }
+    if (width > shown)
+        context.FillRect(Rect(float(x + shown), 0, float(width - shown), height), BrushColor(m_Style, DUMP_BRUSH_DATA_BACK));
 }
 
-void BinDump_CL::DrawColumnHeaderAt(IBinDumpRenderContext& context, int32_t scroll, int32_t surfaceWidth)
+void BinDump_CL::DrawColumnHeader(IBinDumpRenderContext& context)
+{
+    DrawColumnHeaderAt(context, m_HorizontalScroll, GetClientWidth(), true);
+    m_FrameCache.headerKey = HeaderKey();
+}
+
+uint32_t BinDump_CL::HeaderKey() const
+{
+    // What the header shows besides the column numbers: the caret's column, the text
+    // column's highlight, and where it stands.
+    const int32_t n = std::max(1, m_BytesPerRow);
+    uint32_t key = static_cast<uint32_t>(m_Caret % n) | (m_TextColumn ? 0x100u : 0u);
+    key = key * 0x01000193u ^ static_cast<uint32_t>(m_HorizontalScroll);
+    key = key * 0x01000193u ^ static_cast<uint32_t>(n);
+    return key * 0x01000193u ^ static_cast<uint32_t>(GetClientWidth());
+}
+
+void BinDump_CL::DrawColumnHeaderAt(IBinDumpRenderContext& context, int32_t scroll, int32_t surfaceWidth,
+                                    bool withCaret)
 {
     const DumpStyle_ST& style = m_Style;
     const auto [s, h, p, c, w, x0, textX, clientWidth, rowWidth] = GeometryOf(*this, scroll, surfaceWidth);
@@ -185,10 +221,10 @@ void BinDump_CL::DrawColumnHeaderAt(IBinDumpRenderContext& context, int32_t scro
     const float right = std::min(clientWidth, rowWidth - s);
     if (right > left)
         context.FillRect(Rect(left, 0, right - left, h), BrushColor(style, DUMP_BRUSH_ADDRESS_BACK));
-    if (m_TextColumn)
+    if (m_TextColumn && withCaret)
         context.FillRect(Rect(textX - s, 0, n * c + 8, h), BrushColor(style, DUMP_BRUSH_HEADER_HIGHLIGHT));
     const BinDumpColor_ST text = BrushColor(style, DUMP_BRUSH_TEXT);
-    const int caretColumn = n > 0 ? static_cast<int>(m_Caret % n) : -1;
+    const int caretColumn = n > 0 && withCaret ? static_cast<int>(m_Caret % n) : -1;
     for (int k = 0; k < n; ++k)
     {
         wchar_t number[3];
@@ -220,12 +256,19 @@ bool BinDump_CL::EnsureChipAtlas(IBinDumpRenderContext& context)
                                      style.hexCellWidth, style.rowPitch, m_HexTexts) != 0;
     return m_ChipAtlas.EnsureGdiplus(style.font.get(), text, back, style.fontWeight, style.italic, style.charWidth,
                                      style.lineHeight, style.hexCellWidth, style.rowPitch, context.GetDpiX(),
-                                     context.GetDpiY(), m_HexTexts) != 0;
+                                     context.GetDpiY(), m_HexTexts, m_BackBuffer.GetPixelFormat()) != 0;
 }
 
 void BinDump_CL::DrawRows(IBinDumpRenderContext& context, int32_t first, int32_t count)
 {
-    bool useChips = m_HexChip && !m_pTheme;
+    // Screen row -1 is the column header above the first data row.
+    if (first < 0 && count > 0)
+    {
+        DrawColumnHeader(context);
+        count = std::max(0, first + count);
+        first = 0;
+    }
+    bool useChips = m_HexChip && !ShowsThemePicture();
     if (useChips)
         useChips = EnsureChipAtlas(context);
     DrawRowRange(context, first, count, useChips);
@@ -261,20 +304,20 @@ void BinDump_CL::DrawRowRange(IBinDumpRenderContext& context, int32_t first, int
         (firstOffset < m_TextDecoder.RangeStart() || firstOffset >= m_TextDecoder.RangeEnd()))
         DecodeVisibleText();
 
-    // The band: address part, gap, the background copied from its bitmap, the right edge.
+    // The band: the address part and, right of it, the data background; below the header
+    // the background bitmap holds nothing else, so two fills draw what copying it would.
+    // A band that ends at the last row takes the pixel row below it too (a mark's frame
+    // reaches there); one that ends above another row must not wipe that row's top.
     const float bandY = (first + 1) * h;
-    const float bandHeight = count * h + (count >= 2 ? 1 : 0);
+    const float bandHeight = count * h + (count >= 2 && first + count >= visible ? 1 : 0);
     const BinDumpColor_ST dataBack = BrushColor(style, DUMP_BRUSH_DATA_BACK);
     context.FillRect(Rect(-s, bandY, static_cast<float>(m_AddressTextWidth), bandHeight),
                      BrushColor(style, DUMP_BRUSH_ADDRESS_BACK));
-    context.FillRect(Rect(m_AddressTextWidth - s, bandY, x0 - m_AddressTextWidth, bandHeight), dataBack);
-    if (m_pBackground && visibleWidth > 0)
-        context.DrawImage(m_pBackground.get(), Rect(0, bandY, visibleWidth, bandHeight), s, bandY, visibleWidth,
-                          bandHeight, 1.0f);
-    if (clientWidth > rowWidth - s)
-        context.FillRect(Rect(rowWidth - s, bandY, clientWidth - (rowWidth - s), bandHeight), dataBack);
+    if (clientWidth > m_AddressTextWidth - s)
+        context.FillRect(Rect(m_AddressTextWidth - s, bandY, clientWidth - (m_AddressTextWidth - s), bandHeight),
+                         dataBack);
     const Gdiplus::RectF band = Rect(0, bandY, clientWidth, bandHeight);
-    if (m_pTheme)
+    if (ShowsThemePicture())
         DrawThemeLayer(context, &band);
     context.PushClip(band);
 
@@ -292,7 +335,8 @@ void BinDump_CL::DrawRowRange(IBinDumpRenderContext& context, int32_t first, int
     const int64_t decodedStart = m_TextDecoder.RangeStart();
     const int64_t decodedEnd = decodedStart + m_TextDecoder.CellCount();
     const BinDumpImage_ST atlas = {m_ChipAtlas.gdiplusAtlas.get(), m_ChipAtlas.d2dAtlas,
-                                   m_ChipAtlas.gdiAtlas ? m_ChipAtlas.gdiAtlas->GetDc() : nullptr};
+                                   m_ChipAtlas.gdiAtlas ? m_ChipAtlas.gdiAtlas->GetDc() : nullptr,
+                                   m_ChipAtlas.gdiAtlas.get()};
     const bool atlasValid = context.IsDirect2D() ? m_ChipAtlas.d2dValid != 0 : m_ChipAtlas.gdiplusValid != 0;
 
     for (int32_t i = first; i < first + count && m_TopRow + i < m_RowCount; ++i)
@@ -480,7 +524,20 @@ uint32_t BinDump_CL::RowKey(int32_t row) const
     uint32_t key = static_cast<uint32_t>(uint64_t(offset) >> 32) ^ static_cast<uint32_t>(offset);
     if (m_Caret >= offset && m_Caret < offset + m_BytesPerRow)
         key ^= KEY_CARET_ROW;
-    return key;
+    // A character may run on from the row before or into the next one: an edit there
+    // changes this row's text column although none of its bytes changed.
+    const DisplayCell_ST* decoded = m_TextDecoder.Cells();
+    const int64_t decodedStart = m_TextDecoder.RangeStart();
+    const int64_t decodedEnd = decodedStart + m_TextDecoder.CellCount();
+    uint32_t text = 0x811C9DC5;
+    for (int64_t at = std::max(offset, decodedStart); decoded && at < std::min(offset + m_BytesPerRow, decodedEnd); ++at)
+    {
+        const DisplayCell_ST& cell = decoded[at - decodedStart];
+        text = (text ^ static_cast<uint32_t>(cell.byteCount)) * 0x01000193u;
+        for (const wchar_t* c = cell.text; cell.byteCount > 0 && *c; ++c)
+            text = (text ^ static_cast<uint32_t>(*c)) * 0x01000193u;
+    }
+    return key ^ text;
 }
 
 uint32_t BinDump_CL::CellKey(int32_t row, int32_t column) const
@@ -501,7 +558,12 @@ uint32_t BinDump_CL::CellKey(int32_t row, int32_t column) const
         key = cell ^ ((cell & 0xFF00) << 16);
     }
     if (offset == m_Caret)
+    {
         key ^= KEY_CARET;
+        // The first of two typed digits shows in the caret's cell.
+        if (m_NibblePending)
+            key ^= KEY_PENDING_DIGIT | (static_cast<uint32_t>(m_TypedByte & 0x0F) << 16);
+    }
     int64_t start = 0;
     int64_t length = 0;
     GetSelection(&start, &length);
@@ -527,6 +589,7 @@ void BinDump_CL::SnapshotCells()
     m_FrameCache.Ensure(m_VisibleRows, m_BytesPerRow);
     for (int32_t i = 0; i < m_VisibleRows; ++i)
         StoreFrameKeys(i);
+    m_FrameCache.topRow = m_TopRow;
 }
 
 void BinDump_CL::ShiftSnapshot(int32_t rowDelta, int32_t first, int32_t count)
@@ -552,6 +615,7 @@ void BinDump_CL::ShiftSnapshot(int32_t rowDelta, int32_t first, int32_t count)
     m_FrameCache.cellKeys.swap(cellKeys);
     for (int32_t i = std::max(0, first); i < first + count && i < rows; ++i)
         StoreFrameKeys(i);
+    m_FrameCache.topRow = m_TopRow;
 }
 
 bool BinDump_CL::RedrawChangedRows()
@@ -559,6 +623,14 @@ bool BinDump_CL::RedrawChangedRows()
     if (m_VisibleRows < 1 || m_BytesPerRow < 1 || m_ScreenCells.empty() || !m_pPainter)
         return false;
     m_FrameCache.Ensure(m_VisibleRows, m_BytesPerRow);
+    // The row keys hold the decoded text: every refill decodes it, so only a decoder that
+    // holds another range decodes here.
+    if (!IsWorkerRunning() && m_TextDecoder.RangeStart() != m_TopRow * m_BytesPerRow)
+        DecodeVisibleText();
+    // Rows that only moved are moved, on the window too, not drawn again.
+    const int64_t moved = m_FrameCache.topRow >= 0 ? m_TopRow - m_FrameCache.topRow : 0;
+    if (moved != 0 && moved > -m_VisibleRows && moved < m_VisibleRows && !ShowsThemePicture())
+        m_pPainter->ScrollLines(*this, static_cast<int32_t>(moved));
     int32_t firstChanged = -1;
     int32_t lastChanged = -1;
     for (int32_t i = 0; i < m_VisibleRows; ++i)
@@ -587,26 +659,28 @@ bool BinDump_CL::RedrawChangedRows()
             lastChanged = i;
         }
     }
-    if (firstChanged < 0)
+    const bool headerChanged = m_FrameCache.headerKey != HeaderKey();
+    if (firstChanged < 0 && !headerChanged)
     {
         if (!m_pPainter->IsBackBufferValid(*this))
             return false;
-        if (m_window)
-            InvalidateRect(m_window, nullptr, FALSE);
+        // The frame is unchanged: only the caret, shown again and perhaps in the other
+        // mode's width, reaches the window.
+        UpdateCaretRect(true);
     }
     else
     {
-        if (!IsWorkerRunning())
-            DecodeVisibleText();
-        const int32_t count = lastChanged - firstChanged + 1;
-        if (!m_pPainter->RedrawLines(*this, firstChanged, count))
-            m_pPainter->RenderAll(*this, RENDER_KIND_COMMAND);
-        if (m_HexChip)
+        // The header is screen row -1.
+        bool drawn = !headerChanged || m_pPainter->RedrawLines(*this, -1, 1);
+        if (drawn && firstChanged >= 0)
+            drawn = m_pPainter->RedrawLines(*this, firstChanged, lastChanged - firstChanged + 1) != 0;
+        if (!drawn)
         {
-            for (int32_t i = firstChanged; i <= lastChanged; ++i)
-                StoreFrameKeys(i);
+            m_pPainter->RenderAll(*this, RENDER_KIND_COMMAND);
+            SnapshotCells();
         }
     }
+    m_FrameCache.topRow = m_TopRow;
     if (m_window)
         UpdateWindow(m_window);
     UpdateScrollBars();
@@ -637,14 +711,7 @@ void BinDump_CL::RedrawColumns(IBinDumpRenderContext& context, int32_t x, int32_
     const float height = static_cast<float>(GetClientHeight());
     context.PushClip(Rect(float(x), 0, float(width), height));
     // The strip's background first, so that the part below the last row is right too.
-    const float s = static_cast<float>(m_HorizontalScroll);
-    const float rowEnd = static_cast<float>(GetRowWidth()) - s;
-    if (m_pBackground && rowEnd > x)
-        context.DrawImage(m_pBackground.get(), Rect(float(x), 0, std::min(float(width), rowEnd - x), height), s + x, 0,
-                          std::min(float(width), rowEnd - x), height, 1.0f);
-    if (x + width > rowEnd)
-        context.FillRect(Rect(std::max(float(x), rowEnd), 0, x + width - std::max(float(x), rowEnd), height),
-                         BrushColor(m_Style, DUMP_BRUSH_DATA_BACK));
+    DrawBackgroundColumns(context, x, width);
     DrawColumnHeader(context);
     DrawRows(context, 0, m_VisibleRows);
     context.PopClip();
@@ -653,20 +720,32 @@ void BinDump_CL::RedrawColumns(IBinDumpRenderContext& context, int32_t x, int32_
 void BinDump_CL::RedrawScrolledRows(IBinDumpRenderContext& context, int32_t rowDelta, int32_t exposedRows)
 {
     // The theme picture does not move with the rows: the moved rows are drawn again over it.
-    if (!m_pTheme || exposedRows <= 0 || exposedRows >= m_VisibleRows)
+    if (!ShowsThemePicture() || exposedRows <= 0 || exposedRows >= m_VisibleRows)
         return;
     DrawRows(context, rowDelta > 0 ? 0 : exposedRows, m_VisibleRows - exposedRows);
 }
 
 void BinDump_CL::SetScrollBarIfChanged(int bar, const SCROLLINFO& wanted)
 {
-    // Every frame asks for its bars, and Wine redraws a bar that is set even to what it
-    // holds (a good part of a frame): set only what differs.
+    // Every frame asks for its bars, and Wine draws a bar again whenever it is set (a good
+    // part of a frame): only a bar whose values changed is set, and it is drawn again only
+    // when its thumb, track or arrows now look different. On a large document a page moves
+    // the thumb by less than a pixel.
     SCROLLINFO current = {sizeof(current), SIF_RANGE | SIF_PAGE | SIF_POS};
     if (GetScrollInfo(m_window, bar, &current) && current.nMin == wanted.nMin && current.nMax == wanted.nMax &&
         current.nPage == wanted.nPage && current.nPos == wanted.nPos)
         return;
+    const LONG object = bar == SB_VERT ? OBJID_VSCROLL : OBJID_HSCROLL;
+    SCROLLBARINFO before = {sizeof(before)};
+    const bool known = GetScrollBarInfo(m_window, object, &before) != FALSE;
     SCROLLINFO info = wanted;
+    SetScrollInfo(m_window, bar, &info, FALSE);
+    SCROLLBARINFO after = {sizeof(after)};
+    if (known && GetScrollBarInfo(m_window, object, &after) && EqualRect(&before.rcScrollBar, &after.rcScrollBar) &&
+        before.dxyLineButton == after.dxyLineButton && before.xyThumbTop == after.xyThumbTop &&
+        before.xyThumbBottom == after.xyThumbBottom &&
+        memcmp(before.rgstate, after.rgstate, sizeof(before.rgstate)) == 0)
+        return;
     SetScrollInfo(m_window, bar, &info, TRUE);
 }
 
@@ -694,8 +773,27 @@ void BinDump_CL::UpdateScrollBars()
 
 void BinDump_CL::PaintGdiplus()
 {
+    // Only what changed is copied: the rectangles of the update region, not their bounds
+    // (a typed byte changes its row and the header, far apart).
+    std::vector<RECT> areas;
+    if (HRGN update = CreateRectRgn(0, 0, 0, 0))
+    {
+        if (GetUpdateRgn(m_window, update, FALSE) > NULLREGION)
+        {
+            std::vector<char> data(GetRegionData(update, 0, nullptr));
+            RGNDATA* region = reinterpret_cast<RGNDATA*>(data.data());
+            if (!data.empty() && GetRegionData(update, static_cast<DWORD>(data.size()), region))
+            {
+                const RECT* rects = reinterpret_cast<const RECT*>(region->Buffer);
+                areas.assign(rects, rects + region->rdh.nCount);
+            }
+        }
+        DeleteObject(update);
+    }
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(m_window, &paint);
+    if (areas.empty())
+        areas.push_back(paint.rcPaint);
     RECT client = {};
     ::GetClientRect(m_window, &client);
     if (!m_BackBuffer.GetBitmap() && client.right > 0 && client.bottom > 0)
@@ -705,9 +803,10 @@ void BinDump_CL::PaintGdiplus()
                                            [&](IBinDumpRenderContext& context) { Render(context, RENDER_KIND_FULL); });
     }
     Gdiplus::Bitmap* bitmap = m_BackBuffer.GetBitmap();
-    if (bitmap && !m_BackBuffer.CopyToDevice(dc, paint.rcPaint))
+    for (const RECT& area : areas)
     {
-        const RECT& area = paint.rcPaint;
+        if (!bitmap || m_BackBuffer.CopyToDevice(dc, area))
+            continue;
         Gdiplus::Graphics graphics(dc);
         graphics.DrawImage(bitmap, Gdiplus::Rect(area.left, area.top, area.right - area.left, area.bottom - area.top),
                            area.left, area.top, area.right - area.left, area.bottom - area.top, Gdiplus::UnitPixel);
@@ -754,9 +853,16 @@ Gdiplus::Bitmap* BinDump_CL::BuildThemeLayer()
     return m_pThemeLayer.get();
 }
 
+bool BinDump_CL::ShowsThemePicture() const
+{
+    // The main window always hands over its theme object, also when no theme is chosen or
+    // the theme has no picture: only a picture keeps the rows from moving and from chips.
+    return m_pTheme && m_pTheme->HasImage(false, m_pTheme->BackgroundImageName());
+}
+
 void BinDump_CL::DrawThemeLayer(IBinDumpRenderContext& context, const Gdiplus::RectF* clip)
 {
-    if (!m_pTheme)
+    if (!ShowsThemePicture())
         return;
     if (clip)
         context.PushClip(*clip);

@@ -66,6 +66,13 @@ void BinDumpModel_CL::ReadSizeAndRowCount()
 {
     if (m_pAction)
         m_DocumentSize = m_pAction->GetSize();
+    // A size on the other side of 4 GiB needs the other address width: whichever way the
+    // document came (opened, reopened, edited), the columns are laid out again for it.
+    if (m_WideAddress != (m_DocumentSize >= FOUR_GIB ? 1 : 0))
+    {
+        Layout();
+        m_RedrawAll = 1;
+    }
     m_RowCount = (m_DocumentSize + m_BytesPerRow) / m_BytesPerRow;
 }
 
@@ -97,8 +104,8 @@ void BinDumpModel_CL::ScrollIntoView(int64_t offset)
 void BinDumpModel_CL::RefreshAfterEdit(int64_t offset, bool setCaret)
 {
     ReadSizeAndRowCount();
-    ClearPaintCache();
-    m_RedrawAll = 1;
+    // What the edit changed is found by the painting's frame keys (bytes, marks, caret,
+    // selection, decoded text): a typed byte draws its row only.
     if (setCaret)
         CollapseCaret(offset);
     // The offset as passed, not the clamped caret: ScrollIntoView clamps it itself.
@@ -242,8 +249,12 @@ void BinDumpModel_CL::AutoScroll(bool redraw)
     if (m_TopRow == before)
         return;
     ScrollIntoView(target);
+    // Without a redraw the caller refills with its own caret move.
     if (redraw)
+    {
+        RefillScreen();
         Redraw();
+    }
 }
 
 void BinDumpModel_CL::GetVisibleRange(int64_t* offset, int64_t* count) const

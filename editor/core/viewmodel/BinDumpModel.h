@@ -184,8 +184,6 @@ protected:
     virtual POINT GetCursorClientPosition() = 0;
     // Fits the back buffer or the painter to the client size before a layout.
     virtual void OnLayoutResize(const RECT& client) {}
-    // Forgets what the last paint drew, so the next one draws everything.
-    virtual void ClearPaintCache() {}
     virtual bool IsShiftDown();
 
 private:

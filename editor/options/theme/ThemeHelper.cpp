@@ -346,17 +346,27 @@ std::string ThemeHelper_CL::PickBackgroundImage()
     return m_BackgroundImageName;
 }
 
-void ThemeHelper_CL::DrawImage(IBinDumpRenderContext& context, bool withTime, float x, float y, float width,
-                               float height, const std::string& name)
+std::string ThemeHelper_CL::ImageNameToDraw(bool withTime, const std::string& name) const
 {
-    std::string drawn = withTime ? name + "_" + TimeOfDayName() : name;
     if (!m_OverrideImageName.empty())
     {
         const std::string overrideName = WideToOem(m_OverrideImageName);
         if (m_Images.count(overrideName))
-            drawn = overrideName;
+            return overrideName;
     }
-    const auto found = m_Images.find(drawn);
+    return withTime ? name + "_" + TimeOfDayName() : name;
+}
+
+bool ThemeHelper_CL::HasImage(bool withTime, const std::string& name) const
+{
+    const auto found = m_Images.find(ImageNameToDraw(withTime, name));
+    return found != m_Images.end() && !found->second->loadFailed;
+}
+
+void ThemeHelper_CL::DrawImage(IBinDumpRenderContext& context, bool withTime, float x, float y, float width,
+                               float height, const std::string& name)
+{
+    const auto found = m_Images.find(ImageNameToDraw(withTime, name));
     if (found == m_Images.end())
         return;
     ImageInfo_CL& image = *found->second;

@@ -108,6 +108,8 @@ public:
     // its alignment or the override, at its scale and opacity or the override opacity.
     void DrawImage(IBinDumpRenderContext& context, bool withTime, float x, float y, float width, float height,
                    const std::string& name);
+    // Whether DrawImage has a picture to draw for the name (one that has not failed to load).
+    bool HasImage(bool withTime, const std::string& name) const;
 
     // The sound player reports to window with the message base UM_AUDIO_NOTIFY. Returns 0.
     int SetSoundNotifyWindow(HWND window);
@@ -156,6 +158,8 @@ private:
     friend class ThemeGroupReader_CL;
 
     std::string TimeOfDayName() const;
+    // The image DrawImage draws for the name: the override image when the theme has it.
+    std::string ImageNameToDraw(bool withTime, const std::string& name) const;
     void UnloadTheme();
     // The voice of that name when it, its group and voices are all enabled; else null.
     const VoiceInfo_ST* PlayableVoice(const std::string& name) const;

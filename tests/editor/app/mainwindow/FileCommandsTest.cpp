@@ -21,6 +21,8 @@
 #include "tests/editor/app/mainwindow/EditorWindowTest.h"
 #include "tests/editor/app/support/EditorProcess.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/editor/core/support/SaveTestSupport.h"
+#include "tests/support/MemoryCanvas.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/TestWatchdog.h"
 
@@ -360,4 +362,99 @@ TEST_F(FileCommands, DroppedFilesOpenAndDroppedFoldersAreSkipped)
     EXPECT_EQ(g_SaveData.currentPath, file);
     EXPECT_EQ(Title(), NamedTitle(file));
     EXPECT_EQ(view->GetAction()->GetSize(), 7);
+}
+
+namespace
+{
+// How a file reaches the empty editor's view.
+enum class Arrival
+{
+    OpenCommand,
+    Drop,
+    RecentFile,
+    ReopenAfterOutsideChange,
+};
+
+// The view's address column and the rows below the header as the window shows them.
+std::vector<COLORREF> AddressPixels(BinDump_CL& view)
+{
+    InvalidateRect(view.Window(), nullptr, FALSE);
+    UpdateWindow(view.Window());
+    const int width = view.m_AddressColumnWidth;
+    const int height = 3 * view.m_Style.lineHeight;
+    MemoryCanvas canvas(width, height);
+    HDC dc = GetDC(view.Window());
+    BitBlt(canvas.Dc(), 0, 0, width, height, dc, 0, 0, SRCCOPY);
+    ReleaseDC(view.Window(), dc);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(canvas.Pixel(x, y));
+    return pixels;
+}
+}
+
+// However a file past 4 GiB arrives, the view shows 16-digit addresses at once: what the
+// window shows equals what a new layout of the same document draws.
+TEST_F(FileCommands, AFilePastFourGibibytesShowsSixteenDigitAddressesHoweverItArrives)
+{
+    SetTestTimeLimit(60);
+    const int64_t size = (int64_t(5) << 30) + 17;
+    const struct
+    {
+        const char* name;
+        Arrival arrival;
+    } cases[] = {{"File > Open", Arrival::OpenCommand},
+                 {"a drop", Arrival::Drop},
+                 {"a recent file", Arrival::RecentFile},
+                 {"the reopen after an outside change", Arrival::ReopenAfterOutsideChange}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // A file of its own: this editor's record still names the one before.
+        const std::wstring big = scratch.File(L"big" + std::to_wstring(static_cast<int>(c.arrival)) + L".bin");
+        // The editor holds no document: the file opens here.
+        view->GetExecutor()->Close();
+        view->Refresh();
+        ASSERT_EQ(view->m_WideAddress, 0);
+        MessageBoxRecorder boxes;
+        switch (c.arrival)
+        {
+        case Arrival::OpenCommand:
+            ASSERT_TRUE(MakeSparseFile(big, size));
+            boxes.Expect(IDYES);  // opened directly, without a work copy
+            Open(big);
+            break;
+        case Arrival::Drop:
+            ASSERT_TRUE(MakeSparseFile(big, size));
+            boxes.Expect(IDYES);
+            SendMessageW(window->Window(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({big})), 0);
+            break;
+        case Arrival::RecentFile:
+            ASSERT_TRUE(MakeSparseFile(big, size));
+            g_SaveData.AddOpenHistory(big);
+            boxes.Expect(IDYES);
+            SendMessageW(window->Window(), WM_COMMAND, CMD_RECENT_FILE_FIRST, 0);
+            break;
+        case Arrival::ReopenAfterOutsideChange:
+        {
+            ASSERT_TRUE(WriteFileBytes(big, "small"));
+            Open(big);
+            ASSERT_EQ(view->m_WideAddress, 0);
+            // Another program makes the file large, later than the open.
+            Sleep(1100);
+            ASSERT_TRUE(MakeSparseFile(big, size));
+            boxes.Expect(IDYES);  // reopen
+            boxes.Expect(IDYES);  // directly
+            SendMessageW(view->Window(), WM_LBUTTONUP, 0, 0);
+            break;
+        }
+        }
+        ASSERT_EQ(boxes.Pending(), 0u);
+        ASSERT_EQ(view->GetExecutor()->GetSize(), size);
+        EXPECT_EQ(view->m_WideAddress, 1);
+        const std::vector<COLORREF> shown = AddressPixels(*view);
+        view->Relayout();
+        EXPECT_EQ(shown, AddressPixels(*view));
+    }
 }

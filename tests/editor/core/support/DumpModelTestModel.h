@@ -38,13 +38,11 @@ public:
     POINT cursor = {0, 0};
     bool shift = false;
     int redraws = 0;
-    int paintCacheClears = 0;
 
     void Redraw() override { ++redraws; }
 
 protected:
     RECT GetClientRectangle() override { return client; }
     POINT GetCursorClientPosition() override { return cursor; }
-    void ClearPaintCache() override { ++paintCacheClears; }
     bool IsShiftDown() override { return shift; }
 };

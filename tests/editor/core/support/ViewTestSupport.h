@@ -18,6 +18,7 @@
 #include "editor/core/view/BinDumpMessages.h"
 #include "library/settings/Inifile.h"
 #include "tests/editor/core/support/SaveTestSupport.h"
+#include "tests/support/PictureFiles.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/WindowTestHelpers.h"
 
@@ -96,6 +97,23 @@ private:
 
     HWND m_window = nullptr;
 };
+
+// A theme whose background picture is one red picture of the size, with its theme.json:
+// the path of that file.
+inline std::wstring WriteRedPictureTheme(const ScratchFolder& folder, int width, int height)
+{
+    const std::wstring themeFolder = folder.File(L"theme");
+    CreateDirectoryW(themeFolder.c_str(), nullptr);
+    CreateDirectoryW((themeFolder + L"\\img").c_str(), nullptr);
+    EXPECT_TRUE(WriteSolidPicture(themeFolder + L"\\img\\red.png", width, height, 0xFFFF0000));
+    EXPECT_TRUE(WriteFileBytes(
+        themeFolder + L"\\theme.json",
+        R"({"application": "Corvelnaut", "themeName": "Red", "version": "1.0",
+            "licenseUrl": "https://example.invalid/l", "downloadUrl": "https://example.invalid/d",
+            "images": [{"name": "all_normal", "folder": "img",
+                        "image": [{"name": "red", "file": "red.png", "alignH": "left", "alignV": "top"}]}]})"));
+    return themeFolder + L"\\theme.json";
+}
 
 // A style measured from a face that the test machine has.
 inline DumpStyle_ST MeasuredTestStyle(int32_t colorStyle = 1)

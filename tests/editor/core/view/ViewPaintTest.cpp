@@ -17,7 +17,6 @@
 #include "tests/editor/core/support/GdiplusEnvironment.h"
 #include "tests/editor/core/support/RecordingRenderContext.h"
 #include "tests/editor/core/support/ViewTestSupport.h"
-#include "tests/support/PictureFiles.h"
 
 namespace
 {
@@ -39,14 +38,6 @@ std::unique_ptr<Gdiplus::Bitmap> RenderFrame(BinDump_CL& view, bool direct2D,
     BinDumpRenderContextGdiplus_CL context(&graphics);
     draw(context);
     return bitmap;
-}
-
-// A colour as the 16-bit back buffer stores it.
-COLORREF Rgb565(COLORREF colour)
-{
-    const auto five = [](BYTE v) { return static_cast<BYTE>((v >> 3) << 3 | (v >> 5)); };
-    const auto six = [](BYTE v) { return static_cast<BYTE>((v >> 2) << 2 | (v >> 6)); };
-    return RGB(five(GetRValue(colour)), six(GetGValue(colour)), five(GetBValue(colour)));
 }
 
 // Marks offsets as differing from a compared editor on every refill.
@@ -170,8 +161,8 @@ TEST_F(DumpViewTest, TheGdiplusPaintCopiesTheBackBufferAndInvertsTheCaret)
     const COLORREF besideCaret = GetPixel(dc, caret.x + view->m_Style.hexCellWidth - 2, middle);
     const COLORREF selection = GetPixel(dc, selected.x + view->m_Style.hexCellWidth - 2, middle);
     ReleaseDC(view->Window(), dc);
-    // The back buffer holds 5-6-5 colours; the caret is white XOR the dark blue beneath.
-    const COLORREF darkBlue = Rgb565(RGB(0, 0, 0x78));
+    // The caret is white XOR the dark blue beneath.
+    const COLORREF darkBlue = RGB(0, 0, 0x78);
     EXPECT_EQ(besideCaret, darkBlue);
     EXPECT_EQ(insideCaret, darkBlue ^ RGB(255, 255, 255));
     EXPECT_EQ(selection, RGB(0, 0, 255));
@@ -225,18 +216,9 @@ TEST(ViewThemePicture, ShowsBehindTheDataAndNotOverTheAddressesOrTheHeader)
         ScratchFolder folder;
         InitInifile(folder.File(L"test.ini"));
         // A theme whose background picture is one red picture larger than the view.
-        const std::wstring themeFolder = folder.File(L"theme");
-        CreateDirectoryW(themeFolder.c_str(), nullptr);
-        CreateDirectoryW((themeFolder + L"\\img").c_str(), nullptr);
-        ASSERT_TRUE(WriteSolidPicture(themeFolder + L"\\img\\red.png", 1000, 800, 0xFFFF0000));
-        ASSERT_TRUE(WriteFileBytes(
-            themeFolder + L"\\theme.json",
-            R"({"application": "Corvelnaut", "themeName": "Red", "version": "1.0",
-                "licenseUrl": "https://example.invalid/l", "downloadUrl": "https://example.invalid/d",
-                "images": [{"name": "all_normal", "folder": "img",
-                            "image": [{"name": "red", "file": "red.png", "alignH": "left", "alignV": "top"}]}]})"));
+        const std::wstring themeJson = WriteRedPictureTheme(folder, 1000, 800);
         ThemeHelper_CL theme;
-        ASSERT_EQ(theme.LoadTheme(themeFolder + L"\\theme.json"), S_OK);
+        ASSERT_EQ(theme.LoadTheme(themeJson), S_OK);
         ASSERT_EQ(theme.PickBackgroundImage(), "red");
 
         BinDump_CL view;

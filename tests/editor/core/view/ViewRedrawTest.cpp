@@ -77,19 +77,34 @@ int DifferingPixels(Gdiplus::Bitmap& a, Gdiplus::Bitmap& b, UINT fromY = 0)
 }
 
 // The frame a full render of the view's state gives, in a back buffer like the view's and
-// drawn the way the painter draws into it: the background and rows, then the header and
-// rows as a command draws them.
+// drawn the way the painter draws into it: the screen cells read again from the document,
+// the background and rows, then the header and rows as a command draws them. What the
+// view's own frame cache holds is left as it was.
 std::unique_ptr<BackBuffer_CL> FullFrame(BinDump_CL& view)
 {
     Gdiplus::Bitmap* buffer = view.GetBackBuffer().GetBitmap();
     std::unique_ptr<BackBuffer_CL> frame(new BackBuffer_CL(view.GetBackBuffer().GetPixelFormat()));
     frame->Resize(static_cast<int>(buffer->GetWidth()), static_cast<int>(buffer->GetHeight()));
+    const DumpFrameCache_ST kept = view.m_FrameCache;
+    const int32_t redrawAll = view.m_RedrawAll;
+    view.RefillScreen();
     BinDumpPainterGdiplus_CL::DrawInto(*frame, [&](IBinDumpRenderContext& context) {
         view.Render(context, RENDER_KIND_FULL);
         view.m_RedrawAll = 0;
         view.Render(context, RENDER_KIND_COMMAND);
     });
+    view.m_FrameCache = kept;
+    view.m_RedrawAll = redrawAll;
     return frame;
+}
+
+// Pixels in which the view's back buffer differs from a full render of its state.
+int StaleFramePixels(BinDump_CL& view)
+{
+    Gdiplus::Bitmap* shown = view.GetBackBuffer().GetBitmap();
+    if (!shown)
+        return -1;
+    return DifferingPixels(*shown, *FullFrame(view)->GetBitmap());
 }
 
 std::string Counting(size_t n)
@@ -127,9 +142,9 @@ TEST_F(ViewRedraw, ACaretMoveRendersOnlyTheRowsWhoseKeysChanged)
     const int32_t row = static_cast<int32_t>(40 / view->m_BytesPerRow);
     painter->Clear();
 
+    // The caret's column moved: the header (screen row -1) and the caret's row.
     Key(VK_RIGHT);
-    ASSERT_EQ(painter->redrawnRows.size(), 1u);
-    EXPECT_EQ(painter->redrawnRows[0], std::make_pair(row, 1));
+    EXPECT_EQ(painter->redrawnRows, (std::vector<std::pair<int32_t, int32_t>>{{-1, 1}, {row, 1}}));
     EXPECT_TRUE(painter->fullRenders.empty());
 
     painter->Clear();
@@ -161,6 +176,70 @@ TEST_F(ViewRedraw, ARowThatLostItsLastBytesIsRenderedAgain)
 
     ASSERT_EQ(painter->redrawnRows.size(), 1u);
     EXPECT_EQ(painter->redrawnRows[0].first, lastRow);
+}
+
+TEST_F(ViewRedraw, TypedDigitsShowAtOnceAndLeaveNothingBehind)
+{
+    OpenBytes(Counting(400));
+    view->JumpToAddress(0x18);
+    painter->Clear();
+    // Each key against a full render: the first digit shows in the caret's cell, the
+    // second writes the byte and no digit stays in the next cell.
+    struct Step
+    {
+        UINT key;
+        int64_t caret;
+        int32_t pending;
+    } steps[] = {{'C', 0x18, 1}, {'A', 0x19, 0}, {'F', 0x19, 1}, {'E', 0x1A, 0}};
+    for (const Step& step : steps)
+    {
+        Key(step.key);
+        ASSERT_EQ(view->m_Caret, step.caret) << static_cast<char>(step.key);
+        ASSERT_EQ(view->m_NibblePending, step.pending) << static_cast<char>(step.key);
+        EXPECT_EQ(StaleFramePixels(*view), 0) << "after " << static_cast<char>(step.key);
+        EXPECT_TRUE(painter->fullRenders.empty()) << "after " << static_cast<char>(step.key);
+    }
+    EXPECT_EQ(Bytes().substr(0x18, 2), "\xCA\xFE");
+}
+
+TEST_F(ViewRedraw, TheHeaderFollowsTheCaretColumnAndTheSidewaysScroll)
+{
+    OpenBytes(Counting(3000));
+    view->JumpToAddress(3);
+    for (UINT key : {VK_RIGHT, VK_RIGHT, VK_DOWN, VK_LEFT})
+    {
+        Key(key);
+        EXPECT_EQ(StaleFramePixels(*view), 0) << "after key " << key;
+    }
+    // Drawn without chips, a sideways scroll renders the whole frame from the background
+    // bitmap, which was made while the caret stood in another column.
+    view->m_HexChip = 0;
+    MoveWindow(view->Window(), 0, 0, 300, 400, TRUE);
+    PumpMessages();
+    Key(VK_RIGHT);
+    for (int i = 0; i < 3; ++i)
+        SendMessageW(view->Window(), WM_HSCROLL, SB_LINERIGHT, 0);
+    ASSERT_EQ(view->m_HorizontalScroll, 3);
+    EXPECT_EQ(StaleFramePixels(*view), 0);
+}
+
+TEST_F(ViewRedraw, ATimerAutoscrollShowsTheBytesOfTheNewRows)
+{
+    OpenBytes(Counting(20000));
+    view->SetTextEncoding(TEXT_ENCODING_ASCII);
+    RECT client = {};
+    GetClientRect(view->Window(), &client);
+    const POINT from = HexCell(3 * view->m_BytesPerRow + 2);
+    SendMessageW(view->Window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x + 2, from.y + 2));
+    // Held still below the rows: only the caret timer scrolls.
+    POINT below = {client.right / 2, client.bottom - 2};
+    ClientToScreen(view->Window(), &below);
+    SetCursorPos(below.x, below.y);
+    const int64_t top = view->m_TopRow;
+    SendMessageW(view->Window(), WM_TIMER, BinDump_CL::TIMER_CARET_BLINK, 0);
+    EXPECT_GT(view->m_TopRow, top);
+    EXPECT_EQ(StaleFramePixels(*view), 0);
+    SendMessageW(view->Window(), WM_LBUTTONUP, 0, 0);
 }
 
 TEST_F(ViewRedraw, AScrollByFewerRowsThanFitMovesTheBackBufferAndEndsLikeAFullRender)
@@ -216,32 +295,48 @@ TEST_F(ViewRedraw, ASidewaysScrollMovesTheBackBufferAndEndsLikeAFullRender)
     EXPECT_EQ(PixelAt(*blitted, view->GetClientWidth() - 2, 1), PixelAt(*blitted, view->GetClientWidth() / 2, 1));
 }
 
-TEST(ViewWithTheme, NeitherBuildsChipsNorMovesTheBackBuffer)
+TEST(ViewWithTheme, APictureKeepsChipsAndMovedRowsAwayAThemeWithoutOneDoesNot)
 {
-    // The theme's picture stays where it is while the rows move: every scroll is drawn in full.
-    RecordingParent parent(600, 400);
-    ScratchFolder folder;
-    InitInifile(folder.File(L"test.ini"));
-    ThemeHelper_CL theme;
-    BinDump_CL view;
-    view.SetDumpStyle(MeasuredTestStyle());
-    auto counting = std::make_unique<CountingPainter>();
-    CountingPainter* painter = counting.get();
-    view.SetPainter(std::move(counting));
-    ASSERT_NE(view.CreateView(parent.Window(), 0, &theme), nullptr);
-    MoveWindow(view.Window(), 0, 0, 500, 300, TRUE);
-    ASSERT_TRUE(WriteFileBytes(folder.File(L"doc.bin"), Counting(5000)));
-    ASSERT_EQ(view.GetExecutor()->Open(folder.File(L"doc.bin"), std::wstring(), true), S_OK);
-    view.Relayout();
-    painter->Clear();
+    // The theme's picture stays where it is while the rows move: with one every scroll is
+    // drawn in full. The editor always hands its theme object over, also without a theme.
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    {
+        RecordingParent parent(600, 400);
+        ScratchFolder folder;
+        InitInifile(folder.File(L"test.ini"));
+        const std::wstring themeJson = WriteRedPictureTheme(folder, 50, 50);
+        ASSERT_TRUE(WriteFileBytes(folder.File(L"doc.bin"), Counting(5000)));
+        for (bool picture : {true, false})
+        {
+            SCOPED_TRACE(picture ? "a theme picture" : "no theme");
+            ThemeHelper_CL theme;
+            if (picture)
+            {
+                ASSERT_EQ(theme.LoadTheme(themeJson), S_OK);
+                ASSERT_EQ(theme.PickBackgroundImage(), "red");
+            }
+            BinDump_CL view;
+            view.SetDumpStyle(MeasuredTestStyle());
+            auto counting = std::make_unique<CountingPainter>();
+            CountingPainter* painter = counting.get();
+            view.SetPainter(std::move(counting));
+            ASSERT_NE(view.CreateView(parent.Window(), 0, &theme), nullptr);
+            MoveWindow(view.Window(), 0, 0, 500, 300, TRUE);
+            ASSERT_EQ(view.GetExecutor()->Open(folder.File(L"doc.bin"), std::wstring(), true), S_OK);
+            view.Relayout();
+            painter->Clear();
 
-    SendMessageW(view.Window(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+            SendMessageW(view.Window(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
 
-    EXPECT_EQ(view.m_TopRow, 2);
-    EXPECT_TRUE(painter->scrolls.empty());
-    EXPECT_EQ(painter->fullRenders, std::vector<int32_t>{RENDER_KIND_ROWS});
-    EXPECT_EQ(view.m_ChipAtlas.keySet, 0);
-    DestroyWindow(view.Window());
+            EXPECT_EQ(view.m_TopRow, 2);
+            EXPECT_EQ(painter->scrolls.empty(), picture);
+            EXPECT_EQ(painter->fullRenders, picture ? std::vector<int32_t>{RENDER_KIND_ROWS} : std::vector<int32_t>{});
+            EXPECT_EQ(view.m_ChipAtlas.keySet, picture ? 0 : 1);
+            EXPECT_EQ(StaleFramePixels(view), 0);
+            DestroyWindow(view.Window());
+        }
+    }
+    CoUninitialize();
 }
 
 TEST_F(DumpViewTest, ChipsDrawTheSameCellsAsText)

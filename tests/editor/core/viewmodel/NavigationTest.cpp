@@ -200,7 +200,6 @@ TEST(DumpNavigation, RefreshAfterEditScrollsToThePassedOffset)
     EXPECT_EQ(model.m_Caret, 800);
     EXPECT_EQ(model.m_RowCount, 51);
     EXPECT_EQ(model.m_TopRow, 41);
-    EXPECT_GE(model.paintCacheClears, 1);
 }
 
 TEST(DumpNavigation, OffsetRowBeyondThirtyTwoBitRows)
