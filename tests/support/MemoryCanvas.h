@@ -5,16 +5,17 @@
 
 #include <cstdint>
 
+#include "library/system/DibSection.h"
+
 class MemoryCanvas
 {
 public:
     // Filled with white.
     MemoryCanvas(int width, int height);
-    ~MemoryCanvas();
     MemoryCanvas(const MemoryCanvas&) = delete;
     MemoryCanvas& operator=(const MemoryCanvas&) = delete;
 
-    HDC Dc() const { return m_dc; }
+    HDC Dc() const { return m_pixels.Dc(); }
     COLORREF Pixel(int x, int y) const;
     // Whether some pixel in the columns [left, right) differs from colour.
     bool AnyOtherThan(COLORREF colour, int left, int right) const;
@@ -24,8 +25,5 @@ public:
 private:
     int m_width;
     int m_height;
-    HDC m_dc = nullptr;
-    HBITMAP m_bitmap = nullptr;
-    HGDIOBJ m_old = nullptr;
-    uint32_t* m_bits = nullptr;
+    DibSection_CL m_pixels;
 };

@@ -7,6 +7,9 @@
 #include "editor/app/settings/DefaultToolbar.h"
 #include "editor/app/settings/EditorSettings.h"
 #include "editor/core/drawing/Direct2DFactory.h"
+#include "editor/core/drawing/Direct2DProbe.h"
+#include "editor/core/style/DumpStyle.h"
+#include "library/log/LogFile.h"
 #include "library/settings/Inifile.h"
 #include "library/text/StringHelpers.h"
 #include "library/text/SystemHelpers.h"
@@ -84,6 +87,27 @@ int ListCount(const wchar_t* section, int max)
 {
     return GetIntInRange(section, KEY_COUNT, 0, 0, max);
 }
+
+// A page in the stored font and colours drawn with Direct2D, as the dump view would
+// draw it; before GDI+ runs, so measured from the point size alone.
+bool ProbeStoredDumpPage()
+{
+    DumpStyle_ST style;
+    style.SetColorStyle(GetIntInRange(SECTION_DISP_INFO, KEY_COLOR_STYLE, DEFAULT_COLOR_STYLE, 0,
+                                      DUMP_COLOR_STYLE_COUNT - 1));
+    Direct2DProbePage_ST page;
+    page.face = g_Inifile.GetString(SECTION_DISP_INFO, KEY_FONT_FAMILY, DefaultFontFamily().c_str());
+    if (page.face.empty())
+        page.face = DefaultFontFamily();
+    const int points = GetIntInRange(SECTION_DISP_INFO, KEY_FONT_SIZE, DEFAULT_FONT_SIZE, 1, FONT_SIZE_MAX);
+    // A line is about a third taller than the em.
+    page.lineHeight = MulDiv(points, 96 * 4, 72 * 3);
+    page.backgroundArgb = style.GetBrushColor(DUMP_BRUSH_DATA_BACK);
+    page.textArgb = style.GetBrushColor(DUMP_BRUSH_TEXT);
+    const Direct2DProbeResult_ST probe = ProbeDirect2D(page, nullptr);
+    WriteLog(g_LogFile, L"%ls", probe.Describe().c_str());
+    return probe.Passed();
+}
 }
 
 int GetIntInRange(const wchar_t* section, const wchar_t* key, int fallback, int low, int high)
@@ -126,10 +150,10 @@ void SaveData_CL::AddKeyEntry(int mode, const wchar_t* section, const wchar_t* e
 
 void SaveData_CL::MigrateSettings()
 {
-    MigrateSettings(IsDirect2DAvailable() != 0);
+    MigrateSettings(IsDirect2DAvailable() != 0, ProbeStoredDumpPage);
 }
 
-void SaveData_CL::MigrateSettings(bool direct2DAvailable)
+void SaveData_CL::MigrateSettings(bool direct2DAvailable, const std::function<bool()>& direct2DDrawsInTime)
 {
     std::wstring version = g_Inifile.GetString(SECTION_VERSION, KEY_VERSION, SETTINGS_VERSION_OLDEST);
     auto reach = [&](const wchar_t* stepVersion) {
@@ -156,9 +180,10 @@ void SaveData_CL::MigrateSettings(bool direct2DAvailable)
     if (version < SETTINGS_VERSION_CURRENT)
         reach(SETTINGS_VERSION_CURRENT);
 
-    // Fix-ups of every start: a back end that this system cannot run is switched off.
+    // Fix-ups of every start: a back end that this system cannot run is switched off. A
+    // file that names none gets Direct2D only where a page drawn with it came out in time.
     if (g_Inifile.GetString(SECTION_DISP_INFO, KEY_RENDER_BACKEND, L"").empty())
-        g_Inifile.WriteInt(direct2DAvailable ? 1 : 0, SECTION_DISP_INFO, KEY_RENDER_BACKEND);
+        g_Inifile.WriteInt(direct2DAvailable && direct2DDrawsInTime() ? 1 : 0, SECTION_DISP_INFO, KEY_RENDER_BACKEND);
     else if (g_Inifile.GetInt(SECTION_DISP_INFO, KEY_RENDER_BACKEND, 0) != 0 && !direct2DAvailable)
         g_Inifile.WriteInt(0, SECTION_DISP_INFO, KEY_RENDER_BACKEND);
     if (g_Inifile.GetString(SECTION_DISP_INFO, KEY_HEX_CHIP_RENDER, L"").empty())

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,8 @@ public:
 
     // Upgrades a settings file written by an older version, step by step.
     void MigrateSettings();
-    void MigrateSettings(bool direct2DAvailable);
+    // direct2DDrawsInTime is asked only for a file that names no drawing engine yet.
+    void MigrateSettings(bool direct2DAvailable, const std::function<bool()>& direct2DDrawsInTime);
     // Appends "<key code>,<command>" to a key section; mode 0 only when that key code has
     // no entry there yet, mode 1 always.
     static void AddKeyEntry(int mode, const wchar_t* section, const wchar_t* entry);

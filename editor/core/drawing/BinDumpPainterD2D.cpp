@@ -134,7 +134,10 @@ bool BinDumpPainterD2D_CL::EnsureReady(BinDump_CL& view)
         return false;
     if (FAILED(EnsureWindowTarget(view.Window(), static_cast<UINT32>(client.right - client.left),
                                   static_cast<UINT32>(client.bottom - client.top))))
+    {
+        CountFailure();
         return false;
+    }
     // A new device target cannot use what was made on the one before it.
     if (before != m_Target.target)
         view.OnDrawingTargetLost();
@@ -181,6 +184,10 @@ void BinDumpPainterD2D_CL::RecreateTargets(BinDump_CL& view, float, float)
 bool BinDumpPainterD2D_CL::EndBackBufferDraw(BinDump_CL& view)
 {
     const HRESULT hr = EndDraw(m_Target.backBuffer);
+    if (SUCCEEDED(hr))
+        CountSuccess();
+    else
+        CountFailure();
     if (hr == D2D_TARGET_LOST)
     {
         ReleaseWindowTarget(&view);
@@ -311,22 +318,32 @@ void BinDumpPainterD2D_CL::OnPaint(BinDump_CL& view)
         DrawCaretOverlayD2D(target, view);
         const HRESULT hr = EndDraw(target);
         bitmap->Release();
+        if (SUCCEEDED(hr))
+            CountSuccess();
+        else
+            CountFailure();
         if (hr == D2D_TARGET_LOST)
         {
             ReleaseWindowTarget(&view);
             m_TargetReady = 0;
             m_BackBufferValid = 0;
-            // The new target has no frame yet: render and paint once more.
-            if (EnsureReady(view))
+            // The new target has no frame yet: render and paint once more, unless the
+            // device keeps getting lost (the view then takes another painter).
+            if (!HasGivenUp() && EnsureReady(view))
                 InvalidateRect(view.Window(), nullptr, FALSE);
         }
     }
-    else if (!m_TargetReady)
+    else if (!m_TargetReady && !HasGivenUp())
     {
         // The target was lost while rendering: paint again on a new one.
         InvalidateRect(view.Window(), nullptr, FALSE);
     }
     EndPaint(view.Window(), &paint);
+}
+
+Direct2DProbeResult_ST BinDumpPainterD2D_CL::Probe(const Direct2DProbePage_ST& page)
+{
+    return ProbeDirect2D(page, [this](ID2D1RenderTarget* target) { return EndDraw(target); });
 }
 
 void DrawCaretOverlayD2D(ID2D1RenderTarget* target, BinDump_CL& view)

@@ -4,6 +4,7 @@
 // caret; a target lost by the device is released and made again on the next operation,
 // never drawn into after the loss.
 #include "editor/core/drawing/Direct2DHeaders.h"
+#include "editor/core/drawing/Direct2DProbe.h"
 #include "editor/core/drawing/IBinDumpPainter.h"
 
 class BinDumpPainterD2D_CL : public IBinDumpPainter
@@ -35,6 +36,14 @@ public:
     int32_t RedrawLines(BinDump_CL& view, int32_t first, int32_t count) override;
     int32_t ScrollLines(BinDump_CL& view, int32_t rowDelta) override;
     int32_t ScrollColumns(BinDump_CL& view, int32_t pixelDelta) override;
+    int32_t HasGivenUp() const override { return m_FailuresInARow >= FAILURES_BEFORE_GIVING_UP ? 1 : 0; }
+
+    // Draws a probe page through Direct2D, ending it as this painter ends its drawing.
+    Direct2DProbeResult_ST Probe(const Direct2DProbePage_ST& page);
+
+    // Targets lost or not made this many times without one drawing in between: the device
+    // will not come back.
+    static constexpr int32_t FAILURES_BEFORE_GIVING_UP = 3;
 
     // Makes (or resizes) the window target and its back buffer for the window's pixel size.
     HRESULT EnsureWindowTarget(HWND window, UINT32 width, UINT32 height);
@@ -46,6 +55,9 @@ protected:
 
 private:
     bool EnsureReady(BinDump_CL& view);
+    // Counts a drawing that failed for want of a target, or one that reached it.
+    void CountFailure() { ++m_FailuresInARow; }
+    void CountSuccess() { m_FailuresInARow = 0; }
     // Releases both targets; the view drops what it made on them.
     void ReleaseWindowTarget(BinDump_CL* view);
     // Ends drawing on the back buffer; a lost target is released with both flags cleared.
@@ -57,6 +69,7 @@ private:
     WindowTarget_ST m_Target;
     int32_t m_TargetReady = 0;
     int32_t m_BackBufferValid = 0;
+    int32_t m_FailuresInARow = 0;
 };
 
 // Fills the caret rectangles over what the window target shows.

@@ -35,4 +35,7 @@ public:
     virtual int32_t ScrollLines(BinDump_CL&, int32_t rowDelta) { return 0; }
     // The same sideways, by pixels.
     virtual int32_t ScrollColumns(BinDump_CL&, int32_t pixelDelta) { return 0; }
+    // 1 once the painter cannot draw any more (its target stays lost): the view must take
+    // another one.
+    virtual int32_t HasGivenUp() const { return 0; }
 };

@@ -13,6 +13,7 @@
 #include "editor/core/executor/BinDumpAction.h"
 #include "editor/core/view/BinDumpMessages.h"
 #include "editor/core/worker/BinDumpProgress.h"
+#include "library/log/LogFile.h"
 #include "library/menus/PopupMenu.h"
 #include "library/text/StringHelpers.h"
 #include "library/text/SystemHelpers.h"
@@ -165,10 +166,19 @@ void BinDump_CL::Relayout()
 
 void BinDump_CL::OnPaint()
 {
-    if (m_pPainter)
-        m_pPainter->OnPaint(*this);
-    else
+    if (!m_pPainter)
+    {
         PaintGdiplus();
+        return;
+    }
+    m_pPainter->OnPaint(*this);
+    if (!m_pPainter->HasGivenUp())
+        return;
+    // A Direct2D target that stays lost would be made, lost and painted again forever.
+    WriteLog(g_LogFile, L"Direct2Dの描画先が失われたまま戻らない。GDI+で描画します");
+    m_Direct2DRefusal = L"Direct2Dの描画先が失われたため";
+    UseGdiplusPainter();
+    Relayout();
 }
 
 void BinDump_CL::Notify(WPARAM wParam, LPARAM lParam)
@@ -224,13 +234,58 @@ void BinDump_CL::CreatePainter()
     ReleaseBackground();
     ClearTextFormatCache();
     const Inifile_CL& settings = m_pSettings ? *m_pSettings : g_Inifile;
-    const bool direct2D = UseDirect2D(settings);
-    if (direct2D)
-        m_pPainter.reset(new BinDumpPainterD2D_CL);
-    else
-        m_pPainter.reset(new BinDumpPainterGdiplus_CL);
     m_HexChip = settings.GetInt(SECTION_DISPLAY, L"hex_chip_render", 1) != 0 ? 1 : 0;
-    m_Style.direct2D = direct2D ? 1 : 0;
+    m_Direct2DRefusal.clear();
+    if (UseDirect2D(settings))
+        UseDirect2DIfItDraws(std::make_unique<BinDumpPainterD2D_CL>());
+    else
+        UseGdiplusPainter();
+}
+
+void BinDump_CL::UseDirect2DIfItDraws(std::unique_ptr<BinDumpPainterD2D_CL> painter)
+{
+    // Before the first frame reaches the window: a Direct2D that draws nothing would leave
+    // the editor blank, one that draws slowly would make it lag behind every key.
+    Direct2DProbePage_ST page;
+    page.face = m_Style.fontFace;
+    page.lineHeight = m_Style.lineHeight;
+    page.backgroundArgb = m_Style.GetBrushColor(DUMP_BRUSH_DATA_BACK);
+    page.textArgb = m_Style.GetBrushColor(DUMP_BRUSH_TEXT);
+    const RECT client = GetClientRectangle();
+    if (client.right - client.left >= page.width / 2 && client.bottom - client.top >= page.height / 2)
+    {
+        page.width = client.right - client.left;
+        page.height = client.bottom - client.top;
+    }
+    const Direct2DProbeResult_ST probe = painter->Probe(page);
+    WriteLog(g_LogFile, L"%ls", probe.Describe().c_str());
+    if (!probe.Passed())
+    {
+        m_Direct2DRefusal = probe.Refusal();
+        UseGdiplusPainter();
+        return;
+    }
+    if (m_pPainter)
+        m_pPainter->ReleaseTargets(*this);
+    ReleaseBackground();
+    m_pPainter = std::move(painter);
+    m_Style.direct2D = 1;
+}
+
+void BinDump_CL::UseGdiplusPainter()
+{
+    if (m_pPainter)
+        m_pPainter->ReleaseTargets(*this);
+    ReleaseBackground();
+    m_pPainter.reset(new BinDumpPainterGdiplus_CL);
+    m_Style.direct2D = 0;
+}
+
+std::wstring BinDump_CL::DrawingEngineText() const
+{
+    if (m_pPainter && m_pPainter->IsDirect2D())
+        return L"Direct2D";
+    return m_Direct2DRefusal.empty() ? L"GDI+" : L"GDI+（" + m_Direct2DRefusal + L"）";
 }
 
 void BinDump_CL::SetDumpStyle(const DumpStyle_ST& style)

@@ -28,6 +28,7 @@
 #include "library/windows/MainWindowBase.h"
 
 class BinDumpAction_CL;
+class BinDumpPainterD2D_CL;
 class ThemeHelper_CL;
 
 class BinDump_CL : public MainWindowBase_CL, public BinDumpModel_CL
@@ -63,8 +64,14 @@ public:
     // Takes the process-wide settings file and loads the display settings from it.
     void SetSettingsFile(Inifile_CL* settings);
     void LoadDisplaySettings();
-    // Chooses the drawing back end from the settings: Direct2D when asked for and present.
+    // Chooses the drawing back end from the settings: Direct2D when asked for, present, and
+    // its probe page is drawn in time.
     void CreatePainter();
+    // Draws with this Direct2D painter when its probe page is drawn in time; otherwise with
+    // GDI+, the log and DrawingEngineText saying why.
+    void UseDirect2DIfItDraws(std::unique_ptr<BinDumpPainterD2D_CL> painter);
+    // The engine the view draws with, and why not with Direct2D when that was chosen.
+    std::wstring DrawingEngineText() const;
     // Takes the colours and metrics of a style and drops everything drawn with the old one.
     void SetDumpStyle(const DumpStyle_ST& style);
     void SetStatusWindow(HWND window) { m_StatusWindow = window; }
@@ -190,6 +197,8 @@ private:
     bool EnsureChipAtlas(IBinDumpRenderContext& context);
     // Sets a scroll bar unless it holds these values already.
     void SetScrollBarIfChanged(int bar, const SCROLLINFO& wanted);
+    // Replaces the painter by a GDI+ one.
+    void UseGdiplusPainter();
     // Stores the keys of a screen row in the frame cache.
     void StoreFrameKeys(int32_t row);
     // The theme's background picture over the data area of a client of the given size.
@@ -210,6 +219,7 @@ private:
     int32_t m_ThemeLayerWidth = 0;
     int32_t m_ThemeLayerHeight = 0;
     int32_t m_ThemeLayerScroll = static_cast<int32_t>(0x80000000);
+    std::wstring m_Direct2DRefusal;  // why GDI+ draws although Direct2D was chosen
     int32_t m_WorkerRunning = 0;
     int32_t m_AskingReopen = 0;
 };

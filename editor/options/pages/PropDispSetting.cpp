@@ -4,6 +4,7 @@
 
 #include "editor/app/settings/EditorSettings.h"
 #include "editor/app/startup/SaveData.h"
+#include "editor/core/view/BinDump.h"
 #include "editor/options/pages/FontSelectDialog.h"
 #include "editor/options/pages/PageControls.h"
 #include "library/settings/Inifile.h"
@@ -12,6 +13,7 @@ namespace
 {
 const wchar_t* const ENGINES[] = {L"GDI+", L"Direct2D"};
 constexpr int ENGINE_COUNT = 2;
+const wchar_t ENGINE_IN_USE[] = L"使用中：";
 // The description's width is reserved for this many letters when the page is built.
 constexpr size_t FONT_TEXT_RESERVE = 43;
 }
@@ -42,6 +44,16 @@ void PropDispSetting_CL::OnInitPage(HWND page)
     m_engineCombo = AddDropDownList(m_factory, page, 20, 20, 8, h + g);
     for (const wchar_t* engine : ENGINES)
         m_engineCombo->AddItem(engine, 0);
+    // The engine the dump draws with now: GDI+ also where Direct2D was chosen but failed
+    // its probe or lost its target for good.
+    if (g_SaveData.dumpView)
+    {
+        RECT combo = {};
+        GetWindowRect(m_engineCombo->Window(), &combo);
+        MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&combo), 2);
+        m_engineInUse = m_factory.Control(m_factory.AddStatic(
+            page, (std::wstring(ENGINE_IN_USE) + g_SaveData.dumpView->DrawingEngineText()).c_str(), combo.right + w, h + g + 4));
+    }
     m_textRadio = m_factory.Control(m_factory.AddRadioButton(page, L"従来の描画（DrawText）", 8, 3 * h + g, true));
     m_chipRadio = m_factory.Control(m_factory.AddRadioButton(page, L"高速描画（チップ blit）", 8, 4 * h + g, false));
     m_factory.AddGroupBox(page, L"文字サイズ", layout.width, 3 * h, 0, 0, 0);

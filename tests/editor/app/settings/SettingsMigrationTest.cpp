@@ -18,6 +18,8 @@ struct MigrationCase
     const char* name;
     Lines file;
     bool direct2D;
+    // What a page drawn with Direct2D would show; asked only when the file names no engine.
+    bool probePasses;
     // Expected items of the four key sections, in the order KEY_NORMAL, KEY_CTRL,
     // KEY_SHIFT, KEY_CTRL_SHIFT.
     Lines normal, ctrl, shift, ctrlShift;
@@ -31,15 +33,26 @@ const MigrationCase CASES[] = {
     {"a fresh file runs every step; the guarded ones find no key map",
      {},
      true,
+     true,
      {L"36,427", L"35,428"},
      {L"84,329", L"36,420", L"35,421", L"74,429"},
      {L"36,420", L"35,421", L"36,427", L"35,428"},
      {L"36,420", L"35,421"},
      L"<none>", L"1", L"1", L"1.3.0"},
+    {"a fresh file where Direct2D's page came out blank or late stores GDI+",
+     {},
+     true,
+     false,
+     {L"36,427", L"35,428"},
+     {L"84,329", L"36,420", L"35,421", L"74,429"},
+     {L"36,420", L"35,421", L"36,427", L"35,428"},
+     {L"36,420", L"35,421"},
+     L"<none>", L"0", L"1", L"1.3.0"},
     {"1.0.1 with a key map: Ctrl+O kept as the user bound it, the other entries added",
      {L"[KEY_CTRL]", L"count=1", L"item0=79,999", L"[KEY_SHIFT]", L"count=0", L"[KEY_NORMAL]", L"count=1",
       L"item0=65,300", L"[DISP_INFO]", L"render_backend=1"},
      false,
+     true,
      {L"65,300", L"117,328", L"36,427", L"35,428"},
      {L"79,999", L"83,303", L"80,306", L"84,329", L"36,420", L"35,421", L"74,429"},
      {L"33,423", L"34,424", L"36,420", L"35,421", L"36,427", L"35,428"},
@@ -49,6 +62,7 @@ const MigrationCase CASES[] = {
      {L"[VERSION]", L"version=1.1.0", L"[KEY_CTRL]", L"count=1", L"item0=79,301", L"[KEY_SHIFT]", L"count=2",
       L"item0=36,420", L"item1=35,421", L"[KEY_NORMAL]", L"count=1", L"item0=117,328"},
      true,
+     true,
      {L"117,328", L"36,427", L"35,428"},
      {L"79,301", L"84,329", L"36,420", L"35,421", L"74,429"},
      {L"36,420", L"35,421", L"36,427", L"35,428"},
@@ -57,21 +71,25 @@ const MigrationCase CASES[] = {
     {"1.2.0 renumbers colour style 1 and keeps the stored drawing settings",
      {L"[VERSION]", L"version=1.2.0", L"[DISP_INFO]", L"ColorStyle=1", L"render_backend=0", L"hex_chip_render=0"},
      true,
+     true,
      {}, {}, {}, {},
      L"2", L"0", L"0", L"1.3.0"},
     {"1.2.5 is past the renumbering: colour style 1 stays",
      {L"[VERSION]", L"version=1.2.5", L"[DISP_INFO]", L"ColorStyle=1"},
      false,
+     true,
      {}, {}, {}, {},
      L"1", L"0", L"1", L"1.3.0"},
     {"1.3.0 changes nothing but a back end this system cannot run",
      {L"[VERSION]", L"version=1.3.0", L"[KEY_CTRL]", L"count=1", L"item0=74,429", L"[DISP_INFO]", L"ColorStyle=1",
       L"render_backend=1", L"hex_chip_render=1"},
      false,
+     true,
      {}, {L"74,429"}, {}, {},
      L"1", L"0", L"1", L"1.3.0"},
     {"a damaged key count is taken as an empty section instead of a walk of billions of keys",
      {L"[VERSION]", L"version=1.1.1", L"[KEY_CTRL]", L"count=2147483647", L"item0=65,300"},
+     true,
      true,
      {L"36,427", L"35,428"},
      {L"84,329", L"36,420", L"35,421", L"74,429"},
@@ -91,7 +109,16 @@ TEST_F(SettingsMigration, EveryOlderVersionReachesTheCurrentOne)
         SCOPED_TRACE(c.name);
         WriteSettings(c.file);
         SaveData_CL state(L"MigrationTest-Main", L"MigrationTest-Mutex");
-        state.MigrateSettings(c.direct2D);
+        int probes = 0;
+        const auto probe = [&] {
+            ++probes;
+            return c.probePasses;
+        };
+        state.MigrateSettings(c.direct2D, probe);
+        bool namesEngine = false;
+        for (const std::wstring& line : c.file)
+            namesEngine = namesEngine || line.rfind(L"render_backend=", 0) == 0;
+        EXPECT_EQ(c.direct2D && !namesEngine ? 1 : 0, probes);
 
         EXPECT_EQ(c.version, Get(L"VERSION", L"version"));
         EXPECT_EQ(c.normal, Items(L"KEY_NORMAL"));
@@ -104,7 +131,7 @@ TEST_F(SettingsMigration, EveryOlderVersionReachesTheCurrentOne)
 
         // A second start finds nothing left to upgrade.
         const std::string once = ReadFileBytes(path);
-        state.MigrateSettings(c.direct2D);
+        state.MigrateSettings(c.direct2D, probe);
         EXPECT_EQ(once, ReadFileBytes(path));
     }
 }

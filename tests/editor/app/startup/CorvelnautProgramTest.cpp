@@ -13,9 +13,11 @@
 
 #include "editor/app/registry/SharedMemoryManager.h"
 #include "editor/app/startup/EditorProgram.h"
+#include "editor/core/style/DumpStyle.h"
 #include "library/settings/Inifile.h"
 #include "library/sharedmemory/Mutex.h"
 #include "tests/editor/app/support/EditorProcess.h"
+#include "tests/support/MemoryCanvas.h"
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestWatchdog.h"
@@ -176,5 +178,71 @@ TEST_F(EditorProgram, AFileNamedOnTheCommandLineOpensWithItsRangeSelected)
     EXPECT_EQ(L"無題(1) - Corvelnaut", WindowText(editor.window));
     EXPECT_EQ(L"0(Byte)", editor.Status(1));
     EXPECT_EQ(L"0x00000000", editor.Status(0));
+}
+
+TEST_F(EditorProgram, WithAFreshDataFolderTheEditorDrawsTheBytesOfItsFile)
+{
+    // A settings file that names no drawing engine yet: the editor chooses one by drawing a
+    // page with Direct2D first, and whichever it chose must show the document.
+    SetTestTimeLimit(120);
+    const std::wstring path = scratch.File(L"bytes.bin");
+    std::string bytes(4096, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 13);
+    ASSERT_TRUE(WriteFileBytes(path, bytes));
+    EditorProcess editor(scratch, L"fresh");
+    ASSERT_TRUE(editor.Start(L"\"" + path + L"\""));
+    HWND dump = nullptr;
+    EnumChildWindows(
+        editor.window,
+        [](HWND child, LPARAM found) -> BOOL {
+            wchar_t name[32] = L"";
+            GetClassNameW(child, name, 32);
+            if (wcscmp(name, L"BinDump") != 0)
+                return TRUE;
+            *reinterpret_cast<HWND*>(found) = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&dump));
+    ASSERT_TRUE(dump);
+
+    // The hexadecimal rows as the screen shows them: the data background of the default
+    // colour style with dark digits on it, not one flat colour.
+    DumpStyle_ST style;
+    style.SetColorStyle(0);
+    const Gdiplus::Color back(style.GetBrushColor(DUMP_BRUSH_DATA_BACK));
+    RECT client = {};
+    GetClientRect(dump, &client);
+    POINT origin = {0, 0};
+    ClientToScreen(dump, &origin);
+    const int width = client.right / 2;
+    const int height = std::min<int>(client.bottom, 200);
+    ASSERT_GT(width, 0);
+    ASSERT_GT(height, 0);
+    int background = 0;
+    int dark = 0;
+    PumpUntil(
+        [&] {
+            MemoryCanvas canvas(width, height);
+            HDC screen = GetDC(nullptr);
+            BitBlt(canvas.Dc(), 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+            ReleaseDC(nullptr, screen);
+            background = dark = 0;
+            for (int y = height / 4; y < height; ++y)
+                for (int x = width / 4; x < width; ++x)
+                {
+                    const COLORREF pixel = canvas.Pixel(x, y);
+                    background += pixel == back.ToCOLORREF() ? 1 : 0;
+                    dark += GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) < 200 ? 1 : 0;
+                }
+            return background > dark && dark > 0;
+        },
+        10000);
+    EXPECT_GT(background, dark);
+    EXPECT_GT(dark, 0);
+    const std::wstring engine = editor.Setting(L"DISP_INFO", L"render_backend");
+    EXPECT_TRUE(engine == L"0" || engine == L"1") << Utf8(engine);
+    EXPECT_NE(std::wstring::npos, Utf16File(editor.folder + L"\\log.txt").find(L"Direct2Dの試し描き"));
+    EXPECT_EQ(0u, editor.Close());
 }
 }

@@ -12,6 +12,7 @@
 #include "editor/core/drawing/BinDumpPainterD2D.h"
 #include "editor/core/drawing/BinDumpPainterGdiplus.h"
 #include "editor/options/theme/ThemeHelper.h"
+#include "tests/support/LogCapture.h"
 #include "tests/editor/core/drawing/DrawingTestSupport.h"
 #include "tests/editor/core/support/ViewTestSupport.h"
 
@@ -55,14 +56,33 @@ public:
     HRESULT EndDraw(ID2D1RenderTarget* target) override
     {
         const HRESULT hr = BinDumpPainterD2D_CL::EndDraw(target);
-        if (!loseNext)
+        if (!loseNext && !loseAlways)
             return hr;
         loseNext = false;
         ++losses;
+        if (tally)
+            ++*tally;
         return D2D_TARGET_LOST;
     }
     bool loseNext = false;
+    bool loseAlways = false;
     int losses = 0;
+    int* tally = nullptr;  // counts on after the view has let the painter go
+};
+
+// The Direct2D painter whose drawings end with the answer given (after a delay), for the
+// probe page as for every other.
+class ProbedPainter : public BinDumpPainterD2D_CL
+{
+public:
+    HRESULT EndDraw(ID2D1RenderTarget* target) override
+    {
+        Sleep(delayMs);
+        const HRESULT hr = BinDumpPainterD2D_CL::EndDraw(target);
+        return answer == S_OK ? hr : answer;
+    }
+    HRESULT answer = S_OK;
+    DWORD delayMs = 0;
 };
 
 // Pixels in which two bitmaps of the same size differ, from row fromY down.
@@ -412,20 +432,62 @@ TEST_F(DumpViewTest, ChipsDrawTheSameCellsAsText)
 // a view a window target therefore run in a process of their own (see CMakeLists.txt).
 using D2DWindowTarget = DumpViewTest;
 
-TEST_F(DumpViewTest, TheStoredBackEndChoosesThePainter)
+TEST_F(DumpViewTest, TheStoredBackEndAndTheProbeChooseThePainter)
 {
+    // GDI+ is taken without a probe; Direct2D only after its probe page, whose outcome the
+    // log tells (under a Direct2D that draws text slowly, it is GDI+ again).
     struct Case
     {
         const wchar_t* backend;
-        int32_t direct2D;
-    } cases[] = {{L"1", 1}, {L"0", 0}, {L"7", 1}};
+        bool probed;
+    } cases[] = {{L"0", false}, {L"1", true}, {L"7", true}};
     for (const Case& c : cases)
     {
+        LogCapture log;
         g_Inifile.WriteString(L"DISP_INFO", L"render_backend", c.backend);
         view->CreatePainter();
         ASSERT_NE(view->GetPainter(), nullptr);
-        EXPECT_EQ(view->GetPainter()->IsDirect2D(), c.direct2D) << Utf8(c.backend);
-        EXPECT_EQ(view->m_Style.direct2D, c.direct2D) << Utf8(c.backend);
+        const bool direct2D = log.Contains(L"Direct2Dで描画します");
+        EXPECT_EQ(log.Contains(L"Direct2Dの試し描き"), c.probed) << Utf8(c.backend);
+        EXPECT_EQ(view->GetPainter()->IsDirect2D(), direct2D ? 1 : 0) << Utf8(c.backend);
+        EXPECT_EQ(view->m_Style.direct2D, direct2D ? 1 : 0) << Utf8(c.backend);
+        EXPECT_EQ(view->DrawingEngineText().rfind(direct2D ? L"Direct2D" : L"GDI+", 0), 0u) << Utf8(c.backend);
+    }
+}
+
+TEST_F(DumpViewTest, ADirect2DProbeThatFailsOrIsSlowLeavesTheViewOnGdiplus)
+{
+    OpenBytes(Counting(3000));
+    const double slow = Direct2DProbeResult_ST::FRAME_BUDGET_MS + 40;
+    struct Case
+    {
+        const char* name;
+        HRESULT answer;
+        double delayMs;
+        const wchar_t* logged;
+        const wchar_t* shown;
+    } cases[] = {
+        {"the device is lost", D2D_TARGET_LOST, 0, L"Direct2Dの試し描きに失敗(0x8899000C)", L"GDI+（Direct2Dで描画できないため）"},
+        {"drawing fails", E_FAIL, 0, L"Direct2Dの試し描きに失敗(0x80004005)", L"GDI+（Direct2Dで描画できないため）"},
+        {"the page takes longer than a frame may", S_OK, slow, L"ms(上限50 ms)。GDI+で描画します",
+         L"GDI+（Direct2Dの描画が遅いため）"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        auto probed = std::make_unique<ProbedPainter>();
+        probed->answer = c.answer;
+        probed->delayMs = static_cast<DWORD>(c.delayMs);
+        view->UseDirect2DIfItDraws(std::move(probed));
+        ASSERT_NE(view->GetPainter(), nullptr);
+        EXPECT_EQ(view->GetPainter()->IsDirect2D(), 0);
+        EXPECT_EQ(view->m_Style.direct2D, 0);
+        EXPECT_TRUE(log.Contains(c.logged));
+        EXPECT_EQ(view->DrawingEngineText(), c.shown);
+        // And the view draws: its back buffer holds the document.
+        view->Relayout();
+        EXPECT_EQ(StaleFramePixels(*view), 0);
     }
 }
 
@@ -473,6 +535,35 @@ TEST_F(D2DWindowTarget, ALostTargetIsMadeAgainAndNeverDrawnIntoAfterTheLoss)
     PumpMessages(100);
     EXPECT_EQ(painter->IsReady(), 1);
     EXPECT_EQ(painter->IsBackBufferValid(*view), 1);
+}
+
+TEST_F(D2DWindowTarget, ATargetThatStaysLostGivesWayToGdiplusInsteadOfPaintingForever)
+{
+    OpenBytes(Counting(3000));
+    auto losing = std::make_unique<LosingPainter>();
+    LosingPainter* painter = losing.get();
+    view->SetPainter(std::move(losing));
+    view->Relayout();
+    UpdateWindow(view->Window());
+    ASSERT_EQ(painter->IsReady(), 1);
+
+    LogCapture log;
+    int losses = 0;
+    painter->tally = &losses;
+    painter->loseAlways = true;
+    InvalidateRect(view->Window(), nullptr, FALSE);
+    UpdateWindow(view->Window());
+    // Each try renders a frame with Direct2D, slow under Wine.
+    PumpUntil([&] { return view->GetPainter()->IsDirect2D() == 0; }, 30000);
+    PumpMessages(300);
+    EXPECT_EQ(losses, BinDumpPainterD2D_CL::FAILURES_BEFORE_GIVING_UP);
+    ASSERT_NE(view->GetPainter(), nullptr);
+    EXPECT_EQ(view->GetPainter()->IsDirect2D(), 0);
+    EXPECT_TRUE(log.Contains(L"Direct2Dの描画先が失われたまま戻らない。GDI+で描画します"));
+    EXPECT_EQ(view->DrawingEngineText(), L"GDI+（Direct2Dの描画先が失われたため）");
+    // Nothing waits to be painted again, and what GDI+ paints from holds the document.
+    EXPECT_FALSE(GetUpdateRect(view->Window(), nullptr, FALSE));
+    EXPECT_EQ(StaleFramePixels(*view), 0);
 }
 
 TEST_F(D2DWindowTarget, AnEmptyClientLeavesTheTargetUnmadeAndPaintsWithoutFailing)

@@ -9,10 +9,13 @@
 #include <prsht.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "editor/app/startup/SaveData.h"
+#include "editor/core/drawing/BinDumpPainterD2D.h"
+#include "editor/core/view/BinDump.h"
 #include "editor/options/pages/PropAppSetting.h"
 #include "editor/options/pages/PropAppVersion.h"
 #include "editor/options/pages/PropDispSetting.h"
@@ -180,6 +183,43 @@ TEST_F(AppPagesTest, DisplayPageShowsTheDefaultEngineForADamagedValue)
         },
         PSBTN_CANCEL);
     EXPECT_EQ(g_SaveData.renderBackend, 9) << "cancel leaves the state";
+}
+
+TEST_F(AppPagesTest, DisplayPageShowsTheEngineTheDumpDrawsWith)
+{
+    // A Direct2D whose probe page fails to draw leaves the dump on GDI+, and the page says so
+    // beside the chosen engine.
+    class FailingPainter : public BinDumpPainterD2D_CL
+    {
+    protected:
+        HRESULT EndDraw(ID2D1RenderTarget* target) override
+        {
+            BinDumpPainterD2D_CL::EndDraw(target);
+            return E_FAIL;
+        }
+    };
+    BinDump_CL dumpView;
+    g_SaveData.dumpView = &dumpView;
+    g_SaveData.renderBackend = 1;
+    struct Case
+    {
+        bool refused;
+        const wchar_t* shown;
+    } cases[] = {{false, L"使用中：GDI+"}, {true, L"使用中：GDI+（Direct2Dで描画できないため）"}};
+    for (const Case& c : cases)
+    {
+        if (c.refused)
+            dumpView.UseDirect2DIfItDraws(std::make_unique<FailingPainter>());
+        PropDispSetting_CL page;
+        RunPage(
+            page, L"表示設定",
+            [&](DialogView& view) {
+                EXPECT_EQ(ComboSelection(view.ItemByClass(L"ComboBoxEx32")), 1);
+                EXPECT_TRUE(view.ItemByText(c.shown)) << Utf8(c.shown);
+            },
+            PSBTN_CANCEL);
+    }
+    g_SaveData.dumpView = nullptr;
 }
 
 TEST_F(AppPagesTest, VersionPageShownAloneShowsItsTextsAndWritesTheNoticeSwitch)
