@@ -2,7 +2,8 @@
 # Benchmark (not a test) of the dump view's drawing: a 1280 x 1024 window over a 1 GiB
 # document of random bytes, page-down steps, single-row scrolls and wheel scrolls painted
 # to the screen with each back end, the chip atlas on and off, and the redraw of a typed
-# byte; in the same run bare GDI ExtTextOutW of the same rows, the floor any dump view pays.
+# byte (overwrite and insert), the view made as the editor makes it and bare; in the same
+# run bare GDI ExtTextOutW of the same rows, the floor any dump view pays.
 # Prints per-frame medians and 99th percentiles in ms, and the ratios to the floor.
 #   BUILD_DIR=/path/to/build bench/dumpview.sh [steps]
 # The document lives in a temporary folder that is removed at the end.
@@ -16,5 +17,6 @@ bench_start bench_dumpview
 
 echo "generating a 1 GiB document in $DATA"
 head -c 1G /dev/urandom >"$DATA/document.bin"
-echo "Goals: every frame under 16 ms, a typed byte under 2 ms."
+echo "Goals, as ratios to the ExtTextOut floor, GDI+ with chips: typed byte <= 2x, row scroll <= 4x, page down <= 6x;"
+echo "GDI+ drawing the hexadecimal digits as text: page down <= 8x."
 "$WINE" "$BENCH_EXE" "Z:$(echo "$DATA" | tr / '\\')\\document.bin" "$STEPS" | sed -u 's/\r$//'

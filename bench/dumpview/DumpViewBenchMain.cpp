@@ -1,7 +1,9 @@
 // Times the dump view's frames in a 1280 x 1024 window over a large document, each step
 // painted to the screen: page-down steps and single-row scrolls (the caret key on the last
 // row), and wheel scrolls (two rows, moved by a blit where that is allowed), with the GDI+
-// and the Direct2D back end, the chip atlas on and off; and the redraw of one typed byte.
+// and the Direct2D back end, the chip atlas on and off; and the redraw of one typed byte in
+// overwrite and in insert mode. The view is made as the editor makes it (with the main
+// window's theme object, no theme chosen), and once more bare, without a theme object.
 // In the same run it times the floor any dump view pays: the same rows of text written with
 // bare GDI ExtTextOutW.
 //   bench_dumpview.exe <document> [steps]
@@ -25,6 +27,7 @@
 #include "editor/core/drawing/Direct2DFactory.h"
 #include "editor/core/executor/BinDumpAction.h"
 #include "editor/core/view/BinDump.h"
+#include "editor/options/theme/ThemeHelper.h"
 #include "library/settings/Inifile.h"
 #include "library/windows/UserMessage.h"
 
@@ -100,9 +103,11 @@ std::vector<double> Frames(BinDump_CL& view, int64_t offset, int steps, UINT mes
     return frames;
 }
 
-// Two digits make a byte: the frame of the second one (the edit and its redraw).
-std::vector<double> TypedBytes(BinDump_CL& view, int count)
+// Two digits make a byte: the frame of the second one (the edit and its redraw), in insert
+// or in overwrite mode.
+std::vector<double> TypedBytes(BinDump_CL& view, int count, bool overwrite)
 {
+    view.m_Overwrite = overwrite ? 1 : 0;
     view.JumpToAddress(int64_t(view.m_VisibleRows / 2) * view.m_BytesPerRow);
     std::vector<double> frames;
     for (int i = 0; i < count; ++i)
@@ -111,6 +116,7 @@ std::vector<double> TypedBytes(BinDump_CL& view, int count)
         UpdateWindow(view.Window());
         frames.push_back(Step(view.Window(), WM_KEYDOWN, '1', 0));
     }
+    view.m_Overwrite = 0;
     return frames;
 }
 
@@ -168,11 +174,15 @@ std::vector<double> ExtTextOutFloor(BinDump_CL& view, int steps)
 }
 
 // Switches the back end and the chips, lays the view out and renders once before timing.
+// The painter is set directly: the view itself would not take a Direct2D that draws slowly.
 void Prepare(BinDump_CL& view, bool direct2D, bool chips)
 {
-    g_Inifile.WriteString(L"DISP_INFO", L"render_backend", direct2D ? L"1" : L"0");
-    g_Inifile.WriteString(L"DISP_INFO", L"hex_chip_render", chips ? L"1" : L"0");
-    view.CreatePainter();
+    if (direct2D)
+        view.SetPainter(std::make_unique<BinDumpPainterD2D_CL>());
+    else
+        view.SetPainter(std::make_unique<BinDumpPainterGdiplus_CL>());
+    view.m_Style.direct2D = direct2D ? 1 : 0;
+    view.m_HexChip = chips ? 1 : 0;
     view.m_ChipAtlas.Release();
     view.Relayout();
     UpdateWindow(view.Window());
@@ -211,45 +221,61 @@ int main()
         HWND parent = CreateWindowExW(0, L"DumpViewBench", L"bench", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
                                       frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                                       GetModuleHandleW(nullptr), nullptr);
-        BinDump_CL view;
-        view.SetSettingsFile(&g_Inifile);
-        view.CreateView(parent, 0, nullptr);
-        view.SetStatusWindow(parent);
-        MoveWindow(view.Window(), 0, 0, CLIENT_WIDTH, CLIENT_HEIGHT, TRUE);
-        if (view.GetExecutor()->Open(document, std::wstring(), true) != S_OK)
+        // As the editor makes it: with the main window's theme object, no theme chosen; and
+        // bare, without one.
+        ThemeHelper_CL theme;
+        Figures floor = {0, 0};
+        for (ThemeHelper_CL* themeObject : {&theme, static_cast<ThemeHelper_CL*>(nullptr)})
         {
-            fprintf(stderr, "cannot open the document\n");
-            return 1;
-        }
-        Prepare(view, false, true);
-        printf("window %d x %d, %d rows of %d bytes, document %lld bytes, %d steps a case\n", view.GetClientWidth(),
-               view.GetClientHeight(), view.m_VisibleRows, view.m_BytesPerRow,
-               static_cast<long long>(view.GetExecutor()->GetSize()), steps);
-        const Figures floor = Summarise(ExtTextOutFloor(view, steps));
-        Report("ExtTextOut floor (rows of a page)", floor);
-
-        const bool direct2D = IsDirect2DAvailable() != 0;
-        for (int backEnd = 0; backEnd < (direct2D ? 2 : 1); ++backEnd)
-        {
-            for (int chips = 1; chips >= 0; --chips)
+            BinDump_CL view;
+            view.SetSettingsFile(&g_Inifile);
+            view.CreateView(parent, 0, themeObject);
+            view.SetStatusWindow(parent);
+            MoveWindow(view.Window(), 0, 0, CLIENT_WIDTH, CLIENT_HEIGHT, TRUE);
+            if (view.GetExecutor()->Open(document, std::wstring(), true) != S_OK)
             {
-                Prepare(view, backEnd == 1, chips == 1);
-                const std::string name = std::string(backEnd ? "Direct2D" : "GDI+") + (chips ? ", chips" : ", text");
-                // The caret on the last visible row: every Down moves the rows by one.
-                const int64_t lastRow = int64_t(view.m_VisibleRows - 1) * view.m_BytesPerRow;
-                const WPARAM wheel = MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA));
-                Report((name + ": page down").c_str(), Summarise(Frames(view, 0, steps, WM_KEYDOWN, VK_NEXT)),
-                       floor.median);
-                Report((name + ": row scroll (caret)").c_str(),
-                       Summarise(Frames(view, lastRow, steps, WM_KEYDOWN, VK_DOWN)), floor.median);
-                Report((name + ": wheel (2 rows)").c_str(), Summarise(Frames(view, 0, steps, WM_MOUSEWHEEL, wheel)),
-                       floor.median);
-                Report((name + ": typed byte").c_str(), Summarise(TypedBytes(view, std::max(20, steps / 10))));
+                fprintf(stderr, "cannot open the document\n");
+                return 1;
             }
+            Prepare(view, false, true);
+            if (themeObject)
+            {
+                printf("window %d x %d, %d rows of %d bytes, document %lld bytes, %d steps a case\n",
+                       view.GetClientWidth(), view.GetClientHeight(), view.m_VisibleRows, view.m_BytesPerRow,
+                       static_cast<long long>(view.GetExecutor()->GetSize()), steps);
+                floor = Summarise(ExtTextOutFloor(view, steps));
+                Report("ExtTextOut floor (rows of a page)", floor);
+            }
+            // Direct2D draws a page in about a second under Wine: fewer steps, the editor's view only.
+            const bool direct2D = themeObject && IsDirect2DAvailable() != 0;
+            for (int backEnd = 0; backEnd < (direct2D ? 2 : 1); ++backEnd)
+            {
+                const int n = backEnd == 1 ? std::min(steps, 10) : steps;
+                for (int chips = 1; chips >= 0; --chips)
+                {
+                    Prepare(view, backEnd == 1, chips == 1);
+                    const std::string name = std::string(themeObject ? "" : "bare view, ") +
+                                             (backEnd ? "Direct2D" : "GDI+") + (chips ? ", chips" : ", text");
+                    // The caret on the last visible row: every Down moves the rows by one.
+                    const int64_t lastRow = int64_t(view.m_VisibleRows - 1) * view.m_BytesPerRow;
+                    const WPARAM wheel = MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA));
+                    Report((name + ": page down").c_str(), Summarise(Frames(view, 0, n, WM_KEYDOWN, VK_NEXT)),
+                           floor.median);
+                    Report((name + ": row scroll (caret)").c_str(),
+                           Summarise(Frames(view, lastRow, n, WM_KEYDOWN, VK_DOWN)), floor.median);
+                    Report((name + ": wheel (2 rows)").c_str(), Summarise(Frames(view, 0, n, WM_MOUSEWHEEL, wheel)),
+                           floor.median);
+                    const int typed = backEnd == 1 ? n : std::max(20, steps / 10);
+                    Report((name + ": typed byte, overwrite").c_str(), Summarise(TypedBytes(view, typed, true)),
+                           floor.median);
+                    Report((name + ": typed byte, insert").c_str(), Summarise(TypedBytes(view, typed, false)),
+                           floor.median);
+                }
+            }
+            if (themeObject && !direct2D)
+                printf("Direct2D is not available here\n");
+            DestroyWindow(view.Window());
         }
-        if (!direct2D)
-            printf("Direct2D is not available here\n");
-        DestroyWindow(view.Window());
         DestroyWindow(parent);
     }
     Gdiplus::GdiplusShutdown(token);
