@@ -222,3 +222,37 @@ TEST(BackBuffer, MovesOverlappingAreasAndCopiesToADevice)
         DeleteDC(memory);
     }
 }
+
+TEST(BackBuffer, CopiesAnAreaOfAnotherBufferOfItsFormatPixelForPixel)
+{
+    BackBuffer_CL source(PixelFormat32bppRGB);
+    BackBuffer_CL target(PixelFormat32bppRGB);
+    source.Resize(8, 8);
+    target.Resize(8, 8);
+    ASSERT_NE(source.GetDc(), nullptr);
+    ASSERT_NE(target.GetDc(), nullptr);
+    // Column x of the source is the grey x * 16; the target is white.
+    for (int x = 0; x < 8; ++x)
+    {
+        const RECT column = {x, 0, x + 1, 8};
+        HBRUSH brush = CreateSolidBrush(RGB(x * 16, x * 16, x * 16));
+        FillRect(source.GetDc(), &column, brush);
+        DeleteObject(brush);
+    }
+    PatBlt(target.GetDc(), 0, 0, 8, 8, WHITENESS);
+    GdiFlush();
+
+    // Source columns 1 to 3 land at 5 to 7 of rows 2 to 4; the part past the right edge
+    // is dropped.
+    ASSERT_TRUE(target.CopyFrom(source, 1, 0, RECT{5, 2, 9, 5}));
+    EXPECT_EQ(PixelAt(*target.GetBitmap(), 5, 2), 0xFF101010u);
+    EXPECT_EQ(PixelAt(*target.GetBitmap(), 7, 4), 0xFF303030u);
+    EXPECT_EQ(PixelAt(*target.GetBitmap(), 4, 2), 0xFFFFFFFFu);
+    EXPECT_EQ(PixelAt(*target.GetBitmap(), 5, 5), 0xFFFFFFFFu);
+
+    // Pixels the source does not have, or of another format, are not copied this way.
+    EXPECT_FALSE(target.CopyFrom(source, 6, 0, RECT{0, 0, 4, 2}));
+    BackBuffer_CL other(PixelFormat16bppRGB565);
+    other.Resize(8, 8);
+    EXPECT_FALSE(target.CopyFrom(other, 0, 0, RECT{0, 0, 2, 2}));
+}
