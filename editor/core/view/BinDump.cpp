@@ -151,8 +151,7 @@ void BinDump_CL::OnSize(UINT, int, int)
     if (m_pPainter)
     {
         m_pPainter->RenderAll(*this, RENDER_KIND_FULL);
-        if (m_HexChip)
-            SnapshotCells();
+        SnapshotCells();
     }
     UpdateScrollBars();
     if (m_window)
@@ -425,8 +424,7 @@ void BinDump_CL::OnVScroll(int code)
         if (!scrolled)
         {
             m_pPainter->RenderAll(*this, RENDER_KIND_ROWS);
-            if (m_HexChip)
-                SnapshotCells();
+            SnapshotCells();
         }
     }
     UpdateScrollBars();
@@ -473,8 +471,7 @@ void BinDump_CL::OnHScroll(int code)
         // again with the rows.
         if (!scrolled)
             m_pPainter->RenderAll(*this, RENDER_KIND_FULL);
-        if (m_HexChip)
-            SnapshotCells();
+        SnapshotCells();
     }
     UpdateScrollBars();
     if (changed && m_window)

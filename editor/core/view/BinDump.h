@@ -118,6 +118,11 @@ public:
     void PaintGdiplus();
     // Renders only the rows whose keys changed; false when the caller must render in full.
     bool RedrawChangedRows();
+    // Stores the keys of the frame as it is now; the range of rows whose keys changed
+    // (first -1 when none did).
+    void StoreChangedKeys(int32_t* firstChanged, int32_t* lastChanged);
+    // Whether the back buffer shows the frame as it is now.
+    bool IsFrameUnchanged();
     void DrawThemeLayer(IBinDumpRenderContext& context, const Gdiplus::RectF* clip);
     // A theme picture lies behind the data: the rows are neither moved nor drawn as chips.
     bool ShowsThemePicture() const;

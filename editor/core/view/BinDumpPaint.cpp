@@ -618,21 +618,14 @@ void BinDump_CL::ShiftSnapshot(int32_t rowDelta, int32_t first, int32_t count)
     m_FrameCache.topRow = m_TopRow;
 }
 
-bool BinDump_CL::RedrawChangedRows()
+void BinDump_CL::StoreChangedKeys(int32_t* firstChanged, int32_t* lastChanged)
 {
-    if (m_VisibleRows < 1 || m_BytesPerRow < 1 || m_ScreenCells.empty() || !m_pPainter)
-        return false;
-    m_FrameCache.Ensure(m_VisibleRows, m_BytesPerRow);
     // The row keys hold the decoded text: every refill decodes it, so only a decoder that
     // holds another range decodes here.
     if (!IsWorkerRunning() && m_TextDecoder.RangeStart() != m_TopRow * m_BytesPerRow)
         DecodeVisibleText();
-    // Rows that only moved are moved, on the window too, not drawn again.
-    const int64_t moved = m_FrameCache.topRow >= 0 ? m_TopRow - m_FrameCache.topRow : 0;
-    if (moved != 0 && moved > -m_VisibleRows && moved < m_VisibleRows && !ShowsThemePicture())
-        m_pPainter->ScrollLines(*this, static_cast<int32_t>(moved));
-    int32_t firstChanged = -1;
-    int32_t lastChanged = -1;
+    *firstChanged = -1;
+    *lastChanged = -1;
     for (int32_t i = 0; i < m_VisibleRows; ++i)
     {
         bool changed = false;
@@ -654,11 +647,37 @@ bool BinDump_CL::RedrawChangedRows()
         }
         if (changed)
         {
-            if (firstChanged < 0)
-                firstChanged = i;
-            lastChanged = i;
+            if (*firstChanged < 0)
+                *firstChanged = i;
+            *lastChanged = i;
         }
     }
+}
+
+bool BinDump_CL::IsFrameUnchanged()
+{
+    if (m_VisibleRows < 1 || m_BytesPerRow < 1 || m_ScreenCells.empty() || !m_pPainter ||
+        !m_pPainter->IsBackBufferValid(*this) || m_FrameCache.rows != m_VisibleRows ||
+        m_FrameCache.columns != m_BytesPerRow || m_FrameCache.topRow != m_TopRow)
+        return false;
+    int32_t firstChanged = -1;
+    int32_t lastChanged = -1;
+    StoreChangedKeys(&firstChanged, &lastChanged);
+    return firstChanged < 0 && m_FrameCache.headerKey == HeaderKey();
+}
+
+bool BinDump_CL::RedrawChangedRows()
+{
+    if (m_VisibleRows < 1 || m_BytesPerRow < 1 || m_ScreenCells.empty() || !m_pPainter)
+        return false;
+    m_FrameCache.Ensure(m_VisibleRows, m_BytesPerRow);
+    // Rows that only moved are moved, on the window too, not drawn again.
+    const int64_t moved = m_FrameCache.topRow >= 0 ? m_TopRow - m_FrameCache.topRow : 0;
+    if (moved != 0 && moved > -m_VisibleRows && moved < m_VisibleRows && !ShowsThemePicture())
+        m_pPainter->ScrollLines(*this, static_cast<int32_t>(moved));
+    int32_t firstChanged = -1;
+    int32_t lastChanged = -1;
+    StoreChangedKeys(&firstChanged, &lastChanged);
     const bool headerChanged = m_FrameCache.headerKey != HeaderKey();
     if (firstChanged < 0 && !headerChanged)
     {
@@ -690,12 +709,22 @@ bool BinDump_CL::RedrawChangedRows()
 void BinDump_CL::Redraw()
 {
     m_Style.caretVisible = 1;
-    if (m_HexChip && m_pPainter && !m_RedrawAll && !m_Dragging && RedrawChangedRows())
+    const bool keyed = m_pPainter && !m_RedrawAll && !m_Dragging;
+    if (keyed && m_HexChip && RedrawChangedRows())
         return;
+    // Drawn as text the frame is rendered whole, but not again when nothing in it changed:
+    // a command that moves the caret redraws, and so does the key stroke that ran it.
+    if (keyed && !m_HexChip && IsFrameUnchanged())
+    {
+        UpdateCaretRect(true);
+        if (m_window)
+            UpdateWindow(m_window);
+        UpdateScrollBars();
+        return;
+    }
     if (m_pPainter)
         m_pPainter->RenderAll(*this, RENDER_KIND_COMMAND);
-    if (m_HexChip)
-        SnapshotCells();
+    SnapshotCells();
     if (m_window)
     {
         InvalidateRect(m_window, nullptr, FALSE);

@@ -179,6 +179,25 @@ TEST_F(ViewRedraw, ACaretMoveRendersOnlyTheRowsWhoseKeysChanged)
     EXPECT_TRUE(painter->fullRenders.empty());
 }
 
+TEST_F(ViewRedraw, DrawnAsTextAFrameIsRenderedOnceForAKeyAndNotAtAllWhenNothingChanged)
+{
+    OpenBytes(Counting(40000));
+    view->m_HexChip = 0;
+    view->JumpToAddress(40);
+    painter->Clear();
+
+    // The page command redraws, and so does the stroke that ran it: one render.
+    Key(VK_NEXT);
+    EXPECT_EQ(painter->fullRenders, std::vector<int32_t>{RENDER_KIND_COMMAND});
+    EXPECT_EQ(StaleFramePixels(*view), 0);
+
+    painter->Clear();
+    Key(VK_F24);
+    view->Redraw();
+    EXPECT_TRUE(painter->fullRenders.empty());
+    EXPECT_TRUE(painter->redrawnRows.empty());
+}
+
 TEST_F(ViewRedraw, ARowThatLostItsLastBytesIsRenderedAgain)
 {
     // The row's cells past the new end keep their old values; the row must still be redrawn.
