@@ -13,6 +13,7 @@
 #include "editor/app/registry/InstanceRegistry.h"
 #include "grep/program/GrepStartup.h"
 #include "tests/grep/GrepTestFiles.h"
+#include "tests/grep/support/GrepProgramWindow.h"
 #include "tests/support/HelperProcess.h"
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/ScratchFolder.h"
@@ -42,51 +43,12 @@ protected:
     }
     DWORD CloseAndWait() { return process.CloseAndWait(window); }
 
-    // Searches the folder for the hexadecimal pattern as a user would and closes the result
-    // box; returns its text.
     std::wstring SearchFromWindow(const std::wstring& folder, const wchar_t* hexPattern)
     {
-        // Controls are numbered in creation order from 0x1100: search, close, label, filter,
-        // label, path, browse, check box, then the pattern box.
-        HWND path = GetDlgItem(window, 0x1105);
-        HWND patternBox = GetDlgItem(window, 0x1108);
-        HWND patternEdit = reinterpret_cast<HWND>(SendMessageW(patternBox, CBEM_GETEDITCONTROL, 0, 0));
-        if (!path || !patternEdit)
-        {
-            ADD_FAILURE() << "search controls not found";
-            return L"";
-        }
-        SendMessageW(path, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
-        SendMessageW(patternEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(hexPattern));
-        PostMessageW(GetDlgItem(window, 0x1100), BM_CLICK, 0, 0);
-
-        HWND box = WaitForWindow(process.Id(), L"検索結果");
-        if (!box)
-        {
-            ADD_FAILURE() << "no result message";
-            return L"";
-        }
-        std::wstring text = BoxText(box);
-        PostMessageW(box, WM_COMMAND, IDOK, 0);
-        EXPECT_TRUE(PumpUntil([&] { return !IsWindow(box); }, 5000));
-        return text;
+        return GrepProgramWindow(process, window).Search(folder, hexPattern);
     }
-
-    HWND List() { return FindWindowExW(window, nullptr, WC_LISTVIEWW, nullptr); }
-
-    // A double click on a row of the program's list, where its list view hit-tests it. The
-    // row's place is asked of the list through memory in the program's process.
-    void DoubleClickRow(int row)
-    {
-        void* remote = VirtualAllocEx(process.Handle(), nullptr, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE);
-        ASSERT_TRUE(remote);
-        RECT rect = {LVIR_BOUNDS, 0, 0, 0};
-        ASSERT_TRUE(WriteProcessMemory(process.Handle(), remote, &rect, sizeof(rect), nullptr));
-        ASSERT_TRUE(SendMessageW(List(), LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote)));
-        ASSERT_TRUE(ReadProcessMemory(process.Handle(), remote, &rect, sizeof(rect), nullptr));
-        VirtualFreeEx(process.Handle(), remote, 0, MEM_RELEASE);
-        PostMessageW(List(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(rect.left + 20, (rect.top + rect.bottom) / 2));
-    }
+    HWND List() { return GrepProgramWindow(process, window).List(); }
+    void DoubleClickRow(int row) { GrepProgramWindow(process, window).DoubleClickRow(row); }
 
     // A folder with spaces and Japanese characters holding one file with DEADBEEF at 0x10.
     std::wstring MakeHitFile()
