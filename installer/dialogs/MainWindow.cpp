@@ -126,7 +126,9 @@ void MainWindow_CL::Layout()
     MoveToBox(m_dropHint->Window(), hint, false);
     RECT inside;
     GetClientRect(m_dropHint->Window(), &inside);
-    FitHintFont(inside.right);
+    // A minimised dialog has no width to fit the line to.
+    if (!IsIconic(m_dialog) && inside.right > 0)
+        FitHintFont(inside.right);
     MoveToBox(m_list->Window(), BoxAboveBand(layout, hint), true);
     // The border lies outside the client area: invalidating the client alone left the frame
     // at its new place half drawn.
