@@ -62,25 +62,32 @@ void DialogCompare_CL::OnInitDialog()
     SetWindowTextW(m_dialog, L"比較");
     SetWindowLongPtrW(m_dialog, GWL_STYLE,
                       GetWindowLongPtrW(m_dialog, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
-    const SIZE unit = MeasureLayoutUnit();
+    const SIZE unit = Unit();
     const int W = unit.cx;
     const int H = unit.cy;
-    SetWindowPos(m_dialog, nullptr, 0, 0, 18 * W, 5 * H, SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOACTIVATE);
+    // Buttons at least as large as their texts need: the bar grows beyond 18 x 5 units for them.
+    const SIZE row = ButtonSizeFor({L"前検索", L"次検索", L"キャンセル"}, SIZE{0, H + 2});
+    const SIZE arrange = ButtonSizeFor({L"ウインドウを並べる"}, SIZE{0, H + 2});
+    const int bh = std::max<int>(row.cy, arrange.cy);
+    const int x0 = W / 2;
+    const SIZE window = WindowSizeToHold(SIZE{18 * W, 5 * H}, std::max<int>(3 * row.cx + 4 * x0, arrange.cx + 2 * x0),
+                                        2 * bh + bh / 3 + H);
+    SetWindowPos(m_dialog, nullptr, 0, 0, window.cx, window.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOACTIVATE);
     CenterWindowOnOwner(Owner(), m_dialog);
 
     RECT client;
     GetClientRect(m_dialog, &client);
-    const int bw = (client.right - 2 * W) / 3;
-    const int bh = H + 2;
-    const int r = (client.bottom - H - 2) / 5;
-    const int x0 = W / 2;
+    const int bw = std::max<int>(row.cx, (client.right - 2 * W) / 3);
+    int r = (client.bottom - H - 2) / 5;
+    if (r + 2 * bh + bh / 3 > client.bottom)
+        r = (client.bottom - 2 * bh - bh / 3) / 2;
     m_prevIndex = m_factory.AddButton(m_dialog, L"前検索", x0, r);
     m_nextIndex = m_factory.AddButton(m_dialog, L"次検索", 2 * x0 + bw, r);
     m_cancelIndex = m_factory.AddButton(m_dialog, L"キャンセル", 3 * x0 + 2 * bw, r);
     m_arrangeIndex = m_factory.AddButton(m_dialog, L"ウインドウを並べる", x0, r + bh + bh / 3);
     for (int index : {m_prevIndex, m_nextIndex, m_cancelIndex})
         m_factory.Control(index)->Resize(bw, bh, TRUE);
-    m_factory.Control(m_arrangeIndex)->Resize(static_cast<int>(1.5 * bw), bh, TRUE);
+    m_factory.Control(m_arrangeIndex)->Resize(std::max<int>(arrange.cx, static_cast<int>(1.5 * bw)), bh, TRUE);
 }
 
 HWND DialogCompare_CL::ButtonWindow(int index) const

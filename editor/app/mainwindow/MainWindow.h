@@ -70,6 +70,8 @@ public:
     // refreshes the status bar.
     void UpdateCommandStates();
     void UpdateStatusBar();
+    // Sizes the status bar's parts to the design's units, or wider where their texts need it.
+    void LayoutStatusParts();
     // The text column's encoder (0-11): menu check mark, setting, status bar.
     void SetEncoding(int index);
     void ToggleReadOnly(int flag);

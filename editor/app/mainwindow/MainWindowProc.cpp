@@ -274,6 +274,7 @@ void MainWindow_CL::OnKeyChordStatus(WPARAM waiting, LPARAM text)
     {
         m_statusBar.SetText(3, reinterpret_cast<const wchar_t*>(text));
         m_chordStatusShown = 1;
+        LayoutStatusParts();
     }
 }
 

@@ -1,5 +1,7 @@
 #include "editor/options/pages/PropThemeSetting.h"
 
+#include <algorithm>
+
 #include "editor/options/pages/PageControls.h"
 #include "editor/options/theme/ThemeHelper.h"
 #include "editor/options/theme/ThemeSettings.h"
@@ -58,8 +60,10 @@ void PropThemeSetting_CL::OnInitPage(HWND page)
 
     // Without a browser control (no ATL, no web-browser control) the page works on without
     // its preview.
+    // The page starts below the licence group's caption, which it would hide.
+    const int browserY = std::max<int>(4 * h, LICENCE_GROUP_TOP + MeasureScreenText(L"ライセンス情報", Font()).cy);
     if (HWND browser = m_browser.Create(page))
-        MoveWindow(browser, 8, 4 * h, layout.width - 16, layout.height - 5 * h, TRUE);
+        MoveWindow(browser, 8, browserY, layout.width - 16, layout.height - h - browserY, TRUE);
 
     m_combo->MoveTo(8, h);
     auto* themeGroup =

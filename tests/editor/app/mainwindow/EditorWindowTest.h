@@ -118,6 +118,18 @@ protected:
         EXPECT_TRUE(WriteFileBytes(path, bytes));
         return path;
     }
+    // A file of the size whose bytes are never written (zeros), made at once.
+    std::wstring MakeEmptyFile(const wchar_t* name, int64_t size)
+    {
+        const std::wstring path = scratch.File(name);
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        EXPECT_NE(INVALID_HANDLE_VALUE, file);
+        LARGE_INTEGER end;
+        end.QuadPart = size;
+        EXPECT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file));
+        CloseHandle(file);
+        return path;
+    }
     void Open(const std::wstring& path) { ASSERT_EQ(0, window->OpenFile(path)); }
     // A byte typed at the caret, as the hexadecimal keys type it.
     void TypeByte(uint8_t value)

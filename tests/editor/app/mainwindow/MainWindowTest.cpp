@@ -103,13 +103,7 @@ TEST_F(EditorWindow, MenuItemsAndToolbarButtonsFollowTheDocumentsState)
 TEST_F(EditorWindow, ADirectlyOpenedLargeFileShowsItsSizeAndEditsAsAnyOther)
 {
     SetTestTimeLimit(60);
-    const std::wstring path = scratch.File(L"large.bin");
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, file);
-    LARGE_INTEGER size;
-    size.QuadPart = 104857601;
-    ASSERT_TRUE(SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && SetEndOfFile(file));
-    CloseHandle(file);
+    const std::wstring path = MakeEmptyFile(L"large.bin", 104857601);
     {
         MessageBoxRecorder boxes;
         boxes.Expect(IDYES);  // the restricted mode
