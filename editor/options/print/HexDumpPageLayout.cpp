@@ -1,5 +1,6 @@
 #include "editor/options/print/HexDumpPageLayout.h"
 
+#include <algorithm>
 #include <cwchar>
 
 const wchar_t HEX_DUMP_FONT_FACE[] = L"ＭＳ ゴシック";
@@ -11,7 +12,9 @@ int32_t HexDumpRowsPerPage(float bodyHeight, int32_t lineHeight)
     if (lineHeight < 1)
         return 0;
     const int32_t height = bodyHeight > 0.0f ? static_cast<int32_t>(bodyHeight) : 0;
-    const int32_t rows = height / lineHeight - 1;
+    // The rule's gap counts too: rows that only fit without it would have their last one cut
+    // off at the body's bottom.
+    const int32_t rows = (height - lineHeight - static_cast<int32_t>(HEX_DUMP_RULE_GAP)) / lineHeight;
     return rows < 1 ? 1 : rows;
 }
 
@@ -52,7 +55,8 @@ std::wstring FormatHexDumpRow(int64_t offset, const uint8_t* bytes, int32_t avai
     // The text column starts where the header's does.
     line += L"   ";
 
-    const int64_t rowEnd = offset + HEX_DUMP_BYTES_PER_ROW;
+    // Bytes that were not read have no text either: the row ends blank where they begin.
+    const int64_t rowEnd = offset + (available < 0 ? 0 : std::min(available, HEX_DUMP_BYTES_PER_ROW));
     int64_t at = offset;
     while (at < rowEnd && at < documentSize)
     {

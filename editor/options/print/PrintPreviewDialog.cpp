@@ -79,10 +79,16 @@ void PrintPreviewDialog_CL::DrawPage(int64_t page, IBinDumpRenderContext& contex
     const int64_t size = action->GetSize();
     const int64_t pageBytes = int64_t(m_rowsPerPage) * HEX_DUMP_BYTES_PER_ROW;
     const int64_t first = HexDumpPageStart(page, m_rowsPerPage);
-    const int64_t available = std::max<int64_t>(0, std::min(pageBytes, size - first));
-    std::vector<uint8_t> bytes(static_cast<size_t>(available));
-    if (available > 0)
-        action->ReadRange(bytes.data(), first, static_cast<int32_t>(available));
+    const int64_t wanted = std::max<int64_t>(0, std::min(pageBytes, size - first));
+    std::vector<uint8_t> bytes(static_cast<size_t>(wanted));
+    // A source that delivers fewer bytes (a file cut short by another program, a read
+    // error) must not print the rest as believable zeros: only what came is printed.
+    int64_t available = 0;
+    if (wanted > 0)
+        available = std::max<int32_t>(0, action->ReadRange(bytes.data(), first, static_cast<int32_t>(wanted)));
+    if (available < wanted)
+        WriteLog(g_LogFile, L"印刷ページを読み込めなかった( %lld, %lld / %lld )", static_cast<long long>(first),
+                 static_cast<long long>(available), static_cast<long long>(wanted));
 
     // The text column in the view's encoding as it is now, from the bytes of this page.
     const DisplayCell_ST* cells = nullptr;

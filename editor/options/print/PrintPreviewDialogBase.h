@@ -116,7 +116,8 @@ protected:
     void GoToPage(int64_t page);
     // MeasurePages; the page image is fitted to the page only for the preview's own use.
     int64_t Measure(bool fitPageImage);
-    // The print dialog with this dialog as owner; prints on 1, measures again otherwise.
+    // The print dialog with this dialog as owner; prints on 1; measures again in every case
+    // (the printer or paper may have changed).
     void OnPrintCommand();
     int32_t PageLimit() const;
 

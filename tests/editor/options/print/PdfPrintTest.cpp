@@ -61,16 +61,11 @@ protected:
         ASSERT_EQ(printer.DeviceName(), TestPdfPrinter());
         // 600 dots per inch, as the user would choose in the printer's properties: the
         // dump's rows, 72 pixels to the em, are then narrower than an A4 page.
-        std::string mode = printer.CopyDevMode();
-        ASSERT_GE(mode.size(), sizeof(DEVMODEW));
-        auto* fields = reinterpret_cast<DEVMODEW*>(&mode[0]);
-        fields->dmFields |= DM_PRINTQUALITY | DM_YRESOLUTION;
-        fields->dmPrintQuality = 600;
-        fields->dmYResolution = 600;
-        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, mode.size());
-        memcpy(GlobalLock(block), mode.data(), mode.size());
-        GlobalUnlock(block);
-        printer.TakeDevMode(block, nullptr);
+        ASSERT_TRUE(ChangeDevMode(printer, [](DEVMODEW& mode) {
+            mode.dmFields |= DM_PRINTQUALITY | DM_YRESOLUTION;
+            mode.dmPrintQuality = 600;
+            mode.dmYResolution = 600;
+        }));
     }
 
     // The print command as the main window runs it: measure, the print dialog (its OK

@@ -6,10 +6,12 @@
 
 #include <cstring>
 #include <cwchar>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "editor/options/print/Printer.h"
 #include "library/settings/Inifile.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/WindowTestHelpers.h"
@@ -47,6 +49,23 @@ inline HGLOBAL MakeDevMode(const wchar_t* name, WORD extra, BYTE fill, short ori
     std::memset(reinterpret_cast<BYTE*>(mode) + sizeof(DEVMODEW), fill, extra);
     GlobalUnlock(block);
     return block;
+}
+
+// Makes a changed copy of the printer's current device mode current, as the printer's
+// properties would; false when the printer holds none.
+inline bool ChangeDevMode(Printer_CL& printer, const std::function<void(DEVMODEW&)>& change)
+{
+    std::string mode = printer.CopyDevMode();
+    if (mode.size() < sizeof(DEVMODEW))
+        return false;
+    change(*reinterpret_cast<DEVMODEW*>(&mode[0]));
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, mode.size());
+    if (!block)
+        return false;
+    std::memcpy(GlobalLock(block), mode.data(), mode.size());
+    GlobalUnlock(block);
+    printer.TakeDevMode(block, nullptr);
+    return true;
 }
 
 inline std::wstring EnvironmentValue(const wchar_t* name)
