@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cwchar>
 
-const wchar_t HEX_DUMP_FONT_FACE[] = L"ＭＳ ゴシック";
 const wchar_t HEX_DUMP_HEADER[] =
     L"     Address        00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F    0123456789ABCDEF";
 

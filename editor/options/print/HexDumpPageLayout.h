@@ -8,12 +8,11 @@
 #include "editor/core/encoders/HexToString.h"
 
 constexpr int32_t HEX_DUMP_BYTES_PER_ROW = 16;
-// The dump's font on the page: "ＭＳ ゴシック" of 54 points at 96 dots per inch (72 pixels).
+// The dump's font size on the page: 54 points at 96 dots per inch (72 pixels).
 constexpr float HEX_DUMP_FONT_POINTS = 54.0f;
 // Pixels between the rule under the header and the first row.
 constexpr float HEX_DUMP_RULE_GAP = 20.0f;
 
-extern const wchar_t HEX_DUMP_FONT_FACE[];
 extern const wchar_t HEX_DUMP_HEADER[];
 
 // Rows below the header line and the rule's gap: (truncate(body height) - line height -

@@ -33,7 +33,6 @@ const wchar_t TEXT_PRINT_FAILED[] = L"印刷を開始できませんでした。
 const wchar_t CAPTION_LIMIT[] = L"印刷枚数の確認";
 const wchar_t PRINT_DOCUMENT_NAME[] = L"aaa";
 const wchar_t PAGE_VIEW_CLASS[] = L"PrintImageView";
-const wchar_t FOOTER_FONT_FACE[] = L"ＭＳ ゴシック";
 
 constexpr int INITIAL_WIDTH = 600;
 constexpr int INITIAL_HEIGHT = 720;
@@ -163,6 +162,11 @@ int64_t PrintPreviewDialogBase_CL::GetPageCount(IBinDumpRenderContext&, const Pr
 
 void PrintPreviewDialogBase_CL::DrawPage(int64_t, IBinDumpRenderContext&, const PrintRect_ST&, bool)
 {
+}
+
+const wchar_t* PrintPreviewDialogBase_CL::PrintFontFace() const
+{
+    return PRINT_FONT_FACE;
 }
 
 HWND PrintPreviewDialogBase_CL::PageEditWindow() const
@@ -513,7 +517,7 @@ void PrintPreviewDialogBase_CL::RunPrintJob(PrintPreviewDialogBaseProgress_CL* p
             Gdiplus::Graphics graphics(dc);
             graphics.SetPageUnit(Gdiplus::UnitPixel);
             BinDumpRenderContextGdiplus_CL context(&graphics);
-            Gdiplus::Font footerFont(FOOTER_FONT_FACE, FOOTER_EM_POINTS_AT_ONE_DPI / graphics.GetDpiX(),
+            Gdiplus::Font footerFont(PrintFontFace(), FOOTER_EM_POINTS_AT_ONE_DPI / graphics.GetDpiX(),
                                      Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
             const std::wstring footer = FormatPrintFooter(page - range.from + 1, pages);
             context.DrawString(footer.c_str(), -1, ToRectF(m_geometry.printable), BLACK, &footerFont, &footerFormat);

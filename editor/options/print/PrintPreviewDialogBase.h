@@ -31,6 +31,9 @@ constexpr const wchar_t* PRINT_SECTION = L"PRINT";
 constexpr const wchar_t* PRINT_KEY_MAX_COUNT = L"max_print_count";
 constexpr int PRINT_MAX_COUNT_DEFAULT = 10;
 
+// The face of the texts on a page: the dump and the footer.
+constexpr const wchar_t* PRINT_FONT_FACE = L"ＭＳ ゴシック";
+
 // The page-number edit tells its dialog that Enter was pressed (wParam: the edit's id).
 constexpr UINT UM_EDIT_ENTER = 0x9024;
 
@@ -84,6 +87,9 @@ public:
     virtual int64_t GetPageCount(IBinDumpRenderContext& context, const PrintRect_ST& body);
     // Draws page (from 1) into the body rectangle; the base draws nothing.
     virtual void DrawPage(int64_t page, IBinDumpRenderContext& context, const PrintRect_ST& body, bool preview);
+
+    // The face every text on a page is written in; PRINT_FONT_FACE.
+    virtual const wchar_t* PrintFontFace() const;
 
     // The toolbar's images (the main toolbar's); the dialog borrows them.
     void SetToolbarImages(HIMAGELIST images) { m_toolbarImages = images; }
