@@ -318,7 +318,7 @@ TEST_F(UpdateCheckTest, BeginReturnsAtOnceAndFinishOffersWhatTheFetchBrought)
     EXPECT_EQ(RequestCount(), 1u);
 }
 
-TEST_F(UpdateCheckTest, APromptWaitsForAnOwnerThatIsBusy)
+TEST_F(UpdateCheckTest, NoPromptOpensOverAnOwnerThatIsDisabled)
 {
     TestParentWindow owner;
     m_server.Queue({VersionReply("1.4.0")});
