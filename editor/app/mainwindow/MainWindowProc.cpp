@@ -13,6 +13,7 @@
 #include "editor/core/executor/CommandIds.h"
 #include "editor/core/view/BinDumpMessages.h"
 #include "editor/options/theme/ThemeSettings.h"
+#include "editor/options/update/UpdateCheck.h"
 #include "library/menus/PopupMenu.h"
 #include "library/settings/Inifile.h"
 #include "editor/app/settings/SupportSite.h"
@@ -81,6 +82,9 @@ LRESULT MainWindow_CL::WindowProc(HWND window, UINT message, WPARAM wParam, LPAR
         return 0;
     case UM_GOTO_OFFSET:
         m_messages.OnGotoOffset(wParam, lParam);
+        return 0;
+    case UM_UPDATE_FETCHED:
+        g_SaveData.FinishUpdateCheck();
         return 0;
     case UM_SPLIT_MOVED:
         m_splitFrame.ApplyDrag(static_cast<int32_t>(lParam), static_cast<int32_t>(wParam));
