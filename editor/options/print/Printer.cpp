@@ -283,6 +283,9 @@ bool Printer_CL::SaveSettings()
             break;
         }
     }
+    // A full list takes a new printer in its last entry: a longer one would read back as damaged.
+    if (index >= PRINTER_SAVED_MAX)
+        index = PRINTER_SAVED_MAX - 1;
     m_settings->WriteInt(index, PRINTER_SECTION, PRINTER_KEY_LAST_INDEX);
     m_settings->WriteInt(size, PRINTER_SECTION, IniIndexedKey(PRINTER_KEY_ITEM_SIZE, index).c_str());
     m_settings->WriteStruct(PRINTER_SECTION, IniIndexedKey(PRINTER_KEY_ITEM_DATA, index).c_str(), current.data(),

@@ -140,8 +140,9 @@ TEST(PrinterSettings, ADamagedCountIsAnEmptyListThatTheNextSaveRepairs)
         settings.file.WriteInt(count, PRINTER_SECTION, PRINTER_KEY_COUNT);
         printer.TakeDevMode(MakeDevMode(L"Office Laser", 0, 0), nullptr);
         ASSERT_TRUE(printer.SaveSettings());
-        EXPECT_EQ(Count(settings), damaged ? 1 : PRINTER_SAVED_MAX + 1);
-        EXPECT_EQ(LastIndex(settings), damaged ? 0 : PRINTER_SAVED_MAX);
+        // A full list keeps a length that reads back: the new printer takes the last entry.
+        EXPECT_EQ(Count(settings), damaged ? 1 : PRINTER_SAVED_MAX);
+        EXPECT_EQ(LastIndex(settings), damaged ? 0 : PRINTER_SAVED_MAX - 1);
 
         settings.file.WriteInt(count, PRINTER_SECTION, PRINTER_KEY_COUNT);
         printer.ClearSavedPrinters();
