@@ -220,7 +220,7 @@ void MainWindow_CL::RunInView(int command)
 
 void MainWindow_CL::OnBinDumpNotify(WPARAM command, LPARAM result)
 {
-    if (result == 0)
+    if (result == COMMAND_NOT_HANDLED)
     {
         if (command != 0)
         {
@@ -230,7 +230,8 @@ void MainWindow_CL::OnBinDumpNotify(WPARAM command, LPARAM result)
             m_returnedByView = before;
         }
     }
-    else
+    // A command that failed has told the user so; its voice would say it worked.
+    else if (result != COMMAND_FAILED)
     {
         switch (command)
         {
