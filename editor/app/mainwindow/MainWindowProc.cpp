@@ -301,8 +301,9 @@ void MainWindow_CL::ApplyCommandStates(const CommandFlags_T& flags)
     {
         CheckMenuItem(m_mainMenu, static_cast<UINT>(CMD_ENCODING_ASCII + g_SaveData.displayEncoding),
                       MF_BYCOMMAND | MF_CHECKED);
-        if (m_dumpView && m_dumpView->m_EditProhibited)
-            CheckMenuItem(m_mainMenu, CMD_EDIT_READ_ONLY, MF_BYCOMMAND | MF_CHECKED);
+        // A key toggles the flag in the view, past ToggleReadOnly: the mark follows it both ways.
+        const bool readOnly = m_dumpView && m_dumpView->m_EditProhibited;
+        CheckMenuItem(m_mainMenu, CMD_EDIT_READ_ONLY, MF_BYCOMMAND | (readOnly ? MF_CHECKED : MF_UNCHECKED));
     }
 }
 
