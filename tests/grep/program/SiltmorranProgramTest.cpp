@@ -254,3 +254,26 @@ TEST_F(Program, HitInAFileTheEditorHasIsSelectedInThatEditor)
     EXPECT_EQ(0u, editor.Close());
     EXPECT_EQ(0u, CloseAndWait());
 }
+
+// The editor that had the file was killed and left its record in use: the hit is not taken as
+// handed over to it; a new editor starts, opens the file (which the dead record does not hold)
+// and selects the hit.
+TEST_F(Program, HitInAFileOfAKilledEditorGoesToANewEditorThatOpensIt)
+{
+    std::wstring tree = MakeHitFile();
+    EditorProcess killed(scratch, L"killed editor");
+    ASSERT_TRUE(killed.Start(L"\"" + tree + L"\\ヒット 1.bin\""));
+    ASSERT_EQ(L"48(Byte)", WaitForStatus(killed, 1, L"48(Byte)"));
+    killed.process.Terminate();
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindow(killed.window); }, 10000));
+
+    EditorProcess editor(scratch, L"プログラム フォルダ");
+    ASSERT_TRUE(editor.placed);
+    ASSERT_EQ(L"1件見つかりました。", SearchFromWindow(tree, L"DEADBEEF"));
+    DoubleClickRow(0);
+    ASSERT_TRUE(editor.Adopt()) << "no editor was started";
+    EXPECT_EQ(HIT_SELECTED, WaitForStatus(editor, 0, HIT_SELECTED));
+    EXPECT_EQ(L"ヒット 1.bin [ " + tree + L" ] - Corvelnaut", WindowText(editor.window));
+    EXPECT_EQ(0u, editor.Close());
+    EXPECT_EQ(0u, CloseAndWait());
+}
