@@ -11,11 +11,13 @@
 #include <string>
 
 #include "editor/app/registry/InstanceRegistry.h"
+#include "editor/app/registry/SharedMemoryManager.h"
 #include "grep/program/GrepStartup.h"
 #include "tests/grep/GrepTestFiles.h"
 #include "tests/support/HelperProcess.h"
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TestWatchdog.h"
 #include "tests/support/WindowTestHelpers.h"
 
 #if !defined(SILTMORRAN_EXE) || !defined(EDITOR_STANDIN_EXE)
@@ -260,10 +262,15 @@ TEST_F(Program, HitInAFileTheEditorHasIsSelectedInThatEditor)
 // and selects the hit.
 TEST_F(Program, HitInAFileOfAKilledEditorGoesToANewEditorThatOpensIt)
 {
+    // Two editors start; one that does not come is waited for as long as Adopt allows.
+    SetTestTimeLimit(90);
     std::wstring tree = MakeHitFile();
     EditorProcess killed(scratch, L"killed editor");
     ASSERT_TRUE(killed.Start(L"\"" + tree + L"\\ヒット 1.bin\""));
     ASSERT_EQ(L"48(Byte)", WaitForStatus(killed, 1, L"48(Byte)"));
+    // Other programs keep the registry, and so the dead record, after the killed editor has gone.
+    SharedMemoryManager_CL others;
+    ASSERT_NE(others.OpenWithoutSlot(), nullptr);
     killed.process.Terminate();
     ASSERT_TRUE(PumpUntil([&] { return !IsWindow(killed.window); }, 10000));
 
