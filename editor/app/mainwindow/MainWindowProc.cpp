@@ -224,7 +224,7 @@ void MainWindow_CL::RunInView(int command)
 
 void MainWindow_CL::OnBinDumpNotify(WPARAM command, LPARAM result)
 {
-    if (result == 0)
+    if (result == COMMAND_NOT_HANDLED)
     {
         if (command != 0)
         {
@@ -234,7 +234,8 @@ void MainWindow_CL::OnBinDumpNotify(WPARAM command, LPARAM result)
             m_returnedByView = before;
         }
     }
-    else
+    // A command that failed has told the user so; its voice would say it worked.
+    else if (result != COMMAND_FAILED)
     {
         switch (command)
         {
@@ -305,8 +306,9 @@ void MainWindow_CL::ApplyCommandStates(const CommandFlags_T& flags)
     {
         CheckMenuItem(m_mainMenu, static_cast<UINT>(CMD_ENCODING_ASCII + g_SaveData.displayEncoding),
                       MF_BYCOMMAND | MF_CHECKED);
-        if (m_dumpView && m_dumpView->m_EditProhibited)
-            CheckMenuItem(m_mainMenu, CMD_EDIT_READ_ONLY, MF_BYCOMMAND | MF_CHECKED);
+        // A key toggles the flag in the view, past ToggleReadOnly: the mark follows it both ways.
+        const bool readOnly = m_dumpView && m_dumpView->m_EditProhibited;
+        CheckMenuItem(m_mainMenu, CMD_EDIT_READ_ONLY, MF_BYCOMMAND | (readOnly ? MF_CHECKED : MF_UNCHECKED));
     }
 }
 

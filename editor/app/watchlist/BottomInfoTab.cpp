@@ -81,6 +81,10 @@ void BottomInfoTab_CL::Refresh()
     std::vector<WatchEntry_ST>* entries = Entries();
     if (!m_list || !entries)
         return;
+    // An open edit belongs to a row of the old list, whose index may now name another watch
+    // point: it ends without writing anything.
+    if (m_editing)
+        DropEdit();
     HWND list = m_list->Window();
     const int selected = m_list->SelectedRow();
     ++m_quiet;
@@ -256,6 +260,7 @@ void BottomInfoTab_CL::DropEdit()
     m_clickedRow = -1;
     m_clickedColumn = -1;
     m_editing = 0;
+    m_editedRow = -1;
     if (m_edit && IsWindowVisible(m_edit->Window()))
         ShowWindow(m_edit->Window(), SW_HIDE);
 }

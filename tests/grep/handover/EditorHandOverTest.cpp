@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "editor/app/registry/SharedMemoryManager2.h"
+#include "editor/app/registry/SharedMemoryManager.h"
 #include "tests/grep/GrepTestFiles.h"
 #include "tests/support/HelperProcess.h"
 #include "tests/support/TestRegistryNames.h"
@@ -160,16 +160,22 @@ TEST_F(HandOver, AHitAboveFourGiBTravelsWhole)
               owner->Lines());
 }
 
-TEST_F(HandOver, AnEditorWhoseWindowIsGoneCountsAsReached)
+// An editor killed without its exit code leaves its record in use with the path: the hit
+// goes to an editor that has the file since, or to a new one, never to the window that is gone.
+TEST_F(HandOver, AKilledEditorsRecordIsPassedOver)
 {
-    // A record left in use by an editor whose window no longer exists: both sends return at
-    // once and no new editor is started for the file.
-    SharedMemoryManager2_CL crashed(names.mapping.c_str(), names.mutex.c_str());
-    ASSERT_NE(crashed.OpenAndClaimSlot(), nullptr);
-    HWND gone = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-    DestroyWindow(gone);
-    PublishWindowAndPath(*crashed.OwnRecord(), gone, hitFile);
-    DWORD start = GetTickCount();
+    auto killed = StartEditor(hitFile);
+    // Other editors keep the registry, and so the dead record, after the killed one has gone.
+    SharedMemoryManager_CL others(names.mapping.c_str(), names.mutex.c_str());
+    ASSERT_NE(others.OpenWithoutSlot(), nullptr);
+    killed->Terminate();
+    EXPECT_NE(EditorHandOver_CL::Outcome::SentToEditor, main.HandOver().OpenHit(main.Window(), hitFile, 16, 4))
+        << "reported as sent to the killed editor";
+
+    auto next = StartEditor(hitFile);
     EXPECT_EQ(EditorHandOver_CL::Outcome::SentToEditor, main.HandOver().OpenHit(main.Window(), hitFile, 16, 4));
-    EXPECT_LT(GetTickCount() - start, 2000u);
+    EXPECT_EQ((std::vector<std::wstring>{L"goto 00000000 00000010",
+                                         FrameLine(L"1000000000000000", L"0400000000000000"),
+                                         L"select 0000000000000010 0000000000000004"}),
+              next->Lines());
 }

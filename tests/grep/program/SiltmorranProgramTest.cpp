@@ -11,12 +11,14 @@
 #include <string>
 
 #include "editor/app/registry/InstanceRegistry.h"
+#include "editor/app/registry/SharedMemoryManager.h"
 #include "grep/program/GrepStartup.h"
 #include "tests/grep/GrepTestFiles.h"
 #include "tests/grep/support/GrepProgramWindow.h"
 #include "tests/support/HelperProcess.h"
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TestWatchdog.h"
 #include "tests/support/WindowTestHelpers.h"
 
 #if !defined(SILTMORRAN_EXE) || !defined(EDITOR_STANDIN_EXE)
@@ -213,6 +215,34 @@ TEST_F(Program, HitInAFileTheEditorHasIsSelectedInThatEditor)
     EXPECT_EQ(HIT_SELECTED, WaitForStatus(editor, 0, HIT_SELECTED));
     // It went to the running editor: no start of another was tried.
     EXPECT_EQ(std::wstring::npos, Log().find(L"エディタを起動")) << Utf8(Log());
+    EXPECT_EQ(0u, editor.Close());
+    EXPECT_EQ(0u, CloseAndWait());
+}
+
+// The editor that had the file was killed and left its record in use: the hit is not taken as
+// handed over to it; a new editor starts, opens the file (which the dead record does not hold)
+// and selects the hit.
+TEST_F(Program, HitInAFileOfAKilledEditorGoesToANewEditorThatOpensIt)
+{
+    // Two editors start; one that does not come is waited for as long as Adopt allows.
+    SetTestTimeLimit(90);
+    std::wstring tree = MakeHitFile();
+    EditorProcess killed(scratch, L"killed editor");
+    ASSERT_TRUE(killed.Start(L"\"" + tree + L"\\ヒット 1.bin\""));
+    ASSERT_EQ(L"48(Byte)", WaitForStatus(killed, 1, L"48(Byte)"));
+    // Other programs keep the registry, and so the dead record, after the killed editor has gone.
+    SharedMemoryManager_CL others;
+    ASSERT_NE(others.OpenWithoutSlot(), nullptr);
+    killed.process.Terminate();
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindow(killed.window); }, 10000));
+
+    EditorProcess editor(scratch, L"プログラム フォルダ");
+    ASSERT_TRUE(editor.placed);
+    ASSERT_EQ(L"1件見つかりました。", SearchFromWindow(tree, L"DEADBEEF"));
+    DoubleClickRow(0);
+    ASSERT_TRUE(editor.Adopt()) << "no editor was started";
+    EXPECT_EQ(HIT_SELECTED, WaitForStatus(editor, 0, HIT_SELECTED));
+    EXPECT_EQ(L"ヒット 1.bin [ " + tree + L" ] - Corvelnaut", WindowText(editor.window));
     EXPECT_EQ(0u, editor.Close());
     EXPECT_EQ(0u, CloseAndWait());
 }

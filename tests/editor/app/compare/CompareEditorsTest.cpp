@@ -194,7 +194,6 @@ TEST_F(ComparingEditors, AnEditorThatDiesReleasesItsPartner)
     EXPECT_TRUE(passive.WaitForEnabled(true)) << "the passive side stays disabled";
 
     // The passive side dies: its partner's bar goes.
-    // The dead editor's record still names a.bin: the third one opens a file of its own.
     const std::wstring file = scratch.File(L"c.bin");
     ASSERT_TRUE(WriteFileBytes(file, Pattern(300)));
     Editor third(scratch, L"third");
@@ -239,16 +238,17 @@ TEST_F(ComparingEditors, OneComparisonRunsAtATime)
         third.Compare();
         EXPECT_EQ(L"他のCorvelnautが、比較対象の選択中です。", third.TakeMessage(NOTICE));
     }
-    PostMessageW(dialog, WM_CLOSE, 0, 0);
-    ASSERT_TRUE(PumpUntil([&] { return !IsWindow(dialog); }, 5000));
+    // The choosing editor dies with its dialog open and leaves the registry's selection flag
+    // set: a flag whose dialog is gone keeps no one from choosing, and the only running
+    // candidate left is taken at once.
+    active.process.Terminate();
+    third.Compare();
+    ASSERT_TRUE(passive.WaitForEnabled(false)) << "the comparison did not start";
+    ASSERT_TRUE(third.WaitForCaret(CaretText(1))) << Utf8(third.Caret());
 
-    // A comparison between two editors leaves none for a third.
-    third.process.Terminate();
-    active.Compare();
-    ASSERT_TRUE(passive.WaitForEnabled(false));
-    ASSERT_TRUE(active.WaitForCaret(CaretText(1)));
+    // A comparison between two editors leaves none for another.
     Editor fourth(scratch, L"fourth");
-    ASSERT_TRUE(fourth.Open(file));
+    ASSERT_TRUE(fourth.Open(a));
     fourth.Compare();
     EXPECT_EQ(L"他のCorvelnautが比較中です。", fourth.TakeMessage(NOTICE));
     EXPECT_TRUE(fourth.WaitForEnabled(true));

@@ -48,6 +48,8 @@ public:
     }
     bool voicePlaying = false;
     int voiceWaits = 0;
+    // The theme voices asked for, in order.
+    std::vector<std::string> voices;
     std::vector<SelectCall> selects;
     // What the settings sheet's pages do, and its result.
     std::function<INT_PTR(bool* keys, bool* toolbar)> sheet;
@@ -64,6 +66,11 @@ protected:
             return MainWindow_CL::RunSettingsSheet(keys, toolbar);
         *keys = *toolbar = false;
         return sheet ? sheet(keys, toolbar) : 0;
+    }
+    void PlayVoice(const char* group) override
+    {
+        voices.push_back(group);
+        MainWindow_CL::PlayVoice(group);
     }
     bool IsVoicePlaying() override { return voicePlaying; }
     void WaitForVoice() override
