@@ -3,6 +3,8 @@
 #include <cstring>
 #include <cwchar>
 
+#include "library/text/PathHelpers.h"
+
 namespace
 {
 // Other processes read the flags without the lock, relying on aligned 32-bit accesses
@@ -17,6 +19,14 @@ volatile LONG* FlagsOf(InstanceRecord_ST& record)
 LONG ReadFlags(const InstanceRecord_ST& record)
 {
     return *FlagsOf(const_cast<InstanceRecord_ST&>(record));
+}
+
+// A path as the system resolves it: absolute, one separator between names. A file found
+// below a drive root may arrive as "C:\\x.bin" while its editor publishes "C:\x.bin".
+std::wstring ComparablePath(const std::wstring& path)
+{
+    const std::wstring full = GetFullPath(path);
+    return full.empty() ? path : full;
 }
 }
 
@@ -110,6 +120,7 @@ const InstanceRecord_ST* FindOpenRecord(const InstanceRegistry_ST& registry, con
     // Untitled editors have empty paths; an empty path names no file.
     if (path.empty())
         return nullptr;
+    const std::wstring wanted = ComparablePath(path);
     for (const InstanceRecord_ST& record : registry.records)
     {
         if (!RecordInUse(record))
@@ -119,8 +130,9 @@ const InstanceRecord_ST* FindOpenRecord(const InstanceRegistry_ST& registry, con
         std::wstring recordPath;
         if (!RecordPathIfTerminated(record, &recordPath))
             continue;
-        if (CompareStringOrdinal(recordPath.c_str(), static_cast<int>(recordPath.size()), path.c_str(),
-                                 static_cast<int>(path.size()), TRUE) == CSTR_EQUAL)
+        recordPath = ComparablePath(recordPath);
+        if (CompareStringOrdinal(recordPath.c_str(), static_cast<int>(recordPath.size()), wanted.c_str(),
+                                 static_cast<int>(wanted.size()), TRUE) == CSTR_EQUAL)
             return &record;
     }
     return nullptr;
