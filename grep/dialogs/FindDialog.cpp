@@ -43,7 +43,9 @@ FindDialog_CL::~FindDialog_CL()
 void FindDialog_CL::SetSearch(const SearchRequest_ST& request)
 {
     m_pattern = request.pattern;
-    m_folder = request.folder;
+    // Hit paths are built from it and handed to the editor, which knows its file only by
+    // the path the system resolves.
+    m_folder = FileScanner_CL::SearchRoot(request.folder);
     m_filter = request.filter;
     m_subfolders = request.subfolders ? 1 : 0;
 }

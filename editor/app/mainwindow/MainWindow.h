@@ -132,8 +132,8 @@ protected:
     // key and toolbar pages applied changes.
     virtual INT_PTR RunSettingsSheet(bool* keysApplied, bool* toolbarApplied);
     virtual void OnVersionCommand();
-    // Plays a random theme voice of the group (no time-of-day variant).
-    virtual void PlayVoice(const char* group);
+    // Plays the theme voice of that name (no time-of-day variant): the voice of a command.
+    virtual void PlayVoice(const char* name);
     // True while the end voice still plays.
     virtual bool IsVoicePlaying();
     virtual void WaitForVoice();

@@ -30,7 +30,7 @@ bool MainWindow_CL::OnClose()
         if (answer == IDYES && Save() != 0)
             return false;
     }
-    PlayVoice("app_end");
+    m_theme.PlayRandomVoice("app_end", false);
     if (!IsIconic(m_window) && !IsZoomed(m_window))
     {
         RECT rect;
@@ -72,9 +72,9 @@ void MainWindow_CL::OnDestroy()
     }
 }
 
-void MainWindow_CL::PlayVoice(const char* group)
+void MainWindow_CL::PlayVoice(const char* name)
 {
-    m_theme.PlayRandomVoice(group, false);
+    m_theme.PlayVoice(false, name);
 }
 
 bool MainWindow_CL::IsVoicePlaying()

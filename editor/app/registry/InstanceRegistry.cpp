@@ -3,6 +3,8 @@
 #include <cstring>
 #include <cwchar>
 
+#include "library/text/PathHelpers.h"
+
 namespace
 {
 // Other processes read the flags without the lock, relying on aligned 32-bit accesses
@@ -26,6 +28,14 @@ LONG ReadFlags(const InstanceRecord_ST& record)
 bool WindowExists(uint32_t handle)
 {
     return handle != 0 && IsWindow(static_cast<HWND>(ULongToHandle(handle)));
+}
+
+// A path as the system resolves it: absolute, one separator between names. A file found
+// below a drive root may arrive as "C:\\x.bin" while its editor publishes "C:\x.bin".
+std::wstring ComparablePath(const std::wstring& path)
+{
+    const std::wstring full = GetFullPath(path);
+    return full.empty() ? path : full;
 }
 }
 
@@ -125,6 +135,7 @@ const InstanceRecord_ST* FindOpenRecord(const InstanceRegistry_ST& registry, con
     // Untitled editors have empty paths; an empty path names no file.
     if (path.empty())
         return nullptr;
+    const std::wstring wanted = ComparablePath(path);
     for (const InstanceRecord_ST& record : registry.records)
     {
         if (&record == except || !RecordIsLive(record))
@@ -134,8 +145,9 @@ const InstanceRecord_ST* FindOpenRecord(const InstanceRegistry_ST& registry, con
         std::wstring recordPath;
         if (!RecordPathIfTerminated(record, &recordPath))
             continue;
-        if (CompareStringOrdinal(recordPath.c_str(), static_cast<int>(recordPath.size()), path.c_str(),
-                                 static_cast<int>(path.size()), TRUE) == CSTR_EQUAL)
+        recordPath = ComparablePath(recordPath);
+        if (CompareStringOrdinal(recordPath.c_str(), static_cast<int>(recordPath.size()), wanted.c_str(),
+                                 static_cast<int>(wanted.size()), TRUE) == CSTR_EQUAL)
             return &record;
     }
     return nullptr;

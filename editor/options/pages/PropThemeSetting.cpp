@@ -50,8 +50,9 @@ void PropThemeSetting_CL::OnInitPage(HWND page)
             const ThemeHeader_ST& header = (*m_themes)[i];
             const std::wstring item = header.themeName + L" - ver " + ReplaceAll(header.version, L".", L"．");
             m_combo->AddItem(item.c_str(), 0);
-            // The last of several names that differ only in case wins, as the engine picks it.
-            if (EqualsIgnoringCase(header.themeName, current))
+            // Of several names that differ only in case the engine loads the first: that one
+            // is marked.
+            if (selection == 0 && EqualsIgnoringCase(header.themeName, current))
                 selection = static_cast<int>(i + 1);
         }
     }
@@ -100,6 +101,9 @@ void PropThemeSetting_CL::OnApply()
         name = (*m_themes)[static_cast<size_t>(index - 1)].themeName;
         volume = (*m_themes)[static_cast<size_t>(index - 1)].voiceVolume;
     }
+    // What is stored now is what a later apply of this sheet compares with: choosing the
+    // first theme again must be written, the same choice again must not.
+    m_initialSelection = index;
     g_Inifile.WriteString(THEME_SECTION, THEME_KEY_NAME, name.c_str());
     g_Inifile.WriteInt(1, THEME_SECTION, THEME_KEY_CHANGE);
     g_Inifile.WriteInt(volume, THEME_SECTION, THEME_KEY_VOLUME);

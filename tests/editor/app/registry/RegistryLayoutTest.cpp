@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/app/registry/InstanceRegistry.h"
+#include "library/text/StringHelpers.h"
 
 namespace
 {
@@ -188,6 +189,17 @@ TEST_F(RegistryLayoutTest, OpenRecordIsFoundOnlyAmongLiveRecords)
     EXPECT_TRUE(RecordIsLive(owner));
     EXPECT_EQ(FindOpenRecord(*registry, L"c:\\data\\FILE.BIN"), &owner);
     EXPECT_EQ(FindOpenRecord(*registry, L"C:\\Data\\File.bi"), nullptr);
+    // The same file under the forms other programs build: a folder given with its own
+    // separator at the end, dots, forward slashes.
+    for (const wchar_t* path : {L"C:\\Data\\\\File.bin", L"C:\\Data\\.\\File.bin", L"C:\\Other\\..\\Data\\File.bin",
+                                L"C:/Data/File.bin"})
+    {
+        EXPECT_EQ(FindOpenRecord(*registry, path), &owner) << WideToUtf8(path);
+    }
+    // A file in a drive's root, found by a search of "C:\".
+    InstanceRecord_ST& rootOwner = *ClaimFreeRecord(*registry);
+    PublishWindowAndPath(rootOwner, reinterpret_cast<HWND>(0x40), L"C:\\Root.bin");
+    EXPECT_EQ(FindOpenRecord(*registry, L"C:\\\\Root.bin"), &rootOwner);
     EXPECT_EQ(FindOpenRecord(*registry, L""), nullptr) << "an untitled editor holds no file";
     EXPECT_EQ(FindOpenRecord(*registry, L"C:\\Data\\File.bin", &owner), nullptr) << "the record passed over";
 
