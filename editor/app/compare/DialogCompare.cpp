@@ -42,11 +42,15 @@ INT_PTR DialogCompare_CL::DialogProc(HWND dialog, UINT message, WPARAM wParam, L
         // Hidden until a comparison starts.
         return FALSE;
     case WM_COMMAND:
-        OnCommand(LOWORD(wParam));
+        // A search or the end of the comparison waits while a job of this editor uses the
+        // document (the bar stays enabled during the main window's jobs).
+        if (!m_pMainWindow->HoldWhileJobRuns(dialog, message, wParam, lParam))
+            OnCommand(LOWORD(wParam));
         return TRUE;
     case WM_CLOSE:
         // The bar stays for the next comparison; ending hides it.
-        g_SaveData.EndCompare();
+        if (!m_pMainWindow->HoldWhileJobRuns(dialog, message, wParam, lParam))
+            g_SaveData.EndCompare();
         return TRUE;
     case WM_TIMER:
         if (wParam == TIMER_PARTNER_CHECK)
@@ -120,12 +124,19 @@ bool DialogCompare_CL::RunSearch(UINT_PTR selector, int fromCaret, const wchar_t
         return false;
     MainProgress_CL progress(m_pMainWindow, slot);
     progress.SetTitle(title);
+    progress.SetJobSlot(&m_pView->m_pJobThread);
     // With the view's worker flag set, nothing on this thread reads or moves the document
-    // while the worker reads it, and other programs' frames wait or are refused.
+    // while the worker reads it, and other programs' frames wait or are refused. The progress
+    // dialog disables only the bar, its owner: the main window, and with it the dump view,
+    // takes no input either until the search has ended.
+    HWND mainWindow = m_pMainWindow->Window();
+    const bool wasDisabled = EnableWindow(mainWindow, FALSE) != FALSE;
     m_pView->RunFileJob([&]() -> HRESULT {
         progress.Run(0, 0, m_dialog, selector, static_cast<UINT_PTR>(fromCaret));
         return 0;
     });
+    if (!wasDisabled)
+        EnableWindow(mainWindow, TRUE);
     *result = progress.m_Result;
     return true;
 }

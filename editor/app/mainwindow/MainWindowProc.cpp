@@ -23,6 +23,8 @@ LRESULT MainWindow_CL::WindowProc(HWND window, UINT message, WPARAM wParam, LPAR
 {
     if (message == UM_AUDIO_GRAPH_EVENT)
         m_theme.HandleSoundEvents();
+    if (HoldsRequest(message, lParam) && HoldWhileJobRuns(window, message, wParam, lParam))
+        return 0;
     switch (message)
     {
     case WM_SIZE:
@@ -66,6 +68,23 @@ LRESULT MainWindow_CL::WindowProc(HWND window, UINT message, WPARAM wParam, LPAR
         return 0;
     case WM_DROPFILES:
         OnDropFiles(reinterpret_cast<HDROP>(wParam));
+        return 0;
+    case WM_ENABLE:
+        // A job's progress dialog gives the window back when the job ends.
+        if (wParam)
+            ScheduleHeldRequests();
+        break;
+    case UM_RUN_HELD_REQUESTS:
+        m_heldRequestsPosted = false;
+        // While a box still reports on the job the window is disabled; enabling it schedules
+        // the requests again.
+        if (!IsWorkerRunning() && IsWindowEnabled(window))
+            m_heldRequests.PostAgain();
+        return 0;
+    case WM_QUERYENDSESSION:
+        return OnQueryEndSession();
+    case WM_ENDSESSION:
+        OnEndSession(wParam != 0);
         return 0;
     case UM_BINDUMP_NOTIFY:
         OnBinDumpNotify(wParam, lParam);
@@ -207,6 +226,36 @@ void MainWindow_CL::OnCommand(WPARAM wParam)
         OpenFile(g_SaveData.openHistory[static_cast<size_t>(recent)]);
 }
 
+bool MainWindow_CL::HoldsRequest(UINT message, LPARAM lParam) const
+{
+    switch (message)
+    {
+    case WM_CLOSE:
+    case WM_DROPFILES:
+        return true;
+    case WM_COMMAND:
+        // Notifications of the watch list's own controls are no requests.
+        return lParam == 0 || (m_toolbar && reinterpret_cast<HWND>(lParam) == m_toolbar->Window());
+    default:
+        return false;
+    }
+}
+
+bool MainWindow_CL::HoldWhileJobRuns(HWND target, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!IsWorkerRunning())
+        return false;
+    m_heldRequests.Hold(target, message, wParam, lParam);
+    return true;
+}
+
+void MainWindow_CL::ScheduleHeldRequests()
+{
+    if (m_heldRequests.IsEmpty() || m_heldRequestsPosted)
+        return;
+    m_heldRequestsPosted = PostMessageW(m_window, UM_RUN_HELD_REQUESTS, 0, 0) != FALSE;
+}
+
 void MainWindow_CL::FocusView()
 {
     if (m_dumpView && m_dumpView->Window())
@@ -330,6 +379,7 @@ void MainWindow_CL::UpdateCommandStates()
     }
     // What other programs sent while a job ran is applied now that it has ended.
     m_messages.ApplyDeferred();
+    ScheduleHeldRequests();
 }
 
 void MainWindow_CL::SetEncoding(int index)

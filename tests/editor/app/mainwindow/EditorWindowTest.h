@@ -29,6 +29,13 @@ struct SelectCall
     bool duringJob;
 };
 
+// A command's handler that ran, and whether a job was running then.
+struct CommandRun
+{
+    std::string what;
+    bool duringJob;
+};
+
 // The main window with the theme's end voice and the range selection under the test's eyes.
 class TestMainWindow : public MainWindow_CL
 {
@@ -58,6 +65,10 @@ public:
     // The program a file goes to when this editor holds a document. Never the test program
     // itself, which would run every test again: a path where nothing is, unless a test sets one.
     std::wstring editorProgram = L"C:\\no editor here\\Corvelnaut.exe";
+    // The version command only records that it ran, in runs (as "version"); so does every
+    // start of another editor for a file ("new editor").
+    bool recordVersionCommand = false;
+    std::vector<CommandRun> runs;
 
 protected:
     INT_PTR RunSettingsSheet(bool* keys, bool* toolbar) override
@@ -78,7 +89,17 @@ protected:
         ++voiceWaits;
         voicePlaying = false;
     }
-    std::wstring EditorProgramPath() override { return editorProgram; }
+    void OnVersionCommand() override
+    {
+        if (!recordVersionCommand)
+            return MainWindow_CL::OnVersionCommand();
+        runs.push_back({"version", IsWorkerRunning()});
+    }
+    std::wstring EditorProgramPath() override
+    {
+        runs.push_back({"new editor", IsWorkerRunning()});
+        return editorProgram;
+    }
 };
 
 class EditorWindow : public WindowTest
