@@ -240,7 +240,7 @@ TEST_F(ComparingEditors, OneComparisonRunsAtATime)
 
     // A comparison between two editors leaves none for another.
     Editor fourth(scratch, L"fourth");
-    ASSERT_TRUE(fourth.Open(a));
+    ASSERT_TRUE(fourth.Open(scratch.File(L"a.bin")));
     fourth.Compare();
     EXPECT_EQ(L"他のCorvelnautが比較中です。", fourth.TakeMessage(NOTICE));
     EXPECT_TRUE(fourth.WaitForEnabled(true));
