@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "editor/app/registry/SharedMemoryManager.h"
+#include "editor/app/registry/SharedMemoryManager2.h"
 #include "tests/grep/GrepTestFiles.h"
 #include "tests/support/HelperProcess.h"
 #include "tests/support/LogCapture.h"
