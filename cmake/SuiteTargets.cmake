@@ -61,3 +61,21 @@ function(suite_program name library folder)
     list(APPEND inputs ${CMAKE_CURRENT_SOURCE_DIR}/library/resources/CommonControls.manifest)
     set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${inputs}")
 endfunction()
+
+# suite_run_folder(<target> <folder> [ALL]): the three programs side by side in the folder, as
+# they ship, with the files the editor reads beside it and "NoInstall.txt", which makes the
+# folder their one data folder: the editor starts the grep tool and the installer from it,
+# and all three keep their settings, logs and themes there. What they wrote there is kept.
+function(suite_run_folder target folder)
+    if(NOT (TARGET Corvelnaut AND TARGET Siltmorran AND TARGET Vesperlind))
+        return()
+    endif()
+    set(resources ${PROJECT_SOURCE_DIR}/editor/app/resources)
+    add_custom_target(${target} ${ARGN}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:Corvelnaut> $<TARGET_FILE:Siltmorran>
+                $<TARGET_FILE:Vesperlind> ${resources}/menu_image.bmp ${resources}/theme_blank.html ${folder}
+        COMMAND ${CMAKE_COMMAND} -E touch ${folder}/NoInstall.txt
+        VERBATIM)
+    add_dependencies(${target} Corvelnaut Siltmorran Vesperlind)
+endfunction()

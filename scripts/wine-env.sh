@@ -4,7 +4,28 @@
 
 wine_env_start() {
     local build=$1
-    export WINEPREFIX="$build/wineprefix"
+    wine_env_vars "$build/wineprefix"
+    wine_sound_home "$build"
+    wine_display || return 1
+
+    mkdir -p "$WINEPREFIX"
+    local fresh=""
+    [ -e "$WINEPREFIX/system.reg" ] || fresh=yes
+    wine_server_boot -i
+    wine_prefix_settings
+    # In the session that created the prefix the RPC service never starts: every program
+    # that asks for it would wait 10 s a time. A second session starts it normally.
+    if [ -n "$fresh" ]; then
+        "$WINESERVER" -k </dev/null >/dev/null 2>&1
+        wait "$WINESERVER_PID" 2>/dev/null
+        wine_server_boot
+    fi
+}
+
+# wine_env_vars <prefix>: Wine's variables for the prefix, of the architecture chosen by
+# suite_run_arch (build.sh).
+wine_env_vars() {
+    export WINEPREFIX=$1
     export WINEARCH=${SUITE_WINE_ARCH:-win32}
     if [ "$WINEARCH" = win64 ]; then
         WINE=/usr/lib/wine/wine64; WINESERVER=/usr/lib/wine/wineserver64
@@ -17,13 +38,15 @@ wine_env_start() {
     export WINEDLLOVERRIDES="mscoree,mshtml="
     export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
     unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY
-    wine_sound_home "$build"
+}
 
+# wine_display: a private Xvfb display (XVFB_PID), or the caller's own one (XVFB_PID=none)
+# when SUITE_OWN_DISPLAY is set and there is one.
+wine_display() {
     # A free display: the lock file is taken atomically by Xvfb itself, so on a
     # clash we simply try the next number.
     local n
     XVFB_PID=""
-    # The run script shows programs on the caller's own display when there is one.
     if [ -n "${SUITE_OWN_DISPLAY:-}" ] && [ -n "${DISPLAY:-}" ]; then
         XVFB_PID=none
     fi
@@ -45,19 +68,6 @@ wine_env_start() {
         XVFB_PID=""
     done
     [ -n "$XVFB_PID" ] || { echo "no free X display"; return 1; }
-
-    mkdir -p "$WINEPREFIX"
-    local fresh=""
-    [ -e "$WINEPREFIX/system.reg" ] || fresh=yes
-    wine_server_boot -i
-    wine_prefix_settings "$build"
-    # In the session that created the prefix the RPC service never starts: every program
-    # that asks for it would wait 10 s a time. A second session starts it normally.
-    if [ -n "$fresh" ]; then
-        "$WINESERVER" -k </dev/null >/dev/null 2>&1
-        wait "$WINESERVER_PID" 2>/dev/null
-        wine_server_boot
-    fi
 }
 
 wine_server_boot() {
@@ -79,8 +89,7 @@ wine_sound_home() {
 }
 
 wine_prefix_settings() {
-    local build=$1
-    local reg="$build/prefix-settings.reg"
+    local reg="$WINEPREFIX-settings.reg"
     # The monospaced face is a TrueType one: Wine's PostScript printer driver cannot embed
     # fonts with CFF outlines (such as Noto CJK), whose text then prints invisible.
     local jp="Noto Sans CJK JP" jpmono="IPAGothic"
@@ -113,7 +122,7 @@ Windows Registry Editor Version 5.00
 "Marlett (TrueType)"="Z:$(echo "$marlett" | sed 's|/|\\\\|g')"
 REG
     } >"$reg"
-    "$WINE" regedit /S 'Z:'"$(echo "$reg" | tr / '\\')" </dev/null >/dev/null 2>&1
+    "$WINE" regedit /S "$(wine_path "$reg")" </dev/null >/dev/null 2>&1
     # The prefix's user folders point into the Linux home folder: make them real
     # folders so that no test can reach files outside the prefix.
     local d
@@ -139,5 +148,61 @@ wine_env_stop() {
         kill "$XVFB_PID" 2>/dev/null
         wait "$XVFB_PID" 2>/dev/null
     fi
+    return 0
+}
+
+# wine_path <Linux path>: the path as Wine's programs see it, on drive Z:, the Linux root.
+wine_path() {
+    printf 'Z:%s' "$1" | tr / '\\'
+}
+
+# wine_run <build> <folder> <program> [argument...]: runs the program of the folder as
+# scripts/run does, in the Wine prefix <build>/run-wineprefix (not the tests' one), on the
+# caller's display or a private Xvfb one, and returns its exit code.
+# Several runs share the prefix and its Wine server, and a program may start others (the
+# editor starts the grep tool and the installer): the server is never ended here. It ends by
+# itself once the last program of the prefix has ended; a run with a private display waits
+# for that before it ends the display.
+wine_run() {
+    local build=$1 folder=$2 program=$3
+    shift 3
+    SUITE_OWN_DISPLAY=1 wine_run_start "$build" || return 1
+    trap wine_run_stop EXIT
+    "$WINE" "$folder/$program" "$@"
+    local code=$?
+    wine_run_stop
+    trap - EXIT
+    return $code
+}
+
+wine_run_start() {
+    local build=$1
+    wine_env_vars "$build/run-wineprefix"
+    wine_sound_home "$build"
+    wine_display || return 1
+    mkdir -p "$WINEPREFIX"
+    # The run that makes the prefix ends the Wine session it was made in (see wine_env_start),
+    # which would take another run's program with it: one run at a time gets past here.
+    exec 9>"$WINEPREFIX.lock"
+    flock 9
+    if [ ! -e "$WINEPREFIX/system.reg" ]; then
+        wine_server_boot -i
+        wine_prefix_settings
+        "$WINESERVER" -k </dev/null >/dev/null 2>&1
+        wait "$WINESERVER_PID" 2>/dev/null
+    else
+        wine_prefix_settings
+    fi
+    flock -u 9
+    exec 9>&-
+}
+
+wine_run_stop() {
+    if [ -n "${XVFB_PID:-}" ] && [ "$XVFB_PID" != none ]; then
+        "$WINESERVER" -w </dev/null >/dev/null 2>&1
+        kill "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null
+    fi
+    XVFB_PID=""
     return 0
 }

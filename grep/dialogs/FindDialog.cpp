@@ -1,5 +1,6 @@
 #include "grep/dialogs/FindDialog.h"
 
+#include <algorithm>
 #include <cwchar>
 
 #include "grep/dialogs/MainWindow.h"
@@ -9,9 +10,14 @@
 
 namespace
 {
-const int DIALOG_WIDTH = 480;
-const int DIALOG_HEIGHT = 100;
-const DWORD STATIC_NO_WRAP = SS_LEFTNOWORDWRAP;
+// The least window size; it grows where the font needs more.
+const SIZE DIALOG_MINIMUM = {480, 100};
+const SIZE BUTTON_MINIMUM = {84, 20};
+// A file name longer than its line is shortened in the middle, where a path shows "...".
+const DWORD STATIC_FILE_NAME = SS_LEFTNOWORDWRAP | SS_PATHELLIPSIS | SS_NOPREFIX;
+const int EDGE = 8;
+// The room the file name's line keeps at least, in layout units.
+const int FILE_NAME_UNITS = 20;
 }
 
 FindDialog_CL::FindDialog_CL(SearchResults_CL& results)
@@ -37,7 +43,9 @@ FindDialog_CL::~FindDialog_CL()
 void FindDialog_CL::SetSearch(const SearchRequest_ST& request)
 {
     m_pattern = request.pattern;
-    m_folder = request.folder;
+    // Hit paths are built from it and handed to the editor, which knows its file only by
+    // the path the system resolves.
+    m_folder = FileScanner_CL::SearchRoot(request.folder);
     m_filter = request.filter;
     m_subfolders = request.subfolders ? 1 : 0;
 }
@@ -81,22 +89,34 @@ void FindDialog_CL::Finish()
 void FindDialog_CL::OnInitDialog()
 {
     HWND dialog = m_dialog;
-    SetWindowPos(dialog, nullptr, 0, 0, DIALOG_WIDTH, DIALOG_HEIGHT, SWP_NOMOVE | SWP_NOZORDER);
     SetTitle(L"検索中");
     LONG_PTR style = GetWindowLongPtrW(dialog, GWL_STYLE);
     SetWindowLongPtrW(dialog, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
-    SetWindowPos(dialog, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
-    CenterWindowOnOwner(m_owner, dialog);
 
-    m_cancelButton = m_factory.Control(m_factory.AddButton(dialog, L"キャンセル", 380, 8));
-    m_cancelButton->Resize(84, 20, TRUE);
-    m_factory.AddStatic(dialog, L"検索ファイル : ", 8, 11);
-    m_currentFileStatic = m_factory.Control(m_factory.AddStatic(dialog, L"", 84, 11));
+    const SIZE unit = Unit();
+    const SIZE button = ButtonSizeFor({L"キャンセル"}, BUTTON_MINIMUM);
+    m_cancelButton = m_factory.Control(m_factory.AddButton(dialog, L"キャンセル", 0, EDGE));
+    m_cancelButton->Resize(button.cx, button.cy, TRUE);
+    ControlBase_CL* label = m_factory.Control(m_factory.AddStatic(dialog, L"検索ファイル : ", EDGE, 11));
+    const int nameX = EDGE + label->GetTextWidth(L"検索ファイル : ");
+    m_currentFileStatic = m_factory.Control(m_factory.AddStatic(dialog, L"", nameX, 11));
     SetWindowLongPtrW(m_currentFileStatic->Window(), GWL_STYLE,
-                      GetWindowLongPtrW(m_currentFileStatic->Window(), GWL_STYLE) | STATIC_NO_WRAP);
-    m_currentFileStatic->Resize(300, 20, TRUE);
-    m_hitCountStatic = m_factory.Control(m_factory.AddStatic(dialog, L"一致件数 : 0件", 8, 35));
-    m_hitCountStatic->Resize(380, 48, TRUE);
+                      GetWindowLongPtrW(m_currentFileStatic->Window(), GWL_STYLE) | STATIC_FILE_NAME);
+    const int lineHeight = label->GetWindowHeight();
+    const int countY = std::max<int>(35, 11 + std::max<int>(lineHeight, button.cy) + unit.cy / 2);
+    m_hitCountStatic = m_factory.Control(m_factory.AddStatic(dialog, L"一致件数 : 0件", EDGE, countY));
+
+    // The name's line reaches to the button; the window grows where the font needs it.
+    const SIZE window = WindowSizeToHold(DIALOG_MINIMUM, nameX + FILE_NAME_UNITS * unit.cx + unit.cx / 2 + button.cx + EDGE,
+                                         countY + 2 * lineHeight + EDGE);
+    SetWindowPos(dialog, nullptr, 0, 0, window.cx, window.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    CenterWindowOnOwner(m_owner, dialog);
+    RECT client;
+    GetClientRect(dialog, &client);
+    const int buttonX = client.right - EDGE - button.cx;
+    m_cancelButton->MoveToX(buttonX);
+    m_currentFileStatic->Resize(buttonX - unit.cx / 2 - nameX, lineHeight, TRUE);
+    m_hitCountStatic->Resize(buttonX - unit.cx / 2 - EDGE, client.bottom - countY - EDGE / 2, TRUE);
 
     ShowWindow(dialog, SW_SHOW);
     m_doneTarget = dialog;

@@ -1,5 +1,7 @@
 #include "grep/dialogs/MainWindow.h"
 
+#include <algorithm>
+
 #include "editor/app/patterninput/HistoryList.h"
 #include "grep/dialogs/AboutBox.h"
 #include "grep/dialogs/FolderSelectDialog.h"
@@ -21,8 +23,12 @@ const wchar_t SECTION_FILTERS[] = L"GREP_SEARCH_EXT";
 const wchar_t DEFAULT_FILTER[] = L"*.*";
 const int DEFAULT_ENCODING = TEXT_ENCODING_SJIS;
 const int PATH_TEXT_LIMIT = 260;
-const int PANEL_HEIGHT = 270;
-const int LIST_TOP = 278;
+const int PANEL_HEIGHT = 270;  // the least height of the search panel's frame
+const int LIST_GAP = 8;        // between the panel and the result list
+const int EDGE = 8;            // the buttons' distance from the edges and from each other
+const int LABEL_GAP = 2;       // between a label and the control below it
+const SIZE BUTTON_MINIMUM = {84, 20};
+const int LIST_TOP = PANEL_HEIGHT + LIST_GAP;
 }
 
 MainWindow_CL::MainWindow_CL(size_t hitLimit)
@@ -33,6 +39,8 @@ MainWindow_CL::MainWindow_CL(size_t hitLimit)
       m_pathEdit(nullptr),
       m_browseButton(nullptr),
       m_subfolderCheck(nullptr),
+      m_filterLabel(nullptr),
+      m_pathLabel(nullptr),
       m_encodingIndex(DEFAULT_ENCODING),
       m_results(hitLimit),
       m_addressText()
@@ -145,9 +153,9 @@ void MainWindow_CL::OnInitDialog()
     ControlFactory_CL& factory = m_factory;
     m_searchButton = factory.Control(factory.AddButton(dialog, L"検索", 0, 0));
     m_closeButton = factory.Control(factory.AddButton(dialog, L"キャンセル", 0, 0));
-    factory.AddStatic(dialog, L"検索ファイル種別", 12, 120);
+    m_filterLabel = factory.Control(factory.AddStatic(dialog, L"検索ファイル種別", 12, 120));
     m_filterCombo = factory.ControlAs<ComboBox_CL>(factory.AddComboBox(dialog, 32, 20, 0, 20, 140));
-    factory.AddStatic(dialog, L"検索ファイルパス", 12, 170);
+    m_pathLabel = factory.Control(factory.AddStatic(dialog, L"検索ファイルパス", 12, 170));
     // A single-line box from the start: an edit control cannot drop its multi-line style later.
     m_pathEdit = factory.Control(factory.AddEdit(dialog, 48, 1, ES_AUTOHSCROLL, 20, 190));
     SendMessageW(m_pathEdit->Window(), EM_LIMITTEXT, PATH_TEXT_LIMIT, 0);
@@ -185,16 +193,38 @@ void MainWindow_CL::Layout()
     GetClientRect(m_dialog, &client);
     const int W = client.right;
     const int H = client.bottom;
-    MoveWindow(m_searchButton->Window(), W - 92, 8, 84, 20, TRUE);
-    MoveWindow(m_closeButton->Window(), W - 92, 36, 84, 20, TRUE);
-    m_panel.Layout(0, 0, W - 100, PANEL_HEIGHT);
-    m_filterCombo->MoveTo(20, 140);
+    // The buttons as wide and high as their texts need, 84 x 20 at least; everything below the
+    // pattern controls follows from the heights of the controls above it, in their own font.
+    const SIZE button = ButtonSizeFor({L"検索", L"キャンセル"}, BUTTON_MINIMUM);
+    const int buttonX = W - EDGE - button.cx;
+    MoveWindow(m_searchButton->Window(), buttonX, EDGE, button.cx, button.cy, TRUE);
+    MoveWindow(m_closeButton->Window(), buttonX, EDGE + button.cy + EDGE, button.cx, button.cy, TRUE);
+    const int panelRight = buttonX - EDGE;
+    m_panel.Layout(0, 0, panelRight, PANEL_HEIGHT);
+
+    const int gap = Unit().cy / 2;
+    int y = m_panel.ControlsBottom() + gap;
+    m_filterLabel->MoveTo(12, y);
+    y += m_filterLabel->GetWindowHeight() + LABEL_GAP;
+    m_filterCombo->MoveTo(20, y);
+    y += m_filterCombo->GetWindowHeight() + gap;
+    m_pathLabel->MoveTo(12, y);
+    y += m_pathLabel->GetWindowHeight() + LABEL_GAP;
     RECT path;
     GetWindowRect(m_pathEdit->Window(), &path);
-    int pathWidth = W - 196;
-    MoveWindow(m_pathEdit->Window(), 20, 190, pathWidth, path.bottom - path.top, TRUE);
-    m_browseButton->MoveTo(pathWidth + 40, 190);
-    MoveWindow(m_resultList->Window(), 0, LIST_TOP, W, H - LIST_TOP, TRUE);
+    const int pathWidth = W - 196;
+    MoveWindow(m_pathEdit->Window(), 20, y, pathWidth, path.bottom - path.top, TRUE);
+    m_browseButton->MoveTo(pathWidth + 40, y - 1);
+    y += std::max<int>(path.bottom - path.top, m_browseButton->GetWindowHeight()) + gap;
+    m_subfolderCheck->MoveTo(12, y);
+    y += m_subfolderCheck->GetWindowHeight() + gap;
+
+    // The panel's frame reaches below its last control; the list fills the rest.
+    const int panelBottom = std::max(PANEL_HEIGHT, y + gap);
+    if (panelBottom != PANEL_HEIGHT)
+        m_panel.Layout(0, 0, panelRight, panelBottom);
+    const int listTop = panelBottom + LIST_GAP;
+    MoveWindow(m_resultList->Window(), 0, listTop, W, std::max(0, H - listTop), TRUE);
 }
 
 void MainWindow_CL::LoadFilterHistory()

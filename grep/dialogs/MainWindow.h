@@ -82,6 +82,8 @@ private:
     ControlBase_CL* m_pathEdit;
     ControlBase_CL* m_browseButton;
     ControlBase_CL* m_subfolderCheck;
+    ControlBase_CL* m_filterLabel;
+    ControlBase_CL* m_pathLabel;
     SearchDataInput_CL m_panel;
     std::wstring m_searchFolder;
     int m_encodingIndex;

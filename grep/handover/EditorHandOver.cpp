@@ -24,7 +24,8 @@ std::wstring SixteenHexDigits(int64_t value)
 }
 }
 
-EditorHandOver_CL::EditorHandOver_CL() : m_mappingName(REGISTRY_MAPPING_NAME), m_mutexName(REGISTRY_MUTEX_NAME)
+EditorHandOver_CL::EditorHandOver_CL()
+    : m_mappingName(REGISTRY_MAPPING_NAME), m_mutexName(REGISTRY_MUTEX_NAME), m_programFolder(GetModuleFolder)
 {
 }
 
@@ -37,12 +38,14 @@ void EditorHandOver_CL::SetRegistryNames(const std::wstring& mapping, const std:
 EditorHandOver_CL::Outcome EditorHandOver_CL::OpenHit(HWND sender, const std::wstring& path, int64_t offset,
                                                       int64_t length)
 {
-    if (SendToRunningEditor(sender, path, offset, length))
-        return Outcome::SentToEditor;
+    Outcome outcome = Outcome::SentToEditor;
+    if (SendToRunningEditor(sender, path, offset, length, &outcome))
+        return outcome;
     return StartEditor(path, offset, length);
 }
 
-bool EditorHandOver_CL::SendToRunningEditor(HWND sender, const std::wstring& path, int64_t offset, int64_t length)
+bool EditorHandOver_CL::SendToRunningEditor(HWND sender, const std::wstring& path, int64_t offset, int64_t length,
+                                            Outcome* outcome)
 {
     // Opened for this one hand-over and closed again when the manager goes; the grep tool
     // holds no record, so closing releases none.
@@ -62,15 +65,35 @@ bool EditorHandOver_CL::SendToRunningEditor(HWND sender, const std::wstring& pat
     HWND editor = RecordWindow(*record);
     const uint64_t bits = static_cast<uint64_t>(offset);
     // A window that no longer exists answers both at once; the hand-over counts as done.
-    SendMessageW(editor, UM_GOTO_OFFSET, static_cast<WPARAM>(bits & 0xFFFFFFFFu), static_cast<LPARAM>(bits >> 32));
-    WmCopyDataHelper_CL frames;
-    frames.Send(reinterpret_cast<WPARAM>(sender), editor, MsgNotifyGrepAdrs_CL(offset, length));
+    // An editor that does not answer in time must not freeze the grep tool with it: that
+    // hand-over fails as a start that failed does.
+    DWORD_PTR answer = 0;
+    bool timedOut = !SendMessageTimeoutW(editor, UM_GOTO_OFFSET, static_cast<WPARAM>(bits & 0xFFFFFFFFu),
+                                         static_cast<LPARAM>(bits >> 32), SMTO_NORMAL | SMTO_ABORTIFHUNG,
+                                         SEND_TIMEOUT_MS, &answer) &&
+                    GetLastError() == ERROR_TIMEOUT;
+    if (!timedOut)
+    {
+        WmCopyDataHelper_CL frames;
+        timedOut = frames.SendWithTimeout(reinterpret_cast<WPARAM>(sender), editor, MsgNotifyGrepAdrs_CL(offset, length),
+                                          SEND_TIMEOUT_MS) == HRESULT_FROM_WIN32(ERROR_TIMEOUT);
+    }
+    if (timedOut)
+        WriteLog(g_LogFile, L"エディタが応答しません。ヒットを渡せませんでした \"%ls\"", path.c_str());
+    *outcome = timedOut ? Outcome::StartFailed : Outcome::SentToEditor;
     return true;
 }
 
 EditorHandOver_CL::Outcome EditorHandOver_CL::StartEditor(const std::wstring& path, int64_t offset, int64_t length)
 {
-    std::wstring program = EditorProgram(GetModuleFolder());
+    const std::wstring folder = m_programFolder();
+    if (folder.empty())
+    {
+        // Without its own folder the program would run whatever lies at the drive's root.
+        WriteLog(g_LogFile, L"エディタを起動できませんでした (プログラムのフォルダが分かりません)");
+        return Outcome::StartFailed;
+    }
+    std::wstring program = EditorProgram(folder);
     std::wstring parameters = EditorParameters(path, offset, length);
     WriteLog(g_LogFile, L"%ls", program.c_str());
     WriteLog(g_LogFile, L"%ls", parameters.c_str());

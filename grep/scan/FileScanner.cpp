@@ -5,6 +5,7 @@
 
 #include "editor/core/engines/ByteScan.h"
 #include "library/system/FindHandle.h"
+#include "library/text/PathHelpers.h"
 
 // A file is read front to back in large blocks at explicit offsets. The last length - 1
 // bytes of a block are carried to the front of the buffer, so that every start position
@@ -67,6 +68,16 @@ FileScanner_CL::FileScanner_CL(std::vector<uint8_t> pattern, const std::atomic<i
                                uint32_t blockSize)
     : m_pattern(std::move(pattern)), m_cancel(cancel), m_sink(sink), m_blockSize(blockSize ? blockSize : 1)
 {
+}
+
+std::wstring FileScanner_CL::SearchRoot(const std::wstring& folder)
+{
+    std::wstring root = GetFullPath(folder);
+    if (root.empty())
+        return folder;
+    while (!root.empty() && root.back() == L'\\')
+        root.pop_back();
+    return root;
 }
 
 void FileScanner_CL::ScanFolder(const std::wstring& folder, const std::wstring& filter, bool subfolders)

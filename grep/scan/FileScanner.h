@@ -45,6 +45,11 @@ public:
     FileScanner_CL(std::vector<uint8_t> pattern, const std::atomic<int>& cancel, ScanSink_IF& sink,
                    uint32_t blockSize = DEFAULT_BLOCK_SIZE);
 
+    // The folder a search starts from, as the scan wants it: the full path without a
+    // separator at its end, so that every path found below it has one separator between
+    // names ("C:\\" gives "C:", "X:\\dir\\" gives "X:\\dir"). Text that is no path stays.
+    static std::wstring SearchRoot(const std::wstring& folder);
+
     // Every entry of folder\filter: files are scanned, folders other than . and .. are
     // entered when subfolders is set, except linked folders (reparse points), which are
     // never entered. Folders that cannot be listed give nothing.

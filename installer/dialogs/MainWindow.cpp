@@ -21,9 +21,12 @@ namespace
 const wchar_t SECTION_WINDOW[] = L"WINDOW";
 const wchar_t KEY_POS[] = L"pos";
 const int PATH_CHARS = 260;
+const wchar_t DROP_HINT[] = L"テーマファイル(.zip)をドラッグ＆ドロップしてください。";
+const double HINT_SCALE = 2.0;
+const double HINT_SCALE_STEP = 0.05;
 }
 
-MainWindow_CL::MainWindow_CL() : m_list(nullptr), m_dropHint(nullptr), m_chosenRow(-1) {}
+MainWindow_CL::MainWindow_CL() : m_list(nullptr), m_dropHint(nullptr), m_chosenRow(-1), m_hintScale(0) {}
 
 MainWindow_CL::~MainWindow_CL() = default;
 
@@ -95,11 +98,12 @@ void MainWindow_CL::OnInitDialog()
                  SWP_NOZORDER | SWP_FRAMECHANGED);
 
     m_dropHint = m_factory.Control(
-        m_factory.AddStatic(dialog, L"テーマファイル(.zip)をドラッグ＆ドロップしてください。", 0, 0));
+        m_factory.AddStatic(dialog, DROP_HINT, 0, 0));
     HWND hint = m_dropHint->Window();
     SetWindowLongPtrW(hint, GWL_STYLE, GetWindowLongPtrW(hint, GWL_STYLE) | WS_BORDER | SS_CENTER | SS_CENTERIMAGE);
     SetWindowPos(hint, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
-    m_dropHint->SetScaledFont(2.0);
+    m_dropHint->SetScaledFont(HINT_SCALE);
+    m_hintScale = HINT_SCALE;
 
     m_list = m_factory.ControlAs<ListView_CL>(m_factory.AddListView(dialog, 100, 100, 0, 0, 0));
     m_list->UseFramedGrid();
@@ -120,8 +124,36 @@ void MainWindow_CL::Layout()
     GetClientLayout(&layout);
     const LayoutBox_ST hint = BottomBandBox(layout, 3);
     MoveToBox(m_dropHint->Window(), hint, false);
+    RECT inside;
+    GetClientRect(m_dropHint->Window(), &inside);
+    // A minimised dialog has no width to fit the line to.
+    if (!IsIconic(m_dialog) && inside.right > 0)
+        FitHintFont(inside.right);
     MoveToBox(m_list->Window(), BoxAboveBand(layout, hint), true);
-    InvalidateRect(m_dropHint->Window(), nullptr, TRUE);
+    // The border lies outside the client area: invalidating the client alone left the frame
+    // at its new place half drawn.
+    RedrawWindow(m_dropHint->Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+}
+
+void MainWindow_CL::FitHintFont(int width)
+{
+    // The hint is one centred line: at the least width of the dialog, twice the GUI font can be
+    // wider than the band, and the line would be cut.
+    double scale = HINT_SCALE;
+    while (scale > HINT_SCALE_STEP)
+    {
+        HFONT trial = CreateScaledGuiFont(scale);
+        const int needed = MeasureScreenText(DROP_HINT, trial).cx;
+        DeleteObject(trial);
+        if (needed <= width)
+            break;
+        scale -= HINT_SCALE_STEP;
+    }
+    if (scale != m_hintScale)
+    {
+        m_dropHint->SetScaledFont(scale);
+        m_hintScale = scale;
+    }
 }
 
 void MainWindow_CL::RefreshThemeList()

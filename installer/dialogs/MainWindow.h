@@ -42,6 +42,8 @@ public:
 
     // Rebuilds the theme reader from the themes folder and the list from its themes.
     void RefreshThemeList();
+    // The drop hint's font: twice the GUI font, or smaller where its line would not fit the width.
+    void FitHintFont(int width);
     // The road of one dropped file: a .zip archive is unpacked into a temporary folder,
     // checked, shown with its licence for installing, and the folder removed again.
     void InstallFromZip(const std::wstring& path);
@@ -63,5 +65,6 @@ private:
     ControlBase_CL* m_dropHint;
     std::unique_ptr<ThemeHelper_CL> m_themes;
     int m_chosenRow;
+    double m_hintScale;  // of the GUI font, in which the drop hint shows its text
 };
 }

@@ -16,6 +16,27 @@ HRESULT LastErrorResult()
     return HRESULT_FROM_WIN32(GetLastError());
 }
 
+// Calls visit(path, entry) for every entry of the folder but "." and "..", until one gives
+// a failure: 0, that failure, or the enumeration's own.
+template <class Visit>
+HRESULT ForEachEntry(const std::wstring& folder, Visit visit)
+{
+    WIN32_FIND_DATAW entry;
+    FindHandle_CL find(FindFirstFileW((folder + L"\\*.*").c_str(), &entry));
+    if (find.Get() == INVALID_HANDLE_VALUE)
+        return LastErrorResult();
+    do
+    {
+        const std::wstring name = entry.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        const HRESULT result = visit(folder + L"\\" + name, entry);
+        if (result != S_OK)
+            return result;
+    } while (FindNextFileW(find.Get(), &entry));
+    return S_OK;
+}
+
 // A double-zero-terminated list of one path, as the shell's file operations take it.
 std::wstring ShellPathList(const std::wstring& path)
 {
@@ -91,32 +112,40 @@ HRESULT DeleteFolderTree(const std::wstring& folder)
     DWORD attributes = GetFileAttributesW(folder.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return RemoveDirectoryW(folder.c_str()) ? S_OK : LastErrorResult();
-    {
-        WIN32_FIND_DATAW entry;
-        FindHandle_CL find(FindFirstFileW((folder + L"\\*.*").c_str(), &entry));
-        if (find.Get() == INVALID_HANDLE_VALUE)
-            return LastErrorResult();
-        do
-        {
-            const std::wstring name = entry.cFileName;
-            if (name == L"." || name == L"..")
-                continue;
-            const std::wstring path = folder + L"\\" + name;
-            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            {
-                HRESULT result = DeleteFolderTree(path);
-                if (result != S_OK)
-                    return result;
-            }
-            else if (!DeleteFileW(path.c_str()))
-            {
-                return LastErrorResult();
-            }
-        } while (FindNextFileW(find.Get(), &entry));
-    }
+    const HRESULT emptied = ForEachEntry(folder, [](const std::wstring& path, const WIN32_FIND_DATAW& entry) {
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            return DeleteFolderTree(path);
+        return DeleteFileW(path.c_str()) ? S_OK : LastErrorResult();
+    });
+    if (emptied != S_OK)
+        return emptied;
     if (!RemoveDirectoryW(folder.c_str()))
         return LastErrorResult();
     return S_OK;
+}
+
+HRESULT CanDeleteFolderTree(const std::wstring& folder)
+{
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return LastErrorResult();
+    if (attributes & FILE_ATTRIBUTE_READONLY)
+        return HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED);
+    // Removed as a link, without looking inside.
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        return S_OK;
+    return ForEachEntry(folder, [](const std::wstring& path, const WIN32_FIND_DATAW& entry) {
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            return CanDeleteFolderTree(path);
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
+            return HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED);
+        HANDLE file = CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return LastErrorResult();
+        CloseHandle(file);
+        return S_OK;
+    });
 }
 
 HRESULT MoveOrCopyFolder(const std::wstring& folder, const std::wstring& target)

@@ -4,6 +4,48 @@
 #include "installer/install/FolderTree.h"
 #include "installer/install/ThemeTarget.h"
 #include "library/log/LogFile.h"
+#include "library/text/PathHelpers.h"
+
+namespace
+{
+// Names tried for the installed theme while it stands aside.
+constexpr int ASIDE_NAME_TRIES = 1000;
+
+// The installed theme of the same name stays whole until the new one is in place: it is
+// renamed aside inside the themes folder (the same volume, so the rename cannot half
+// happen), the new one goes in, and only then is the old one deleted. Any failure before
+// that puts the old one back; one that could not be deleted whole is not touched at all.
+HRESULT ReplaceThemeFolder(const std::wstring& unpackedFolder, const std::wstring& themesFolder,
+                           const std::wstring& target)
+{
+    const HRESULT deletable = CanDeleteFolderTree(target);
+    if (deletable != S_OK)
+    {
+        WriteLog(g_LogFile, L"インストール済みのテーマを削除できません hr = 0x%08x \"%ls\"", static_cast<unsigned>(deletable),
+                 target.c_str());
+        return deletable;
+    }
+    const std::wstring aside = MakeUnusedTempFileName(L"old", themesFolder, ASIDE_NAME_TRIES);
+    if (aside.empty() || !MoveFileW(target.c_str(), aside.c_str()))
+    {
+        const DWORD error = aside.empty() ? ERROR_FILE_EXISTS : GetLastError();
+        WriteLog(g_LogFile, L"MoveFile失敗 err = %d \"%ls\"", static_cast<int>(error), target.c_str());
+        return HRESULT_FROM_WIN32(error);
+    }
+    const HRESULT placed = MoveOrCopyFolder(unpackedFolder, target);
+    if (placed != S_OK)
+    {
+        if (!MoveFileW(aside.c_str(), target.c_str()))
+            WriteLog(g_LogFile, L"元のテーマを戻せません err = %d \"%ls\"", static_cast<int>(GetLastError()), aside.c_str());
+        return placed;
+    }
+    // The new theme is in: an old one that still will not go is reported, not undone.
+    const HRESULT deleted = DeleteFolderTree(aside);
+    if (deleted != S_OK)
+        WriteLog(g_LogFile, L"DeleteFolderTree失敗 hr = 0x%08x \"%ls\"", static_cast<unsigned>(deleted), aside.c_str());
+    return S_OK;
+}
+}
 
 HRESULT InstallThemeFolder(const std::wstring& unpackedFolder, const std::wstring& themesFolder)
 {
@@ -33,14 +75,6 @@ HRESULT InstallThemeFolder(const std::wstring& unpackedFolder, const std::wstrin
         return HRESULT_FROM_WIN32(error);
     }
     if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES)
-    {
-        HRESULT deleted = DeleteFolderTree(target);
-        if (deleted != S_OK)
-        {
-            WriteLog(g_LogFile, L"DeleteFolderTree失敗 hr = 0x%08x \"%ls\"", static_cast<unsigned>(deleted),
-                     target.c_str());
-            return deleted;
-        }
-    }
+        return ReplaceThemeFolder(unpackedFolder, themesFolder, target);
     return MoveOrCopyFolder(unpackedFolder, target);
 }

@@ -1,8 +1,11 @@
 #include "installer/install/ThemeTarget.h"
 
+#include <windows.h>
+
 #include <cwchar>
 #include <cwctype>
 
+#include "library/system/FindHandle.h"
 #include "library/text/PathHelpers.h"
 #include "library/text/StringHelpers.h"
 
@@ -60,6 +63,12 @@ std::wstring ThemeInstallTarget(const std::wstring& themesFolder, const std::wst
         folder.pop_back();
     if (resolved.empty() || folder.empty() || !EqualsIgnoringCase(GetFolderOfPath(resolved), folder) ||
         GetFileNameOfPath(resolved) != themeName)
+        return std::wstring();
+    // An existing entry also answers to its short alias ("SPRING~1"): the name must be that
+    // entry's own long name, or another theme's folder would be replaced.
+    WIN32_FIND_DATAW found;
+    FindHandle_CL existing(FindFirstFileW(target.c_str(), &found));
+    if (existing.Get() != INVALID_HANDLE_VALUE && !EqualsIgnoringCase(found.cFileName, themeName))
         return std::wstring();
     return target;
 }

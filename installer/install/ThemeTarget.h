@@ -9,6 +9,7 @@
 // system drops), and no device name such as "CON" or "LPT1.txt".
 bool IsPlainFolderName(const std::wstring& name);
 
-// themesFolder + "\\" + themeName when the name is plain and that path, resolved, lies
-// directly in the themes folder; empty otherwise.
+// themesFolder + "\\" + themeName when the name is plain, that path, resolved, lies
+// directly in the themes folder, and an entry already there has that name as its own long
+// name (not as its short alias); empty otherwise.
 std::wstring ThemeInstallTarget(const std::wstring& themesFolder, const std::wstring& themeName);

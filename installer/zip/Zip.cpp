@@ -179,7 +179,7 @@ void Zip_CL::SkipPastDataDescriptor()
 void Zip_CL::CreateFolders(const std::wstring& base)
 {
     for (const auto& record : m_centralRecords) {
-        if (!(record->externalAttributes & ZIP_ATTRIBUTE_DIRECTORY))
+        if (!record->IsFolder())
             continue;
         const std::wstring path = JoinZipEntryPath(base, AnsiToWide(record->name));
         // The folder and its parents, as the shell's SHCreateDirectory makes them, but
@@ -196,7 +196,10 @@ int Zip_CL::ExtractAll(const std::wstring& base)
     // once, not again for each of its files.
     std::wstring madeFolder;
     for (const auto& record : m_centralRecords) {
-        if (!(record->externalAttributes & ZIP_ATTRIBUTE_ARCHIVE))
+        // Every entry that is no folder is a file, whatever else its attributes say: tools
+        // on other systems keep their own modes in the high bits and leave the DOS bits 0,
+        // and a backup program may have cleared the archive bit.
+        if (record->IsFolder())
             continue;
         const std::wstring path = JoinZipEntryPath(base, AnsiToWide(record->name));
         int result = ZIP_ERR_UNSAFE_NAME;

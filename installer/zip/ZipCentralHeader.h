@@ -6,6 +6,10 @@
 
 #include "installer/zip/ZipStream.h"
 
+// DOS attributes in the low bits of an entry's external attributes.
+const uint32_t ZIP_ATTRIBUTE_DIRECTORY = 0x10;
+const uint32_t ZIP_ATTRIBUTE_ARCHIVE = 0x20;
+
 struct ZipCentralHeader_ST
 {
     uint32_t signature = 0;
@@ -31,4 +35,6 @@ struct ZipCentralHeader_ST
 
     // Reads the header after its signature; false when the archive ends inside it.
     bool Read(ZipStream_CL& stream);
+    // A folder entry: the DOS directory attribute (0x10), or a name ending in "/".
+    bool IsFolder() const;
 };

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 namespace
 {
 constexpr DWORD STATUSBAR_STYLE = WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP | CCS_BOTTOM;
@@ -27,8 +29,15 @@ LRESULT StatusBar_CL::WindowProc(HWND window, UINT message, WPARAM wParam, LPARA
 
 void StatusBar_CL::SetParts(const std::vector<int>& rightEdges)
 {
-    if (m_window && !rightEdges.empty())
-        SendMessageW(m_window, SB_SETPARTS, rightEdges.size(), reinterpret_cast<LPARAM>(rightEdges.data()));
+    if (!m_window || rightEdges.empty())
+        return;
+    // Setting the parts draws the whole bar again; the owner lays them out on every key stroke.
+    std::vector<int> current(rightEdges.size() + 1);
+    const LRESULT count = SendMessageW(m_window, SB_GETPARTS, current.size(), reinterpret_cast<LPARAM>(current.data()));
+    if (static_cast<size_t>(count) == rightEdges.size() &&
+        std::equal(rightEdges.begin(), rightEdges.end(), current.begin()))
+        return;
+    SendMessageW(m_window, SB_SETPARTS, rightEdges.size(), reinterpret_cast<LPARAM>(rightEdges.data()));
 }
 
 void StatusBar_CL::SetText(int part, const wchar_t* text)

@@ -27,6 +27,21 @@ VARIANT_BOOL* CancelFlag(DISPPARAMS* params, UINT index)
     return argument.vt == (VT_BYREF | VT_BOOL) ? argument.pboolVal : nullptr;
 }
 
+// The kinds of file a licence page is made of. A folder view inside the control could
+// start anything else (programs, shortcuts, HTML applications) from the archive's files.
+bool IsPageFile(const std::wstring& path)
+{
+    static const wchar_t* const types[] = {L".html", L".htm", L".css", L".png", L".jpg",
+                                           L".jpeg", L".gif", L".bmp", L".ico"};
+    const wchar_t* type = PathFindExtensionW(path.c_str());
+    for (const wchar_t* allowed : types)
+    {
+        if (EqualsIgnoringCase(type, allowed))
+            return true;
+    }
+    return false;
+}
+
 void Refuse(DISPPARAMS* params, UINT cancelIndex)
 {
     if (VARIANT_BOOL* cancel = CancelFlag(params, cancelIndex))
@@ -64,8 +79,12 @@ bool BrowserControl_CL::NavigationGuard_CL::IsAllowed(const std::wstring& addres
         return false;
     if (address == m_requested || EqualsIgnoringCase(address, L"about:blank"))
         return true;
-    std::wstring path = LocalPathOf(address);
-    return !path.empty() && !m_folder.empty() && IsPathBelow(path, m_folder);
+    std::wstring path = GetFullPath(LocalPathOf(address));
+    if (path.empty() || m_folder.empty() || !IsPathBelow(path, m_folder) || !IsPageFile(path))
+        return false;
+    // A folder named like a page is still a folder.
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 std::wstring BrowserControl_CL::NavigationGuard_CL::LocalPathOf(const std::wstring& address)

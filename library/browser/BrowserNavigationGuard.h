@@ -1,7 +1,7 @@
 #pragma once
 // Listens to the hosted browser's events and keeps it on the page the program asked for:
-// a navigation is let through only to that page or to a local file inside its folder; new
-// windows and file downloads are always refused.
+// a navigation is let through only to that page or to a page, style sheet or picture file
+// below its folder; new windows and file downloads are always refused.
 #include <windows.h>
 #include <oaidl.h>
 

@@ -148,7 +148,7 @@ RECT* ControlBase_CL::GetClientRect(RECT* rect) const
 void ControlBase_CL::GetClientLayout(ClientLayout_ST* layout) const
 {
     RECT client;
-    FillClientLayout(*GetClientRect(&client), layout);
+    FillClientLayout(*GetClientRect(&client), m_font, layout);
 }
 
 int ControlBase_CL::GetWindowHeight() const
@@ -169,15 +169,20 @@ int ControlBase_CL::GetTextHeight(const wchar_t* text) const
     return MeasureScreenText(text, m_font).cy;
 }
 
-void ControlBase_CL::SetScaledFont(double scale)
+HFONT CreateScaledGuiFont(double scale)
 {
     LOGFONTW font = {};
     GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(font), &font);
     font.lfWeight = 100;
     font.lfHeight = static_cast<LONG>(font.lfHeight * scale);
     font.lfWidth = static_cast<LONG>(font.lfWidth * scale);
+    return CreateFontIndirectW(&font);
+}
+
+void ControlBase_CL::SetScaledFont(double scale)
+{
     HFONT old = m_font;
-    m_font = CreateFontIndirectW(&font);
+    m_font = CreateScaledGuiFont(scale);
     // The window lets go of the old font before it is deleted.
     if (m_window)
         SendMessageW(m_window, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), TRUE);

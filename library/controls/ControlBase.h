@@ -27,6 +27,10 @@ enum ControlKind : INT32
     KIND_DUMPVIEW = 24,
 };
 
+// A thin font scaled from DEFAULT_GUI_FONT, as ControlBase_CL::SetScaledFont makes it; the
+// caller deletes it.
+HFONT CreateScaledGuiFont(double scale);
+
 class ControlBase_CL
 {
 public:

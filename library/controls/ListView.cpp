@@ -2,6 +2,26 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+const int TEXT_LIMIT = 512;  // characters of a title or cell that are measured
+const int TEXT_INDENT = 6;
+
+std::wstring CellText(HWND list, int row, int column)
+{
+    std::vector<wchar_t> text(TEXT_LIMIT, L'\0');
+    LVITEMW item = {};
+    item.iSubItem = column;
+    item.pszText = text.data();
+    item.cchTextMax = TEXT_LIMIT;
+    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    return text.data();
+}
+}
+
 int ListView_CL::AddColumn(int width, int format, const wchar_t* text)
 {
     LVCOLUMNW column = {};
@@ -84,4 +104,38 @@ void ListView_CL::UseFramedGrid()
     SetWindowLongPtrW(m_window, GWL_EXSTYLE, GetWindowLongPtrW(m_window, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
     SetWindowPos(m_window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
     AddExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_HEADERDRAGDROP | LVS_EX_FULLROWSELECT);
+}
+
+void ListView_CL::FitColumn(int column, int minimumWidth)
+{
+    if (!m_window)
+        return;
+    // The list draws its texts inset from the cell's edges (and its owners 6 pixels in): a unit
+    // and those pixels leave room on both sides.
+    const int padding = MeasureLayoutUnit(m_font).cx + TEXT_INDENT;
+    std::vector<wchar_t> title(TEXT_LIMIT, L'\0');
+    LVCOLUMNW header = {};
+    header.mask = LVCF_TEXT;
+    header.pszText = title.data();
+    header.cchTextMax = TEXT_LIMIT;
+    SendMessageW(m_window, LVM_GETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&header));
+    int width = std::max(minimumWidth, GetTextWidth(title.data()) + padding);
+    // The first column also shows the rows' icons and check boxes.
+    int icon = 0;
+    for (int list : {LVSIL_SMALL, LVSIL_STATE})
+    {
+        HIMAGELIST images = reinterpret_cast<HIMAGELIST>(SendMessageW(m_window, LVM_GETIMAGELIST, list, 0));
+        int width = 0;
+        int height = 0;
+        if (column == 0 && images && ImageList_GetIconSize(images, &width, &height))
+            icon += width;
+    }
+    const int rows = ItemCount();
+    for (int row = 0; row < rows; ++row)
+    {
+        const std::wstring text = CellText(m_window, row, column);
+        if (!text.empty())
+            width = std::max(width, icon + GetTextWidth(text.c_str()) + padding);
+    }
+    SendMessageW(m_window, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), MAKELPARAM(width, 0));
 }

@@ -23,6 +23,9 @@ public:
     // Selects and focuses the row (deselecting the others) and scrolls it into view.
     void SelectRow(int row);
     int ColumnCount() const { return m_columnCount; }
+    // Widens the column so that its title and every cell show whole (in the list's font, with
+    // the icon of the first column); never narrower than minimumWidth.
+    void FitColumn(int column, int minimumWidth);
     // The look of the programs' report lists: a sunken frame, grid lines, columns that can be
     // dragged and the whole row selected.
     void UseFramedGrid();

@@ -1,5 +1,6 @@
 #include "library/net/InetHttp.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <string>
 
@@ -36,6 +37,13 @@ void InetHttp_CL::SetSession(HINTERNET session)
         InternetCloseHandle(m_session);
     m_session = session;
     ApplyTimeouts(m_session);
+}
+
+void InetHttp_CL::DetachSession()
+{
+    m_session = nullptr;
+    m_connection = nullptr;
+    m_request = nullptr;
 }
 
 void InetHttp_CL::SetTimeouts(DWORD connectMs, DWORD receiveMs)
@@ -178,13 +186,24 @@ int32_t InetHttp_CL::ReadFixed(int32_t bytes)
     }
     if (!AllocateBody(static_cast<size_t>(m_contentLength) + 1))
         return 0;
-    // A synchronous read returns early only at the end of the data; the loop keeps that
-    // true whatever the WinINet version delivers per call.
+    // Only what has arrived is read each time: a synchronous read of more waits for all of
+    // it, however slowly it comes, while this returns between pieces, where a caller that
+    // closed the handles from another thread ends it.
     DWORD total = 0;
     while (total < static_cast<DWORD>(bytes))
     {
+        DWORD arrived = 0;
+        if (!InternetQueryDataAvailable(m_request, &arrived, 0, 0))
+        {
+            LogInternetError(L"InternetQueryDataAvailable");
+            FreeBody();
+            return 0;
+        }
+        if (arrived == 0)
+            break;
         DWORD read = 0;
-        if (!InternetReadFile(m_request, m_body + total, static_cast<DWORD>(bytes) - total, &read))
+        const DWORD wanted = std::min(arrived, static_cast<DWORD>(bytes) - total);
+        if (!InternetReadFile(m_request, m_body + total, wanted, &read))
         {
             LogInternetError(L"InternetReadFile");
             FreeBody();

@@ -25,6 +25,9 @@ public:
 
     // Takes over a session opened by InternetOpenW (closed by the destructor).
     void SetSession(HINTERNET session);
+    // Gives the session up without closing it: for a caller that closed it itself (from
+    // another thread, to cut a blocked call short). The handles opened from it went with it.
+    void DetachSession();
     // Time-outs for connecting and for each send or receive, in milliseconds; set on the
     // session and on every connection and request opened afterwards.
     void SetTimeouts(DWORD connectMs, DWORD receiveMs);

@@ -71,11 +71,11 @@ void DShowAudio_CL::SetNotifyWindow(HWND window, UINT messageBase)
 HRESULT DShowAudio_CL::Open(const std::wstring& path)
 {
     Close();
-    HRESULT hr = CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
-                                  reinterpret_cast<void**>(&m_pGraph));
-    if (FAILED(hr))
+    HRESULT hr = CreateGraph(&m_pGraph);
+    if (FAILED(hr) || !m_pGraph)
     {
-        m_pGraph = nullptr;
+        ReleaseInterface(m_pGraph);
+        hr = FAILED(hr) ? hr : E_POINTER;
         WriteLog(g_LogFile, L"IGraphBuilderの生成失敗(%d, %ls)", static_cast<int>(hr), path.c_str());
         return hr;
     }
@@ -110,6 +110,12 @@ HRESULT DShowAudio_CL::Open(const std::wstring& path)
     return hr;
 }
 
+HRESULT DShowAudio_CL::CreateGraph(IGraphBuilder** graph)
+{
+    return CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
+                            reinterpret_cast<void**>(graph));
+}
+
 HRESULT DShowAudio_CL::Play()
 {
     if (!m_pMediaControl)
@@ -122,11 +128,21 @@ HRESULT DShowAudio_CL::Play()
     {
         // The graph is still changing state; bounded, so that a graph that never settles
         // cannot hold the caller.
-        OAFilterState state;
-        m_pMediaControl->GetState(STATE_CHANGE_WAIT_MS, &state);
+        OAFilterState state = State_Stopped;
+        const HRESULT reached = m_pMediaControl->GetState(STATE_CHANGE_WAIT_MS, &state);
+        if (FAILED(hr))
+            return hr;
+        // S_FALSE only says that the change goes on: a graph that never gets to running
+        // plays nothing, and no end of the sound will ever come.
+        if (reached != S_OK || state != State_Running)
+        {
+            WriteLog(g_LogFile, L"再生を開始できなかった(0x%08x, 状態 = %d)", static_cast<unsigned>(reached),
+                     static_cast<int>(state));
+            m_pMediaControl->Stop();
+            return FAILED(reached) ? reached : VFW_E_WRONG_STATE;
+        }
     }
-    if (SUCCEEDED(hr))
-        m_Playing = 1;
+    m_Playing = 1;
     return hr;
 }
 

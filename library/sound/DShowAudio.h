@@ -25,7 +25,8 @@ public:
     // Stops and releases what played before, then builds a graph for the file. A file that
     // cannot be rendered fails here (nothing would ever play or complete).
     HRESULT Open(const std::wstring& path);
-    // Starts the graph; E_FAIL without one.
+    // Starts the graph and waits (bounded) until it runs; E_FAIL without one, a failure
+    // when it does not get to running.
     HRESULT Play();
     // index 0 (silence) to 20 (full volume); a failure without a graph.
     HRESULT SetVolume(int index);
@@ -49,6 +50,10 @@ public:
     bool IsPlaying() const { return m_Playing != 0; }
     // The level of a volume index in hundredths of a decibel, clamped to the table.
     static long VolumeLevel(int index);
+
+protected:
+    // The filter graph a file is played through: a new one of the system's.
+    virtual HRESULT CreateGraph(IGraphBuilder** graph);
 
 private:
     IGraphBuilder* m_pGraph;

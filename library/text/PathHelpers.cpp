@@ -12,6 +12,8 @@
 namespace
 {
 constexpr size_t READ_BLOCK_BYTES = 1048576;
+// The longest path the system has: 32767 characters and the terminator.
+constexpr size_t LONGEST_PATH = 32768;
 
 bool FileExists(const std::wstring& path)
 {
@@ -26,11 +28,23 @@ struct FileCloser
 
 std::wstring GetModulePath()
 {
-    wchar_t buffer[MAX_PATH] = L"";
-    DWORD length = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return std::wstring();
-    return std::wstring(buffer, length);
+    // A program may lie in a folder whose path is longer than MAX_PATH where the system lets
+    // it run from there: the buffer grows until the whole path fits (a cut one says "full").
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;)
+    {
+        const DWORD length = GetModuleFileNameW(nullptr, &buffer[0], static_cast<DWORD>(buffer.size()));
+        if (length == 0)
+            return std::wstring();
+        if (length < buffer.size())
+        {
+            buffer.resize(length);
+            return buffer;
+        }
+        if (buffer.size() >= LONGEST_PATH)
+            return std::wstring();
+        buffer.resize(buffer.size() * 2);
+    }
 }
 
 std::wstring GetModuleFolder()

@@ -2,7 +2,7 @@
 // Splitting and comparing paths, the program's own path, temporary file names and whole-file reads.
 #include <string>
 
-// Full path of the running program.
+// Full path of the running program, however long; empty when the system gives none.
 std::wstring GetModulePath();
 std::wstring GetModuleFolder();
 // Text before the last '\'; empty when there is none.

@@ -27,6 +27,7 @@ EasyProgress_CL::EasyProgress_CL(const wchar_t* title, bool showCancel)
       m_showDelay(0),
       m_argument1(0),
       m_argument2(0),
+      m_jobSlot(nullptr),
       m_bar(nullptr),
       m_window(nullptr)
 {
@@ -46,7 +47,13 @@ INT_PTR EasyProgress_CL::Run(UINT_PTR, UINT_PTR, HWND owner, UINT_PTR argument1,
     m_startOnInit = 1;
     m_argument1 = argument1;
     m_argument2 = argument2;
-    return DoModal(0, 0, owner);
+    EasyThreadBase_CL* const outer = m_jobSlot ? *m_jobSlot : nullptr;
+    if (m_jobSlot)
+        *m_jobSlot = this;
+    const INT_PTR result = DoModal(0, 0, owner);
+    if (m_jobSlot)
+        *m_jobSlot = outer;
+    return result;
 }
 
 void EasyProgress_CL::SetTitle(const wchar_t* title)

@@ -38,6 +38,9 @@ public:
     void SetTitle(const wchar_t* title);
     // Milliseconds before the window appears; 0 shows it at once.
     void SetShowDelay(uint32_t milliseconds) { m_showDelay = milliseconds; }
+    // While Run lasts, the variable names this object as the thread of the job that runs, so
+    // that others can wait for the job to end; its earlier value comes back afterwards.
+    void SetJobSlot(EasyThreadBase_CL** slot) { m_jobSlot = slot; }
 
     // From the job: the counters and the bar follow.
     void AddTotal(int64_t n);
@@ -69,6 +72,7 @@ private:
     uint32_t m_showDelay;
     UINT_PTR m_argument1;
     UINT_PTR m_argument2;
+    EasyThreadBase_CL** m_jobSlot;
     HighDpiHelper_CL m_dpi;
     // Read by the worker while the user-interface thread may be closing the dialog.
     std::atomic<HWND> m_bar;

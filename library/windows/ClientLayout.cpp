@@ -17,16 +17,19 @@ SIZE MeasureScreenText(const wchar_t* text, HFONT font)
     return size;
 }
 
-SIZE MeasureLayoutUnit()
+SIZE MeasureLayoutUnit(HFONT font)
 {
-    return MeasureScreenText(L"\xFF37", nullptr);
+    // Measured in the font the controls are drawn with: the screen's own font can be far
+    // narrower (it may not even hold the letter), and units taken from it leave dialogs too
+    // small for their texts.
+    return MeasureScreenText(L"\xFF37", font);
 }
 
-void FillClientLayout(const RECT& client, ClientLayout_ST* layout)
+void FillClientLayout(const RECT& client, HFONT font, ClientLayout_ST* layout)
 {
     if (!layout)
         return;
-    SIZE unit = MeasureLayoutUnit();
+    SIZE unit = MeasureLayoutUnit(font);
     layout->rect = client;
     layout->width = client.right - client.left;
     layout->height = client.bottom - client.top;

@@ -1,6 +1,7 @@
 #pragma once
 // Dialogs size and place their controls in multiples of one layout unit: the extent
-// of the full-width letter "Ｗ" on the screen. These helpers measure it and texts.
+// of the full-width letter "Ｗ" in the font the dialog or window draws with. These helpers
+// measure it and texts.
 #include <windows.h>
 
 struct ClientLayout_ST
@@ -8,19 +9,19 @@ struct ClientLayout_ST
     RECT rect;       // client rectangle
     int width;       // rect width
     int height;      // rect height
-    int unitWidth;   // width of "Ｗ" with the screen's own font
-    int unitHeight;  // height of "Ｗ" with the screen's own font
+    int unitWidth;   // width of "Ｗ" in the window's font
+    int unitHeight;  // height of "Ｗ" in the window's font
 };
 
 // Extent of a text drawn on the screen's device context with the given font selected
 // (null: the font that context has by default). Multi-line texts give their block.
 SIZE MeasureScreenText(const wchar_t* text, HFONT font);
 
-// The layout unit: MeasureScreenText("Ｗ", nullptr).
-SIZE MeasureLayoutUnit();
+// The layout unit of a window that draws with the font: MeasureScreenText("Ｗ", font).
+SIZE MeasureLayoutUnit(HFONT font);
 
-// Fills the record from a client rectangle and the layout unit.
-void FillClientLayout(const RECT& client, ClientLayout_ST* layout);
+// Fills the record from a client rectangle and the layout unit of the font.
+void FillClientLayout(const RECT& client, HFONT font, ClientLayout_ST* layout);
 
 // A control's place in its parent's client area.
 struct LayoutBox_ST

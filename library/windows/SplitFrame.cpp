@@ -136,10 +136,14 @@ void SplitFrame_CL::BeginDrag(Split_CL* node)
     ChangeStyle(m_frameWindow, 0, CLIP_STYLES);
 }
 
-void SplitFrame_CL::EndDrag()
+void SplitFrame_CL::EndDrag(bool releaseCapture)
 {
+    DrawDragLine(m_dragging, 0, 0, true);
+    // Cleared before the release, which sends WM_CAPTURECHANGED: that must not end the
+    // drag a second time.
     m_dragging = nullptr;
-    ReleaseCapture();
+    if (releaseCapture)
+        ReleaseCapture();
     ChangeStyle(m_frameWindow, CLIP_STYLES, 0);
 }
 
@@ -191,10 +195,15 @@ LRESULT SplitFrame_CL::WindowProc(HWND window, UINT message, WPARAM, LPARAM lPar
             const LPARAM offset = (node->Type() & 1) ? m_lineX1 - area.left : m_lineY1 - area.top;
             PostMessageW(m_frameWindow, UM_SPLIT_MOVED, static_cast<WPARAM>(node->Type()), offset);
         }
-        DrawDragLine(node, 0, 0, true);
-        EndDrag();
+        EndDrag(true);
         return 0;
     }
+    case WM_CAPTURECHANGED:
+        // Another window took the mouse (Alt+Tab, a message box): the release will never
+        // come here, so the drag ends now and the bar stays where it was.
+        if (m_dragging)
+            EndDrag(false);
+        return 0;
     default:
         return 0;
     }

@@ -47,7 +47,9 @@ public:
 
 private:
     void BeginDrag(Split_CL* node);
-    void EndDrag();
+    // Erases the line and restores the clipping styles; the capture is released unless
+    // it is already lost.
+    void EndDrag(bool releaseCapture);
 
     HWND m_frameWindow = nullptr;
     RECT m_frameRect = {0, 0, 0, 0};

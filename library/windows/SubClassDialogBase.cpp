@@ -3,12 +3,14 @@
 #include <commctrl.h>
 #include <prsht.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
 {
 const short TEMPLATE_WIDTH = 320;   // dialog units; dialogs size themselves at WM_INITDIALOG
 const short TEMPLATE_HEIGHT = 240;
+const int BUTTON_TEXT_MARGIN = 8;   // around a push button's text, as the control factory sizes it
 
 HFONT DefaultFont()
 {
@@ -103,7 +105,7 @@ void SubClassDialogBase_CL::GetClientLayout(ClientLayout_ST* layout) const
     RECT client = {0, 0, 0, 0};
     if (m_dialog)
         GetClientRect(m_dialog, &client);
-    FillClientLayout(client, layout);
+    FillClientLayout(client, m_font, layout);
 }
 
 void SubClassDialogBase_CL::GetPageClientLayout(ClientLayout_ST* layout) const
@@ -117,7 +119,34 @@ void SubClassDialogBase_CL::GetPageClientLayout(ClientLayout_ST* layout) const
         SendMessageW(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
     }
     RECT fromOrigin = {0, 0, area.right - area.left, area.bottom - area.top};
-    FillClientLayout(fromOrigin, layout);
+    FillClientLayout(fromOrigin, m_font, layout);
+}
+
+SIZE SubClassDialogBase_CL::Unit() const
+{
+    return MeasureLayoutUnit(m_font);
+}
+
+SIZE SubClassDialogBase_CL::ButtonSizeFor(std::initializer_list<const wchar_t*> texts, SIZE minimum) const
+{
+    SIZE size = minimum;
+    for (const wchar_t* text : texts)
+    {
+        const SIZE extent = MeasureScreenText(text, m_font);
+        size.cx = std::max<LONG>(size.cx, extent.cx + BUTTON_TEXT_MARGIN);
+        size.cy = std::max<LONG>(size.cy, extent.cy + BUTTON_TEXT_MARGIN);
+    }
+    return size;
+}
+
+SIZE SubClassDialogBase_CL::WindowSizeToHold(SIZE minimum, int clientWidth, int clientHeight) const
+{
+    RECT needed = {0, 0, clientWidth, clientHeight};
+    if (m_dialog)
+        AdjustWindowRectEx(&needed, static_cast<DWORD>(GetWindowLongPtrW(m_dialog, GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongPtrW(m_dialog, GWL_EXSTYLE)));
+    return SIZE{std::max<LONG>(minimum.cx, needed.right - needed.left),
+                std::max<LONG>(minimum.cy, needed.bottom - needed.top)};
 }
 
 void SubClassDialogBase_CL::Bind(HWND dialog, HWND published)

@@ -4,6 +4,7 @@
 // from then on to DialogProc, where the derived dialog builds and handles its controls.
 #include <windows.h>
 
+#include <initializer_list>
 #include <memory>
 
 #include "library/windows/ClientLayout.h"
@@ -34,6 +35,14 @@ public:
     void GetClientLayout(ClientLayout_ST* layout) const;
     // For a property page: the display area of the sheet's tab control, from 0,0.
     void GetPageClientLayout(ClientLayout_ST* layout) const;
+    // The layout unit: the extent of "Ｗ" in the dialog's font.
+    SIZE Unit() const;
+    // One size for push buttons that shows each of the texts whole (the control factory's
+    // margins around a button's text); never below minimum.
+    SIZE ButtonSizeFor(std::initializer_list<const wchar_t*> texts, SIZE minimum) const;
+    // The window size, at least minimum, whose client area holds clientWidth x clientHeight
+    // with the dialog's current frame.
+    SIZE WindowSizeToHold(SIZE minimum, int clientWidth, int clientHeight) const;
 
     // Dialog procedure of dialogs run by DoModal and CreateModeless (lParam: the object).
     static INT_PTR CALLBACK StaticDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

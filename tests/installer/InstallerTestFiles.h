@@ -120,4 +120,25 @@ private:
     ScratchFolder m_scratch;
     std::wstring m_saved;
 };
+
+// A folder on another volume than the temporary folder: the Linux shared-memory file system
+// through Wine's drive Z:, removed with everything in it at the end.
+class OtherVolumeFolder
+{
+public:
+    OtherVolumeFolder() : m_path(L"Z:\\dev\\shm\\vesperlind-test-" + std::to_wstring(GetCurrentProcessId()))
+    {
+        RemoveTree(m_path);
+        m_made = CreateDirectoryW(m_path.c_str(), nullptr) != FALSE;
+    }
+    ~OtherVolumeFolder() { RemoveTree(m_path); }
+    OtherVolumeFolder(const OtherVolumeFolder&) = delete;
+    OtherVolumeFolder& operator=(const OtherVolumeFolder&) = delete;
+    bool Made() const { return m_made; }
+    std::wstring File(const std::wstring& name) const { return m_path + L"\\" + name; }
+
+private:
+    std::wstring m_path;
+    bool m_made;
+};
 }

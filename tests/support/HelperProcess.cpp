@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "tests/support/TestProgramJob.h"
+
 std::wstring ProgramBesideTest(const std::wstring& fileName)
 {
     wchar_t path[MAX_PATH];
@@ -37,9 +39,6 @@ HelperProcess::~HelperProcess()
 
 bool HelperProcess::Start(const std::wstring& commandLine)
 {
-    std::wstring line = commandLine;
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
     PROCESS_INFORMATION info = {};
     bool started = false;
     DWORD error = 0;
@@ -47,7 +46,7 @@ bool HelperProcess::Start(const std::wstring& commandLine)
     // up (ERROR_INTERNAL_ERROR); a second attempt starts it.
     for (int attempt = 0; attempt < 3 && !started && m_ready && m_quit; ++attempt)
     {
-        started = CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info);
+        started = TestProgramJob::Start(commandLine, nullptr, &info);
         error = started ? 0 : GetLastError();
         if (!started && error != ERROR_INTERNAL_ERROR)
             break;

@@ -2,6 +2,8 @@
 
 #include <ws2tcpip.h>
 
+#include <algorithm>
+
 namespace
 {
 constexpr int POLL_MS = 20;
@@ -117,6 +119,26 @@ void LoopbackHttpServer::Serve()
     }
 }
 
+void LoopbackHttpServer::Send(SOCKET client, const CannedReply& reply)
+{
+    if (reply.trickleMs == 0)
+    {
+        SendAll(client, reply.bytes);
+        return;
+    }
+    const size_t atOnce = std::min(reply.trickleFrom, reply.bytes.size());
+    SendAll(client, reply.bytes.substr(0, atOnce));
+    for (size_t i = atOnce; i < reply.bytes.size() && !m_stop; ++i)
+    {
+        // Waits in small steps, so that stopping the server ends a trickle at once.
+        const DWORD start = GetTickCount();
+        while (!m_stop && GetTickCount() - start < reply.trickleMs)
+            Sleep(POLL_MS);
+        if (m_stop || send(client, &reply.bytes[i], 1, 0) != 1)
+            return;
+    }
+}
+
 void LoopbackHttpServer::Answer(SOCKET client)
 {
     std::string head;
@@ -145,7 +167,7 @@ void LoopbackHttpServer::Answer(SOCKET client)
         }
     }
     if (canned && !reply.silent)
-        SendAll(client, reply.bytes);
+        Send(client, reply);
     if (canned && (reply.silent || reply.holdOpen))
     {
         std::lock_guard<std::mutex> hold(m_lock);

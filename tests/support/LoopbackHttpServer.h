@@ -2,8 +2,9 @@
 // A tiny HTTP server on 127.0.0.1 for tests of the HTTP client and the update check. It
 // listens on a free port on a thread of its own and answers each connection, in order,
 // with the next canned reply: bytes sent exactly as given (so replies may lie about their
-// length or stop short), then the connection is closed or held open until the server
-// stops. A connection beyond the canned replies is read and closed without an answer.
+// length or stop short), at once or trickled, then the connection is closed or held open
+// until the server stops. A connection beyond the canned replies is read and closed
+// without an answer.
 #include <winsock2.h>
 #include <windows.h>
 
@@ -22,6 +23,10 @@ struct CannedReply
     bool silent = false;
     // Keep the connection open after the bytes, so the client cannot see the end.
     bool holdOpen = false;
+    // Above 0: the bytes from trickleFrom on go one at a time, this many milliseconds
+    // apart (each gap well inside a client's time-out for one read).
+    DWORD trickleMs = 0;
+    size_t trickleFrom = 0;
 };
 
 class LoopbackHttpServer
@@ -46,6 +51,7 @@ public:
 private:
     void Serve();
     void Answer(SOCKET client);
+    void Send(SOCKET client, const CannedReply& reply);
 
     std::atomic<bool> m_stop;
     SOCKET m_listener;

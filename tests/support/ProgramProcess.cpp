@@ -8,6 +8,7 @@
 
 #include "library/sharedmemory/Mutex.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TestProgramJob.h"
 #include "tests/support/WindowTestHelpers.h"
 
 namespace
@@ -168,12 +169,10 @@ bool ProgramProcess::Place(const std::string& builtPath, const std::wstring& fol
 bool ProgramProcess::Start(const std::wstring& folder, const std::wstring& fileName, const std::wstring& arguments)
 {
     Terminate();
-    STARTUPINFOW startup = {sizeof(startup)};
     std::wstring command = L"\"" + folder + L"\\" + fileName + L"\"";
     if (!arguments.empty())
         command += L" " + arguments;
-    return CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
-                          &m_process) != FALSE;
+    return TestProgramJob::Start(command, folder.c_str(), &m_process);
 }
 
 DWORD ProgramProcess::WaitForExit(DWORD timeoutMs)

@@ -10,7 +10,7 @@ DWORD ComparePartner_CL::ProcessOf(HWND window)
 
 bool ComparePartner_CL::IsRunning(const InstanceRecord_ST& record)
 {
-    return RecordInUse(record) && ProcessOf(RecordWindow(record)) != 0;
+    return RecordIsLive(record);
 }
 
 bool ComparePartner_CL::IsStillRunning(const InstanceRecord_ST& record, DWORD process)

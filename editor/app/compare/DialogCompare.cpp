@@ -42,11 +42,15 @@ INT_PTR DialogCompare_CL::DialogProc(HWND dialog, UINT message, WPARAM wParam, L
         // Hidden until a comparison starts.
         return FALSE;
     case WM_COMMAND:
-        OnCommand(LOWORD(wParam));
+        // A search or the end of the comparison waits while a job of this editor uses the
+        // document (the bar stays enabled during the main window's jobs).
+        if (!m_pMainWindow->HoldWhileJobRuns(dialog, message, wParam, lParam))
+            OnCommand(LOWORD(wParam));
         return TRUE;
     case WM_CLOSE:
         // The bar stays for the next comparison; ending hides it.
-        g_SaveData.EndCompare();
+        if (!m_pMainWindow->HoldWhileJobRuns(dialog, message, wParam, lParam))
+            g_SaveData.EndCompare();
         return TRUE;
     case WM_TIMER:
         if (wParam == TIMER_PARTNER_CHECK)
@@ -62,25 +66,32 @@ void DialogCompare_CL::OnInitDialog()
     SetWindowTextW(m_dialog, L"比較");
     SetWindowLongPtrW(m_dialog, GWL_STYLE,
                       GetWindowLongPtrW(m_dialog, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
-    const SIZE unit = MeasureLayoutUnit();
+    const SIZE unit = Unit();
     const int W = unit.cx;
     const int H = unit.cy;
-    SetWindowPos(m_dialog, nullptr, 0, 0, 18 * W, 5 * H, SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOACTIVATE);
+    // Buttons at least as large as their texts need: the bar grows beyond 18 x 5 units for them.
+    const SIZE row = ButtonSizeFor({L"前検索", L"次検索", L"キャンセル"}, SIZE{0, H + 2});
+    const SIZE arrange = ButtonSizeFor({L"ウインドウを並べる"}, SIZE{0, H + 2});
+    const int bh = std::max<int>(row.cy, arrange.cy);
+    const int x0 = W / 2;
+    const SIZE window = WindowSizeToHold(SIZE{18 * W, 5 * H}, std::max<int>(3 * row.cx + 4 * x0, arrange.cx + 2 * x0),
+                                        2 * bh + bh / 3 + H);
+    SetWindowPos(m_dialog, nullptr, 0, 0, window.cx, window.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOACTIVATE);
     CenterWindowOnOwner(Owner(), m_dialog);
 
     RECT client;
     GetClientRect(m_dialog, &client);
-    const int bw = (client.right - 2 * W) / 3;
-    const int bh = H + 2;
-    const int r = (client.bottom - H - 2) / 5;
-    const int x0 = W / 2;
+    const int bw = std::max<int>(row.cx, (client.right - 2 * W) / 3);
+    int r = (client.bottom - H - 2) / 5;
+    if (r + 2 * bh + bh / 3 > client.bottom)
+        r = (client.bottom - 2 * bh - bh / 3) / 2;
     m_prevIndex = m_factory.AddButton(m_dialog, L"前検索", x0, r);
     m_nextIndex = m_factory.AddButton(m_dialog, L"次検索", 2 * x0 + bw, r);
     m_cancelIndex = m_factory.AddButton(m_dialog, L"キャンセル", 3 * x0 + 2 * bw, r);
     m_arrangeIndex = m_factory.AddButton(m_dialog, L"ウインドウを並べる", x0, r + bh + bh / 3);
     for (int index : {m_prevIndex, m_nextIndex, m_cancelIndex})
         m_factory.Control(index)->Resize(bw, bh, TRUE);
-    m_factory.Control(m_arrangeIndex)->Resize(static_cast<int>(1.5 * bw), bh, TRUE);
+    m_factory.Control(m_arrangeIndex)->Resize(std::max<int>(arrange.cx, static_cast<int>(1.5 * bw)), bh, TRUE);
 }
 
 HWND DialogCompare_CL::ButtonWindow(int index) const
@@ -113,12 +124,19 @@ bool DialogCompare_CL::RunSearch(UINT_PTR selector, int fromCaret, const wchar_t
         return false;
     MainProgress_CL progress(m_pMainWindow, slot);
     progress.SetTitle(title);
+    progress.SetJobSlot(&m_pView->m_pJobThread);
     // With the view's worker flag set, nothing on this thread reads or moves the document
-    // while the worker reads it, and other programs' frames wait or are refused.
+    // while the worker reads it, and other programs' frames wait or are refused. The progress
+    // dialog disables only the bar, its owner: the main window, and with it the dump view,
+    // takes no input either until the search has ended.
+    HWND mainWindow = m_pMainWindow->Window();
+    const bool wasDisabled = EnableWindow(mainWindow, FALSE) != FALSE;
     m_pView->RunFileJob([&]() -> HRESULT {
         progress.Run(0, 0, m_dialog, selector, static_cast<UINT_PTR>(fromCaret));
         return 0;
     });
+    if (!wasDisabled)
+        EnableWindow(mainWindow, TRUE);
     *result = progress.m_Result;
     return true;
 }

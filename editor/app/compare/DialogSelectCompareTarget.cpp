@@ -55,7 +55,7 @@ const wchar_t* DialogSelectCompareTarget_CL::Refusal() const
     const InstanceRegistry_ST* registry = g_SaveData.registry;
     if (g_SaveData.ownRecord && (g_SaveData.ownRecord->flags & INSTANCE_FLAG_COMPARING))
         return ALREADY_COMPARING;
-    if (registry && registry->compareSelecting)
+    if (registry && IsCompareSelecting(*registry))
         return OTHER_SELECTING;
     // The registry's two exchange blocks serve one comparison at a time.
     if (registry && ComparePartner_CL::AnotherIsComparing(*registry, g_SaveData.ownRecord))
@@ -73,7 +73,7 @@ void DialogSelectCompareTarget_CL::OnInitDialog()
     }
     if (g_SaveData.registry)
     {
-        g_SaveData.registry->compareSelecting = 1;
+        MarkCompareSelecting(*g_SaveData.registry, m_dialog);
         m_selecting = true;
     }
 
@@ -180,7 +180,7 @@ void DialogSelectCompareTarget_CL::StartCompare()
 void DialogSelectCompareTarget_CL::Close()
 {
     if (m_selecting && g_SaveData.registry)
-        g_SaveData.registry->compareSelecting = 0;
+        ClearCompareSelecting(*g_SaveData.registry);
     m_selecting = false;
     EndDialog(m_dialog, m_result);
 }

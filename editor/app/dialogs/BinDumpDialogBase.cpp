@@ -11,6 +11,9 @@
 namespace
 {
 const int64_t PREFILL_MAX_BYTES = 256;
+// The button column: its first button's top, the gap between its buttons, its bottom margin.
+const int COLUMN_TOP = 6;
+const int COLUMN_GAP = 8;
 }
 
 BinDumpDialogBase_CL::BinDumpDialogBase_CL(BinDumpModel_CL& view)
@@ -58,8 +61,47 @@ void BinDumpDialogBase_CL::Close(INT_PTR result)
 
 ClientLayout_ST BinDumpDialogBase_CL::FrameInUnits(const wchar_t* title, int widthUnits, int heightUnits)
 {
-    const SIZE unit = MeasureLayoutUnit();
-    return FrameInPixels(title, widthUnits * unit.cx, heightUnits * unit.cy);
+    const SIZE size = Units(widthUnits, heightUnits);
+    return FrameInPixels(title, size.cx, size.cy);
+}
+
+ClientLayout_ST BinDumpDialogBase_CL::FrameToHold(const wchar_t* title, SIZE minimum, int clientWidth,
+                                                  int clientHeight)
+{
+    // Minimise and maximise boxes take no room from the client area.
+    const SIZE size = WindowSizeToHold(minimum, clientWidth, clientHeight);
+    return FrameInPixels(title, size.cx, size.cy);
+}
+
+SIZE BinDumpDialogBase_CL::Units(int width, int height) const
+{
+    const SIZE unit = Unit();
+    return SIZE{width * unit.cx, height * unit.cy};
+}
+
+int BinDumpDialogBase_CL::PlaceButtonColumn(std::initializer_list<ControlBase_CL*> top, ControlBase_CL* bottom,
+                                            const ClientLayout_ST& layout, SIZE button)
+{
+    const int x = layout.width - layout.unitWidth / 2 - button.cx;
+    int y = COLUMN_TOP;
+    for (ControlBase_CL* control : top)
+    {
+        control->MoveTo(x, y);
+        y += button.cy + COLUMN_GAP;
+    }
+    bottom->MoveTo(x, layout.height - button.cy - COLUMN_TOP);
+    return x;
+}
+
+RECT BinDumpDialogBase_CL::ProvisionalInputRect(int left, int top) const
+{
+    const SIZE unit = Unit();
+    return RECT{left, top, left + 64 * unit.cx, top + 16 * unit.cy};
+}
+
+int BinDumpDialogBase_CL::ButtonColumnHeight(int topButtons, SIZE button)
+{
+    return COLUMN_TOP + topButtons * (button.cy + COLUMN_GAP) + button.cy + COLUMN_TOP;
 }
 
 ClientLayout_ST BinDumpDialogBase_CL::FrameInPixels(const wchar_t* title, int width, int height)

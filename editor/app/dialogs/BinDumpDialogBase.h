@@ -5,6 +5,7 @@
 // window that the document changed).
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "library/controls/ControlFactory.h"
@@ -16,6 +17,9 @@ class ControlBase_CL;
 class BinDumpDialogBase_CL : public SubClassDialogBase_CL
 {
 public:
+    // The least size of the dialogs' push buttons; they grow with their texts.
+    static constexpr SIZE BUTTON_MINIMUM = {96, 20};
+
     explicit BinDumpDialogBase_CL(BinDumpModel_CL& view);
     // WM_INITDIALOG builds the dialog (OnInitDialog); WM_COMMAND and WM_NOTIFY reach
     // OnCommand and OnNotify once it is built; the cancel button and WM_CLOSE end the dialog
@@ -38,6 +42,20 @@ protected:
     // pixels), centred on the owner. Returns the layout of the new client area.
     ClientLayout_ST FrameInUnits(const wchar_t* title, int widthUnits, int heightUnits);
     ClientLayout_ST FrameInPixels(const wchar_t* title, int width, int height);
+    // FrameInPixels with the window at least minimum (pixels), grown where the client area would
+    // be smaller than clientWidth x clientHeight.
+    ClientLayout_ST FrameToHold(const wchar_t* title, SIZE minimum, int clientWidth, int clientHeight);
+    // A window size in layout units, in pixels.
+    SIZE Units(int width, int height) const;
+    // The column of buttons along the right edge: the top ones stacked from y = 6, the last one
+    // at the bottom. Returns the column's x.
+    int PlaceButtonColumn(std::initializer_list<ControlBase_CL*> top, ControlBase_CL* bottom,
+                          const ClientLayout_ST& layout, SIZE button);
+    // The client height such a column needs with that many buttons at the top.
+    static int ButtonColumnHeight(int topButtons, SIZE button);
+    // Where a pattern input is made before the dialog knows its size: wide enough for any
+    // font, so that the input can tell the room it needs.
+    RECT ProvisionalInputRect(int left, int top) const;
 
     // The dialog receives the messages of the commands it runs until it ends.
     void TakeDialogOwner();

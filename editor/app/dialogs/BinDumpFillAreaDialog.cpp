@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 
 #include "editor/core/executor/CommandIds.h"
@@ -11,8 +12,9 @@
 
 namespace
 {
-const int BUTTON_WIDTH = 96;
-const int BUTTON_HEIGHT = 20;
+// The pattern input's distance from the client's left and bottom edges.
+const int INPUT_LEFT = 4;
+const int INPUT_BOTTOM = 4;
 }
 
 BinDumpFillAreaDialog_CL::BinDumpFillAreaDialog_CL(BinDumpModel_CL& view)
@@ -47,13 +49,18 @@ void BinDumpFillAreaDialog_CL::OnNotify(const NMHDR* header)
 bool BinDumpFillAreaDialog_CL::OnInitDialog()
 {
     TakeDialogOwner();
-    const ClientLayout_ST layout = FrameInUnits(L"敷き詰め", 28, 9);
-    const int W = layout.unitWidth;
-    const int buttonX = layout.width - W / 2 - BUTTON_WIDTH;
-    m_fillButton = AddSizedButton(L"敷き詰め", buttonX, 6, BUTTON_WIDTH, BUTTON_HEIGHT);
-    m_cancelButton = AddSizedButton(L"キャンセル", buttonX, layout.height - 26, BUTTON_WIDTH, BUTTON_HEIGHT);
-    m_input.Create(m_dialog, DisplayEncoding(), RECT{4, 0, buttonX - W / 2, layout.height - 4}, L"敷き詰め内容",
+    const SIZE unit = Unit();
+    const SIZE button = ButtonSizeFor({L"敷き詰め", L"キャンセル"}, BUTTON_MINIMUM);
+    m_fillButton = AddSizedButton(L"敷き詰め", 0, 0, button.cx, button.cy);
+    m_cancelButton = AddSizedButton(L"キャンセル", 0, 0, button.cx, button.cy);
+    m_input.Create(m_dialog, DisplayEncoding(), ProvisionalInputRect(INPUT_LEFT, 0), L"敷き詰め内容",
                    L"FillAreaHistory");
+    const SIZE input = m_input.RequiredSize();
+    const ClientLayout_ST layout =
+        FrameToHold(L"敷き詰め", Units(28, 9), INPUT_LEFT + input.cx + unit.cx / 2 + button.cx + unit.cx / 2,
+                    std::max<int>(input.cy + INPUT_BOTTOM, ButtonColumnHeight(1, button)));
+    const int buttonX = PlaceButtonColumn({m_fillButton}, m_cancelButton, layout, button);
+    m_input.Layout(INPUT_LEFT, 0, buttonX - unit.cx / 2, layout.height - INPUT_BOTTOM);
     m_input.SetTabTarget(m_fillButton->Window());
     m_input.OnTabChanged();
 

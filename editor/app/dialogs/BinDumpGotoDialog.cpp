@@ -1,5 +1,6 @@
 #include "editor/app/dialogs/BinDumpGotoDialog.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <string>
 
@@ -9,9 +10,11 @@
 
 namespace
 {
-const int BUTTON_WIDTH = 96;
-const int BUTTON_HEIGHT = 20;
 const DWORD ADDRESS_EDIT_STYLE = 0x11084;
+// The client's margin around the controls, and the radio buttons' indent in their group.
+const int MARGIN = 8;
+const int GROUP_LEFT = 4;
+const int RADIO_LEFT = 24;
 }
 
 BinDumpGotoDialog_CL::BinDumpGotoDialog_CL(BinDumpModel_CL& view) : BinDumpGotoDialog_CL(view, false, &view.m_GoToHex)
@@ -40,17 +43,15 @@ bool BinDumpGotoDialog_CL::OnInitDialog()
 {
     if (!m_relative)
     {
-        const ClientLayout_ST layout = FrameInUnits(L"指定したアドレスへ移動", 20, 7);
-        AddControls(layout, 8, 56, 38);
+        AddControls(L"指定したアドレスへ移動", Units(20, 7), MARGIN);
     }
     else
     {
-        const ClientLayout_ST layout = FrameInUnits(L"相対アドレスへ移動", 20, 8);
-        const int H = layout.unitHeight;
+        const int H = Unit().cy;
         wchar_t caretLine[64];
         swprintf(caretLine, 64, L"現在のカーソル位置: 0x%016llx", static_cast<unsigned long long>(m_view.m_Caret));
-        m_factory.AddStatic(m_dialog, caretLine, 8, H / 2);
-        AddControls(layout, H + 2 * (H / 2), 3 * (H / 2) + 3 * H, 3 * (H / 2) + 2 * H);
+        ControlBase_CL* caret = m_factory.Control(m_factory.AddStatic(m_dialog, caretLine, MARGIN, H / 2));
+        AddControls(L"相対アドレスへ移動", Units(20, 8), H / 2 + caret->GetWindowHeight() + H / 2);
     }
 
     const std::wstring prefill = SelectionHexText();
@@ -63,20 +64,45 @@ bool BinDumpGotoDialog_CL::OnInitDialog()
     return true;
 }
 
-void BinDumpGotoDialog_CL::AddControls(const ClientLayout_ST& layout, int rowY, int radioY, int groupY)
+void BinDumpGotoDialog_CL::AddControls(const wchar_t* title, SIZE minimum, int rowY)
 {
     HWND dialog = m_dialog;
-    // The label sits 2 pixels below the edit; in the go-to dialog "移動" sits 1 pixel above it.
-    const int labelY = rowY + 2;
-    const int buttonY = m_relative ? rowY : rowY - 1;
-    m_factory.AddStatic(dialog, L"アドレス:", 8, labelY);
-    m_addressEdit = m_factory.Control(m_factory.AddEdit(dialog, 16, 1, ADDRESS_EDIT_STYLE, 60, rowY));
+    const SIZE unit = Unit();
+    const SIZE button = ButtonSizeFor({L"移動", L"キャンセル"}, BUTTON_MINIMUM);
+    // Each control starts where the one before it ends, so that no text is covered whatever
+    // the font; the label sits 2 pixels below the edit's top.
+    ControlBase_CL* label = m_factory.Control(m_factory.AddStatic(dialog, L"アドレス:", MARGIN, rowY + 2));
+    const int editX = MARGIN + label->GetTextWidth(L"アドレス:") + unit.cx / 2;
+    m_addressEdit = m_factory.Control(m_factory.AddEdit(dialog, 16, 1, ADDRESS_EDIT_STYLE, editX, rowY));
     m_addressEdit->SetScaledFont(1.0);
-    m_moveButton = AddSizedButton(L"移動", layout.width - 104, buttonY, BUTTON_WIDTH, BUTTON_HEIGHT);
-    m_hexRadio = m_factory.Control(m_factory.AddRadioButton(dialog, L"16進数", 24, radioY, true));
-    m_decimalRadio = m_factory.Control(m_factory.AddRadioButton(dialog, L"10進数", 120, radioY, false));
-    m_factory.AddGroupBox(dialog, L"アドレス種別", 206, 48, 0, 4, groupY);
-    m_cancelButton = AddSizedButton(L"キャンセル", layout.width - 104, layout.height - 28, BUTTON_WIDTH, BUTTON_HEIGHT);
+    RECT edit = {0, 0, 0, 0};
+    GetWindowRect(m_addressEdit->Window(), &edit);
+    const int editRight = editX + (edit.right - edit.left);
+    const int rowBottom = rowY + std::max<int>(edit.bottom - edit.top, button.cy);
+    m_moveButton = AddSizedButton(L"移動", 0, 0, button.cx, button.cy);
+
+    // The radio buttons below the group's caption.
+    const int groupY = rowBottom + unit.cy / 2;
+    const int radioY = groupY + label->GetTextHeight(L"アドレス種別") + unit.cy / 4;
+    m_hexRadio = m_factory.Control(m_factory.AddRadioButton(dialog, L"16進数", RADIO_LEFT, radioY, true));
+    RECT hex = {0, 0, 0, 0};
+    GetWindowRect(m_hexRadio->Window(), &hex);
+    const int decimalX = RADIO_LEFT + (hex.right - hex.left) + unit.cx;
+    m_decimalRadio = m_factory.Control(m_factory.AddRadioButton(dialog, L"10進数", decimalX, radioY, false));
+    RECT decimal = {0, 0, 0, 0};
+    GetWindowRect(m_decimalRadio->Window(), &decimal);
+    const int groupRight = decimalX + (decimal.right - decimal.left) + unit.cx;
+    const int groupBottom = radioY + (decimal.bottom - decimal.top) + unit.cy / 2;
+    m_factory.AddGroupBox(dialog, L"アドレス種別", groupRight - GROUP_LEFT, groupBottom - groupY, 0, GROUP_LEFT, groupY);
+    m_cancelButton = AddSizedButton(L"キャンセル", 0, 0, button.cx, button.cy);
+
+    // Both buttons stand at the right edge; "キャンセル" in the bottom corner beside the group.
+    const int width = std::max<int>(editRight + unit.cx / 2 + button.cx + MARGIN, groupRight + unit.cx / 2 + button.cx + MARGIN);
+    const int height = std::max<int>(groupBottom + GROUP_LEFT, rowBottom + unit.cy / 2 + button.cy + MARGIN);
+    const ClientLayout_ST layout = FrameToHold(title, minimum, width, height);
+    // In the go-to dialog "移動" sits 1 pixel above the edit.
+    m_moveButton->MoveTo(layout.width - MARGIN - button.cx, m_relative ? rowY : rowY - 1);
+    m_cancelButton->MoveTo(layout.width - MARGIN - button.cx, layout.height - MARGIN - button.cy);
 }
 
 void BinDumpGotoDialog_CL::Move()

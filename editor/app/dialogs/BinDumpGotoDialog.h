@@ -37,8 +37,9 @@ private:
 
     bool OnInitDialog() override;
     void OnCommand(UINT id, WPARAM wParam, LPARAM lParam) override;
-    // The row of label, edit and "移動" starts at rowY, the radio buttons at radioY.
-    void AddControls(const ClientLayout_ST& layout, int rowY, int radioY, int groupY);
+    // Creates the row of label, edit and "移動", the radix group and "キャンセル", the row at
+    // rowY, and sizes the dialog to hold them (at least minimum).
+    void AddControls(const wchar_t* title, SIZE minimum, int rowY);
     void Move();
     LRESULT OnEditMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -1,10 +1,17 @@
 #include "editor/app/dialogs/BinDumpInputTextDialog.h"
 
+#include <algorithm>
 #include <string>
 
 #include "editor/core/executor/CommandIds.h"
 #include "editor/core/viewmodel/BinDumpModel.h"
 #include "library/controls/ComboBox.h"
+
+namespace
+{
+// The group box's distance from the client's edges.
+const int GROUP_MARGIN = 4;
+}
 
 BinDumpInputTextDialog_CL::BinDumpInputTextDialog_CL(BinDumpModel_CL& view)
     : BinDumpDialogBase_CL(view),
@@ -23,24 +30,44 @@ void BinDumpInputTextDialog_CL::OnCommand(UINT id, WPARAM, LPARAM)
 bool BinDumpInputTextDialog_CL::OnInitDialog()
 {
     TakeDialogOwner();
-    const ClientLayout_ST layout = FrameInUnits(L"テキストの入力", 28, 9);
-    const int W = layout.unitWidth;
-    const int H = layout.unitHeight;
-    const int cw = layout.width;
-    const int ch = layout.height;
-    const int bx = cw - W / 2 - 6 * W;
+    const SIZE unit = Unit();
+    const int W = unit.cx;
+    const int H = unit.cy;
+    const SIZE button = ButtonSizeFor({L"テキスト入力", L"キャンセル"}, Units(6, 1));
     HWND dialog = m_dialog;
 
-    m_textEdit = m_factory.Control(m_factory.AddEdit(dialog, 1, 1, ControlFactory_CL::EDIT_STYLE_MULTILINE, W / 2 + 4, H + 4));
-    m_textEdit->Resize((bx - 8) - (W / 2 + 4) - W / 2, ch - 2 * H - 16, TRUE);
-    m_factory.AddStatic(dialog, L"文字エンコードタイプ :", W / 2 + 4, ch - H - 6);
-    m_encodingCombo = m_factory.ControlAs<ComboBox_CL>(m_factory.AddComboBox(dialog, 12, 20, 0, 7 * W + W / 2, ch - H - 10));
+    // Created first, placed once the dialog has the size their texts need.
+    m_textEdit = m_factory.Control(m_factory.AddEdit(dialog, 1, 1, ControlFactory_CL::EDIT_STYLE_MULTILINE, 0, 0));
+    ControlBase_CL* label = m_factory.Control(m_factory.AddStatic(dialog, L"文字エンコードタイプ :", 0, 0));
+    m_encodingCombo = m_factory.ControlAs<ComboBox_CL>(m_factory.AddComboBox(dialog, 12, 20, 0, 0, 0));
     for (int i = 0; i < TEXT_ENCODING_COUNT; ++i)
         m_encodingCombo->AddItem(m_encoders.Encoder(i)->Name(), 0);
     SendMessageW(m_encodingCombo->Window(), CB_SETCURSEL, static_cast<WPARAM>(DisplayEncoding()), 0);
-    m_inputButton = AddSizedButton(L"テキスト入力", bx, 6, 6 * W, H);
-    m_cancelButton = AddSizedButton(L"キャンセル", bx, ch - H - 6, 6 * W, H);
-    m_factory.AddGroupBox(dialog, L"入力文字列", bx - 8, ch - 8, 0, 4, 4);
+    m_inputButton = AddSizedButton(L"テキスト入力", 0, 0, button.cx, button.cy);
+    m_cancelButton = AddSizedButton(L"キャンセル", 0, 0, button.cx, button.cy);
+    ControlBase_CL* group = m_factory.Control(m_factory.AddGroupBox(dialog, L"入力文字列", 0, 0, 0, GROUP_MARGIN, GROUP_MARGIN));
+
+    // Inside the group: the edit below the caption, the encoding row along the bottom.
+    const int left = W / 2 + GROUP_MARGIN;
+    const int editTop = std::max(H + GROUP_MARGIN, GROUP_MARGIN + group->GetTextHeight(L"入力文字列") + GROUP_MARGIN / 2);
+    RECT combo = {0, 0, 0, 0};
+    GetWindowRect(m_encodingCombo->Window(), &combo);
+    const int comboWidth = combo.right - combo.left;
+    const int comboHeight = combo.bottom - combo.top;
+    const int comboX = std::max(7 * W + W / 2, left + label->GetTextWidth(L"文字エンコードタイプ :") + W / 2);
+    const int groupRight = comboX + comboWidth + W / 2;
+    const int rowHeight = comboHeight + H / 2 + GROUP_MARGIN;
+    const ClientLayout_ST layout =
+        FrameToHold(L"テキストの入力", Units(28, 9), groupRight + GROUP_MARGIN + W / 2 + button.cx + W / 2,
+                    std::max(editTop + 2 * H + H / 2 + rowHeight, ButtonColumnHeight(1, button)));
+    const int ch = layout.height;
+    const int bx = PlaceButtonColumn({m_inputButton}, m_cancelButton, layout, button);
+    group->Resize(bx - 2 * GROUP_MARGIN, ch - 2 * GROUP_MARGIN, TRUE);
+    const int comboY = ch - rowHeight;
+    m_encodingCombo->MoveTo(comboX, comboY);
+    label->MoveTo(left, comboY + (comboHeight - label->GetWindowHeight()) / 2);
+    m_textEdit->MoveTo(left, editTop);
+    m_textEdit->Resize((bx - 2 * GROUP_MARGIN) - left - W / 2, comboY - H / 2 - editTop, TRUE);
 
     SetFocus(m_textEdit->Window());
     return false;

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 
 #include "editor/app/dialogs/BinDumpReplaceModeDialog.h"
@@ -13,8 +14,9 @@
 
 namespace
 {
-const int BUTTON_WIDTH = 96;
-const int BUTTON_HEIGHT = 20;
+// The pattern inputs' distance from the client's left edge, and below each input.
+const int INPUT_LEFT = 4;
+const int INPUT_BOTTOM = 4;
 }
 
 void ShowReplaceCount(HWND owner, int64_t count)
@@ -78,21 +80,31 @@ void BinDumpReplaceDialog_CL::OnNotify(const NMHDR* header)
 bool BinDumpReplaceDialog_CL::OnInitDialog()
 {
     TakeDialogOwner();
-    const ClientLayout_ST layout = FrameInUnits(L"置換え", 28, 18);
-    const int W = layout.unitWidth;
-    const int buttonX = layout.width - W / 2 - BUTTON_WIDTH;
-    m_previousButton = AddSizedButton(L"前検索(↑)", buttonX, 6, BUTTON_WIDTH, BUTTON_HEIGHT);
-    m_nextButton = AddSizedButton(L"次検索(↓)", buttonX, 34, BUTTON_WIDTH, BUTTON_HEIGHT);
-    m_replaceAllButton = AddSizedButton(L"全置換え", buttonX, 62, BUTTON_WIDTH, BUTTON_HEIGHT);
-    m_cancelButton = AddSizedButton(L"キャンセル", buttonX, layout.height - 26, BUTTON_WIDTH, BUTTON_HEIGHT);
-
-    const int half = layout.height / 2;
-    const int right = buttonX - W / 2;
+    const SIZE unit = Unit();
+    const SIZE button = ButtonSizeFor({L"前検索(↑)", L"次検索(↓)", L"全置換え", L"キャンセル"}, BUTTON_MINIMUM);
+    m_previousButton = AddSizedButton(L"前検索(↑)", 0, 0, button.cx, button.cy);
+    m_nextButton = AddSizedButton(L"次検索(↓)", 0, 0, button.cx, button.cy);
+    m_replaceAllButton = AddSizedButton(L"全置換え", 0, 0, button.cx, button.cy);
+    m_cancelButton = AddSizedButton(L"キャンセル", 0, 0, button.cx, button.cy);
     const int encoding = DisplayEncoding();
-    m_searchInput.Create(m_dialog, encoding, RECT{4, 0, right, layout.height - half - 4}, L"検索内容",
-                         L"SearchHistory");
-    m_replacementInput.Create(m_dialog, encoding, RECT{4, half, right, layout.height - 4}, L"置換え内容",
-                              L"ReplaceHistory");
+    const RECT provisional = ProvisionalInputRect(INPUT_LEFT, 0);
+    m_searchInput.Create(m_dialog, encoding, provisional, L"検索内容", L"SearchHistory");
+    m_replacementInput.Create(m_dialog, encoding, provisional, L"置換え内容", L"ReplaceHistory");
+
+    // Each input takes half the client height; the dialog grows where its font needs more.
+    const SIZE search = m_searchInput.RequiredSize();
+    const SIZE replacement = m_replacementInput.RequiredSize();
+    const int inputWidth = std::max<int>(search.cx, replacement.cx);
+    const int inputHeight = std::max<int>(search.cy, replacement.cy) + INPUT_BOTTOM;
+    const ClientLayout_ST layout =
+        FrameToHold(L"置換え", Units(28, 18), INPUT_LEFT + inputWidth + unit.cx / 2 + button.cx + unit.cx / 2,
+                    std::max(2 * inputHeight, ButtonColumnHeight(3, button)));
+    const int buttonX =
+        PlaceButtonColumn({m_previousButton, m_nextButton, m_replaceAllButton}, m_cancelButton, layout, button);
+    const int half = layout.height / 2;
+    const int right = buttonX - unit.cx / 2;
+    m_searchInput.Layout(INPUT_LEFT, 0, right, layout.height - half - INPUT_BOTTOM);
+    m_replacementInput.Layout(INPUT_LEFT, half, right, layout.height - INPUT_BOTTOM);
     m_searchInput.SetTabTarget(m_replacementInput.PatternCombo()->Window());
     m_replacementInput.SetTabTarget(m_previousButton->Window());
     m_searchInput.OnTabChanged();

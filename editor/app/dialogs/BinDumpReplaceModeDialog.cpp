@@ -6,10 +6,10 @@
 
 namespace
 {
-const int BAR_WIDTH = 410;
-const int BAR_HEIGHT = 56;
-const int BUTTON_WIDTH = 96;
-const int BUTTON_HEIGHT = 20;
+// The least window size; it grows with the buttons.
+const SIZE BAR_MINIMUM = {410, 56};
+// Around and between the buttons.
+const int BAR_MARGIN = 4;
 }
 
 BinDumpReplaceModeDialog_CL::BinDumpReplaceModeDialog_CL(BinDumpModel_CL& view)
@@ -33,11 +33,15 @@ void BinDumpReplaceModeDialog_CL::OnCommand(UINT id, WPARAM, LPARAM)
 bool BinDumpReplaceModeDialog_CL::OnInitDialog()
 {
     TakeDialogOwner();
-    FrameInPixels(m_view.m_Direction == 0 ? L"後方置き換え(↑)" : L"前方置き換え(↓)", BAR_WIDTH, BAR_HEIGHT);
-    m_replaceButton = AddSizedButton(L"置き換え実行", 4, 4, BUTTON_WIDTH, BUTTON_HEIGHT);
-    m_skipButton = AddSizedButton(L"スキップ", 104, 4, BUTTON_WIDTH, BUTTON_HEIGHT);
-    m_replaceAllButton = AddSizedButton(L"一括置き換え", 204, 4, BUTTON_WIDTH, BUTTON_HEIGHT);
-    m_cancelButton = AddSizedButton(L"キャンセル", 304, 4, BUTTON_WIDTH, BUTTON_HEIGHT);
+    const wchar_t* const texts[] = {L"置き換え実行", L"スキップ", L"一括置き換え", L"キャンセル"};
+    const SIZE button = ButtonSizeFor({texts[0], texts[1], texts[2], texts[3]}, BUTTON_MINIMUM);
+    const int step = button.cx + BAR_MARGIN;
+    FrameToHold(m_view.m_Direction == 0 ? L"後方置き換え(↑)" : L"前方置き換え(↓)", BAR_MINIMUM,
+                BAR_MARGIN + 4 * step, button.cy + 2 * BAR_MARGIN);
+    m_replaceButton = AddSizedButton(texts[0], BAR_MARGIN, BAR_MARGIN, button.cx, button.cy);
+    m_skipButton = AddSizedButton(texts[1], BAR_MARGIN + step, BAR_MARGIN, button.cx, button.cy);
+    m_replaceAllButton = AddSizedButton(texts[2], BAR_MARGIN + 2 * step, BAR_MARGIN, button.cx, button.cy);
+    m_cancelButton = AddSizedButton(texts[3], BAR_MARGIN + 3 * step, BAR_MARGIN, button.cx, button.cy);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <cwctype>
 
@@ -73,19 +74,20 @@ void BinDumpSaveDumpImageDialog_CL::OnCommand(UINT id, WPARAM, LPARAM)
 bool BinDumpSaveDumpImageDialog_CL::OnInitDialog()
 {
     TakeDialogOwner();
-    const ClientLayout_ST layout = FrameInUnits(L"ダンプイメージの保存", 36, 15);
-    AddControls(layout);
+    AddControls();
     FillEntries();
     SetFocus(m_startEdit->Window());
     return false;
 }
 
-void BinDumpSaveDumpImageDialog_CL::AddControls(const ClientLayout_ST& layout)
+void BinDumpSaveDumpImageDialog_CL::AddControls()
 {
     HWND dialog = m_dialog;
     ControlFactory_CL& f = m_factory;
-    const int W = layout.unitWidth;
-    const int H = layout.unitHeight;
+    const SIZE unit = Unit();
+    const int W = unit.cx;
+    const int H = unit.cy;
+    const SIZE button = ButtonSizeFor({L"出力開始", L"キャンセル"}, Units(6, 1));
     const int64_t size = m_view.GetAction() ? m_view.GetAction()->GetSize() : 0;
     int64_t selectionStart = 0;
     int64_t selectionLength = 0;
@@ -104,15 +106,9 @@ void BinDumpSaveDumpImageDialog_CL::AddControls(const ClientLayout_ST& layout)
     const int spacer = f.AddStatic(dialog, L"\x3000", 0, 0);
     const int encodingLabel = f.AddStatic(dialog, L"出力ファイルエンコードタイプ :", 0, 0);
     const int encodingCombo = f.AddComboBox(dialog, 12, 20, 0, 0, 0);
-    const int buttonX = layout.width - W / 2 - 6 * W;
-    m_startButton = AddSizedButton(L"出力開始", buttonX, 6, 6 * W, H);
-    m_cancelButton = AddSizedButton(L"キャンセル", buttonX, layout.height - H - 6, 6 * W, H);
-    const int group = f.AddGroupBox(dialog, L"出力範囲 / 出力ファイル文字コード", 0, 0, 0, 8, 4 * H - H);
-
-    const int pathStack[] = {pathLabel, pathEdit, -1};
-    f.StackVertically(pathStack, 8, 4);
-    const int rangeStack[] = {whole, startLabel, startEdit, endLabel, endEdit, spacer, encodingLabel, encodingCombo, -1};
-    f.StackVertically(rangeStack, 16, 4 * H);
+    m_startButton = AddSizedButton(L"出力開始", 0, 0, button.cx, button.cy);
+    m_cancelButton = AddSizedButton(L"キャンセル", 0, 0, button.cx, button.cy);
+    const int group = f.AddGroupBox(dialog, L"出力範囲 / 出力ファイル文字コード", 0, 0, 0, 0, 0);
 
     m_pathEdit = f.Control(pathEdit);
     m_browseButton = f.Control(browse);
@@ -124,20 +120,41 @@ void BinDumpSaveDumpImageDialog_CL::AddControls(const ClientLayout_ST& layout)
     m_endEdit = f.Control(endEdit);
     m_encodingCombo = f.ControlAs<ComboBox_CL>(encodingCombo);
 
-    RECT edit = {};
-    GetWindowRect(m_pathEdit->Window(), &edit);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&edit), 2);
+    const int pathStack[] = {pathLabel, pathEdit, -1};
+    f.StackVertically(pathStack, 8, 4);
+    const RECT edit = RectOf(m_pathEdit);
     m_browseButton->MoveTo(edit.right + 4, edit.top);
-    RECT radio = {};
-    GetWindowRect(m_wholeRadio->Window(), &radio);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&radio), 2);
+    // The range group starts 4 units down, or below the path row where the font needs more;
+    // its controls below its caption.
+    GroupBox_CL* box = f.ControlAs<GroupBox_CL>(group);
+    const int groupY = std::max<int>(4 * H - H, std::max<int>(edit.bottom, RectOf(m_browseButton).bottom) + H / 2);
+    box->MoveTo(8, groupY);
+    const int rangeY = std::max<int>(4 * H, groupY + box->GetTextHeight(L"出力範囲 / 出力ファイル文字コード") + 4);
+    const int rangeStack[] = {whole, startLabel, startEdit, endLabel, endEdit, spacer, encodingLabel, encodingCombo, -1};
+    f.StackVertically(rangeStack, 16, rangeY);
+    const RECT radio = RectOf(m_wholeRadio);
     m_rangeRadio->MoveTo(radio.right + W, radio.top);
 
     // The group box grows around the range and encoding controls.
-    GroupBox_CL* box = f.ControlAs<GroupBox_CL>(group);
     for (int index : {whole, range, startLabel, startEdit, endLabel, endEdit, encodingLabel, encodingCombo})
         box->IncludeChild(f.Control(index));
-    box->Resize(box->RequiredWidth() + 8, box->RequiredHeight() + 8, TRUE);
+    box->Resize(std::max(box->RequiredWidth(), box->GetTextWidth(L"出力範囲 / 出力ファイル文字コード") + 2 * W) + 8,
+                box->RequiredHeight() + 8, TRUE);
+
+    // The buttons stand right of the path row and of the group.
+    const RECT groupRect = RectOf(box);
+    const int contentRight = std::max<int>(RectOf(m_browseButton).right, groupRect.right);
+    const ClientLayout_ST layout = FrameToHold(L"ダンプイメージの保存", Units(36, 15), contentRight + W / 2 + button.cx + W / 2,
+                                               std::max<int>(groupRect.bottom + 8, ButtonColumnHeight(1, button)));
+    PlaceButtonColumn({m_startButton}, m_cancelButton, layout, button);
+}
+
+RECT BinDumpSaveDumpImageDialog_CL::RectOf(const ControlBase_CL* control) const
+{
+    RECT rect = {0, 0, 0, 0};
+    GetWindowRect(control->Window(), &rect);
+    MapWindowPoints(nullptr, m_dialog, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
 }
 
 void BinDumpSaveDumpImageDialog_CL::FillEntries()

@@ -32,7 +32,10 @@ public:
 private:
     bool OnInitDialog() override;
     void OnCommand(UINT id, WPARAM wParam, LPARAM lParam) override;
-    void AddControls(const ClientLayout_ST& layout);
+    // Creates the controls and sizes the dialog to hold them.
+    void AddControls();
+    // A control's window rectangle in the dialog's client coordinates.
+    RECT RectOf(const ControlBase_CL* control) const;
     void FillEntries();
     std::wstring ProposedPath() const;
     void Browse();

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "editor/core/executor/CommandIds.h"
 #include "editor/core/keys/KeyTable.h"
 #include "editor/core/viewmodel/BinDumpModel.h"
@@ -10,8 +12,9 @@
 
 namespace
 {
-const int BUTTON_WIDTH = 96;
-const int BUTTON_HEIGHT = 20;
+// The pattern input's distance from the client's left and bottom edges.
+const int INPUT_LEFT = 4;
+const int INPUT_BOTTOM = 4;
 const char* const SEARCH_VOICE = "edit_search2";
 }
 
@@ -66,15 +69,20 @@ void BinDumpSearchDialog_CL::OnNotify(const NMHDR* header)
 bool BinDumpSearchDialog_CL::OnInitDialog()
 {
     TakeDialogOwner();
-    const ClientLayout_ST layout = FrameInUnits(m_title, 28, 9);
-    const int W = layout.unitWidth;
-    const int buttonX = layout.width - W / 2 - BUTTON_WIDTH;
-    m_previousButton = AddSizedButton(L"前検索(↑)", buttonX, 6, BUTTON_WIDTH, BUTTON_HEIGHT);
-    m_nextButton = AddSizedButton(L"次検索(↓)", buttonX, 34, BUTTON_WIDTH, BUTTON_HEIGHT);
-    m_cancelButton = AddSizedButton(L"キャンセル", buttonX, layout.height - 26, BUTTON_WIDTH, BUTTON_HEIGHT);
+    const SIZE unit = Unit();
+    const SIZE button = ButtonSizeFor({L"前検索(↑)", L"次検索(↓)", L"キャンセル"}, BUTTON_MINIMUM);
+    m_previousButton = AddSizedButton(L"前検索(↑)", 0, 0, button.cx, button.cy);
+    m_nextButton = AddSizedButton(L"次検索(↓)", 0, 0, button.cx, button.cy);
+    m_cancelButton = AddSizedButton(L"キャンセル", 0, 0, button.cx, button.cy);
+    m_input.Create(m_dialog, DisplayEncoding(), ProvisionalInputRect(INPUT_LEFT, 0), L"検索内容", L"SearchHistory");
 
-    const RECT area = {4, 0, buttonX - W / 2, layout.height - 4};
-    m_input.Create(m_dialog, DisplayEncoding(), area, L"検索内容", L"SearchHistory");
+    // The dialog grows where its font needs more room than 28 x 9 units.
+    const SIZE input = m_input.RequiredSize();
+    const ClientLayout_ST layout =
+        FrameToHold(m_title, Units(28, 9), INPUT_LEFT + input.cx + unit.cx / 2 + button.cx + unit.cx / 2,
+                    std::max<int>(input.cy + INPUT_BOTTOM, ButtonColumnHeight(2, button)));
+    const int buttonX = PlaceButtonColumn({m_previousButton, m_nextButton}, m_cancelButton, layout, button);
+    m_input.Layout(INPUT_LEFT, 0, buttonX - unit.cx / 2, layout.height - INPUT_BOTTOM);
     m_input.SetTabTarget(m_previousButton->Window());
     m_input.OnTabChanged();
 

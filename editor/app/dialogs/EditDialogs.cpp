@@ -29,6 +29,8 @@ void RunSearchDialog(BinDump_CL& view, bool mismatch, const VoicePlayer& playVoi
     BinDumpMisMatchSearchDialog_CL mismatchSearch(view);
     BinDumpSearchDialog_CL& dialog = mismatch ? mismatchSearch : search;
     dialog.SetVoicePlayer(playVoice);
+    // The keys assigned to searching again work in the dialog with the editor's own key map.
+    dialog.SetKeyTable(&view.GetKeyConverter().Table());
     RunOverView(dialog, view);
 }
 

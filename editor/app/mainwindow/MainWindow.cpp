@@ -212,10 +212,26 @@ void MainWindow_CL::OnSize(UINT, int, int)
         }
     }
     SplitFrame_CL::MovePanes(panes, HWND_BOTTOM);
+    LayoutStatusParts();
+}
 
+void MainWindow_CL::LayoutStatusParts()
+{
+    if (!m_statusBar.Window())
+        return;
+    RECT client;
+    ::GetClientRect(m_window, &client);
     const int u = m_clientLayout.unitWidth;
+    // A part is 8, 5 and 5 units wide, or as wide as its text and a unit of margin; the last
+    // one also holds the size grip. The caret part takes what is left.
+    auto width = [&](int part, int units) {
+        return std::max(units * u, m_statusBar.GetTextWidth(m_statusBar.GetPartText(part).c_str()) + u);
+    };
+    const int mode = std::max(5 * u, width(3, 0) + GetSystemMetrics(SM_CXVSCROLL));
+    const int encoding = width(2, 5);
+    const int size = width(1, 8);
     const int right = client.right;
-    m_statusBar.SetParts({right - 18 * u, right - 10 * u, right - 5 * u, -1});
+    m_statusBar.SetParts({right - mode - encoding - size, right - mode - encoding, right - mode, -1});
 }
 
 void MainWindow_CL::OnPaint()
@@ -292,6 +308,7 @@ void MainWindow_CL::UpdateStatusBar()
         show(part, g_SaveData.statusTexts[part]);
     if (!m_chordStatusShown)
         show(3, InputModeText());
+    LayoutStatusParts();
 }
 
 void MainWindow_CL::RefreshWatchList()

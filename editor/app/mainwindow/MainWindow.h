@@ -5,11 +5,12 @@
 //
 // Its sources are split by concern: MainWindow.cpp (construction, creation, layout, toolbar
 // and status bar), MainWindowProc.cpp (window procedure, command dispatch, menu and toolbar
-// states), MainWindowClose.cpp (closing), MainWindowView.cpp (the document through the dump
-// view, and what other programs ask of it), MainWindowFiles.cpp (opening, saving, save as and
-// the watch-data files), MainWindowEditDialogs.cpp (the editing dialogs' commands),
-// MainWindowPrint.cpp (the print commands), MainWindowSettings.cpp (the settings and version
-// sheets), MainWindowCompare.cpp (comparing with another editor).
+// states, requests held while a job runs), MainWindowClose.cpp (closing, the end of the
+// session), MainWindowView.cpp (the document through the dump view, and what other programs
+// ask of it), MainWindowFiles.cpp (opening, saving, save as and the watch-data files),
+// MainWindowEditDialogs.cpp (the editing dialogs' commands), MainWindowPrint.cpp (the print
+// commands), MainWindowSettings.cpp (the settings and version sheets), MainWindowCompare.cpp
+// (comparing with another editor).
 #include <windows.h>
 #include <shellapi.h>
 
@@ -19,6 +20,7 @@
 #include <string>
 
 #include "editor/app/mainwindow/CommandStates.h"
+#include "editor/app/mainwindow/HeldRequests.h"
 #include "editor/app/messages/EditorMessageTarget.h"
 #include "editor/app/messages/MyWmCopyDataHelper.h"
 #include "editor/core/keys/KeyAssignModel.h"
@@ -48,6 +50,8 @@ constexpr int MAIN_TOOLBAR_BUTTONS_MAX = 32;
 // Hides the window until the end voice has played, then closes it.
 constexpr UINT_PTR TIMER_CLOSE_AFTER_SOUND = 12345678;
 constexpr UINT CLOSE_AFTER_SOUND_MS = 500;
+// Posted to itself: the requests kept while a job ran are posted again if it has ended.
+constexpr UINT UM_RUN_HELD_REQUESTS = 0x510;
 
 class MainWindow_CL : public MainWindowBase_CL, public EditorMessageTarget_IF
 {
@@ -70,6 +74,8 @@ public:
     // refreshes the status bar.
     void UpdateCommandStates();
     void UpdateStatusBar();
+    // Sizes the status bar's parts to the design's units, or wider where their texts need it.
+    void LayoutStatusParts();
     // The text column's encoder (0-11): menu check mark, setting, status bar.
     void SetEncoding(int index);
     void ToggleReadOnly(int flag);
@@ -107,6 +113,10 @@ public:
     void FindPrevDifference(MainProgress_CL* progress, int slot);
     void FindNextDifference(MainProgress_CL* progress, int slot, bool fromCaret);
 
+    // While a job uses the document, keeps the message for the window (the main window or
+    // the compare bar) until the job has ended, and answers true; false when none runs.
+    bool HoldWhileJobRuns(HWND target, UINT message, WPARAM wParam, LPARAM lParam);
+
     // EditorMessageTarget_IF: what other programs' messages do here.
     bool IsWorkerRunning() override;
     HWND GetMainWindowHandle() override { return m_window; }
@@ -130,8 +140,8 @@ protected:
     // key and toolbar pages applied changes.
     virtual INT_PTR RunSettingsSheet(bool* keysApplied, bool* toolbarApplied);
     virtual void OnVersionCommand();
-    // Plays a random theme voice of the group (no time-of-day variant).
-    virtual void PlayVoice(const char* group);
+    // Plays the theme voice of that name (no time-of-day variant): the voice of a command.
+    virtual void PlayVoice(const char* name);
     // True while the end voice still plays.
     virtual bool IsVoicePlaying();
     virtual void WaitForVoice();
@@ -154,6 +164,19 @@ private:
     void OnEraseBackground(HDC dc);
     void OnDropFiles(HDROP drop);
     void OnCloseTimer(UINT_PTR timer);
+    // The save question of closing and of the end of the session: false when the document
+    // must stay (Cancel, or a save that failed or was cancelled).
+    bool AskToSaveChanges();
+    // What closing leaves behind: the window's place and split for the next start, the
+    // document closed, a comparison ended.
+    void EndDocument();
+    // The end of the session waits for a running job, then asks as closing does.
+    LRESULT OnQueryEndSession();
+    void OnEndSession(bool ending);
+    // Closes, commands from the menu and the toolbar, and dropped files wait while a job runs.
+    bool HoldsRequest(UINT message, LPARAM lParam) const;
+    // Posts UM_RUN_HELD_REQUESTS once while requests wait.
+    void ScheduleHeldRequests();
     void OnBinDumpNotify(WPARAM command, LPARAM result);
     // Runs a command in the dump view's executor, unless the view has just handed it back.
     void RunInView(int command);
@@ -193,4 +216,6 @@ private:
     // The command the dump view reported as not handled, while it runs here: it must not be
     // handed back to the view.
     int m_returnedByView = 0;
+    HeldRequests_CL m_heldRequests;
+    bool m_heldRequestsPosted = false;
 };

@@ -1,5 +1,7 @@
-// Closing the main window: the save question, the window state kept for the next start,
-// and the wait for the theme's end voice.
+// Closing the main window and the end of the session: the save question, the window state
+// kept for the next start, and the wait for the theme's end voice. A close that arrives while
+// a job uses the document waits for the job (see HeldRequests_CL); the end of the session,
+// which cannot wait in a queue, holds the system's answer until the job's worker has ended.
 #include "editor/app/mainwindow/MainWindow.h"
 
 #include <string>
@@ -18,19 +20,36 @@ bool MainWindow_CL::OnClose()
 {
     if (m_closeWithoutAsking)
         return true;
-    if (IsDocumentModified())
+    if (!AskToSaveChanges())
+        return false;
+    m_theme.PlayRandomVoice("app_end", false);
+    EndDocument();
+    if (IsVoicePlaying())
     {
-        std::wstring question = L"\"" + g_SaveData.GetDocumentName() + L"\"への変更を保存しますか？";
-        if (question.size() >= SAVE_QUESTION_CHARS)
-            question.resize(SAVE_QUESTION_CHARS - 1);
-        const int answer = ShowMessageBox(m_window, question.c_str(), EDITOR_NAME, MB_YESNOCANCEL | MB_ICONWARNING);
-        if (answer == IDCANCEL)
-            return false;
-        // A save that fails or is cancelled keeps the window and the document as they are.
-        if (answer == IDYES && Save() != 0)
-            return false;
+        ShowWindow(m_window, SW_HIDE);
+        m_closeTimerRunning = SetTimer(m_window, TIMER_CLOSE_AFTER_SOUND, CLOSE_AFTER_SOUND_MS, nullptr) != 0;
+        // Without the timer nothing would ever close the hidden window.
+        return !m_closeTimerRunning;
     }
-    PlayVoice("app_end");
+    return true;
+}
+
+bool MainWindow_CL::AskToSaveChanges()
+{
+    if (!IsDocumentModified())
+        return true;
+    std::wstring question = L"\"" + g_SaveData.GetDocumentName() + L"\"への変更を保存しますか？";
+    if (question.size() >= SAVE_QUESTION_CHARS)
+        question.resize(SAVE_QUESTION_CHARS - 1);
+    const int answer = ShowMessageBox(m_window, question.c_str(), EDITOR_NAME, MB_YESNOCANCEL | MB_ICONWARNING);
+    if (answer == IDCANCEL)
+        return false;
+    // A save that fails or is cancelled keeps the window and the document as they are.
+    return answer != IDYES || Save() == 0;
+}
+
+void MainWindow_CL::EndDocument()
+{
     if (!IsIconic(m_window) && !IsZoomed(m_window))
     {
         RECT rect;
@@ -40,14 +59,28 @@ bool MainWindow_CL::OnClose()
     }
     CloseDocument();
     g_SaveData.EndCompare();
-    if (IsVoicePlaying())
-    {
-        ShowWindow(m_window, SW_HIDE);
-        m_closeTimerRunning = SetTimer(m_window, TIMER_CLOSE_AFTER_SOUND, CLOSE_AFTER_SOUND_MS, nullptr) != 0;
-        // Without the timer nothing would ever close the hidden window.
-        return !m_closeTimerRunning;
-    }
-    return true;
+}
+
+LRESULT MainWindow_CL::OnQueryEndSession()
+{
+    // The system waits for the answer: the session ends no sooner than a running job, which
+    // may be writing the file.
+    if (m_dumpView)
+        m_dumpView->WaitForJobThread();
+    return AskToSaveChanges() ? TRUE : FALSE;
+}
+
+void MainWindow_CL::OnEndSession(bool ending)
+{
+    if (!ending)
+        return;
+    // The process may be ended as soon as this returns: the document is closed here (which
+    // removes its work copy), once no job uses it.
+    if (m_dumpView)
+        m_dumpView->WaitForJobThread();
+    EndDocument();
+    m_closeWithoutAsking = 1;
+    PostMessageW(m_window, WM_CLOSE, 0, 0);
 }
 
 void MainWindow_CL::OnCloseTimer(UINT_PTR timer)
@@ -64,6 +97,7 @@ void MainWindow_CL::OnCloseTimer(UINT_PTR timer)
 
 void MainWindow_CL::OnDestroy()
 {
+    m_heldRequests.Discard();
     if (m_mainMenu)
     {
         SetMenu(m_window, nullptr);
@@ -72,9 +106,9 @@ void MainWindow_CL::OnDestroy()
     }
 }
 
-void MainWindow_CL::PlayVoice(const char* group)
+void MainWindow_CL::PlayVoice(const char* name)
 {
-    m_theme.PlayRandomVoice(group, false);
+    m_theme.PlayVoice(false, name);
 }
 
 bool MainWindow_CL::IsVoicePlaying()

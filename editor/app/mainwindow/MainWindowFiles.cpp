@@ -99,6 +99,14 @@ HRESULT MainWindow_CL::SaveAs()
         return HRESULT_FROM_WIN32(ERROR_CANCELLED);
     const std::wstring chosen = dialog.GetResult();
     StoreSaveAsFolder(chosen);
+    // Saved onto a file another editor has open, the two records would name one file and each
+    // editor would write over the other's bytes: refused as a file in use is.
+    if (g_SaveData.registry && FindOpenRecord(*g_SaveData.registry, chosen, g_SaveData.ownRecord))
+    {
+        const HRESULT held = HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION);
+        m_dumpView->GetFileSide().ShowFailure(held);
+        return held;
+    }
 
     const HRESULT result = m_dumpView->SaveFile(chosen);
     m_dumpView->GetAction()->ClearHistory(false);

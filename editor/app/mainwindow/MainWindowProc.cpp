@@ -13,6 +13,7 @@
 #include "editor/core/executor/CommandIds.h"
 #include "editor/core/view/BinDumpMessages.h"
 #include "editor/options/theme/ThemeSettings.h"
+#include "editor/options/update/UpdateCheck.h"
 #include "library/menus/PopupMenu.h"
 #include "library/settings/Inifile.h"
 #include "editor/app/settings/SupportSite.h"
@@ -22,6 +23,8 @@ LRESULT MainWindow_CL::WindowProc(HWND window, UINT message, WPARAM wParam, LPAR
 {
     if (message == UM_AUDIO_GRAPH_EVENT)
         m_theme.HandleSoundEvents();
+    if (HoldsRequest(message, lParam) && HoldWhileJobRuns(window, message, wParam, lParam))
+        return 0;
     switch (message)
     {
     case WM_SIZE:
@@ -66,6 +69,23 @@ LRESULT MainWindow_CL::WindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_DROPFILES:
         OnDropFiles(reinterpret_cast<HDROP>(wParam));
         return 0;
+    case WM_ENABLE:
+        // A job's progress dialog gives the window back when the job ends.
+        if (wParam)
+            ScheduleHeldRequests();
+        break;
+    case UM_RUN_HELD_REQUESTS:
+        m_heldRequestsPosted = false;
+        // While a box still reports on the job the window is disabled; enabling it schedules
+        // the requests again.
+        if (!IsWorkerRunning() && IsWindowEnabled(window))
+            m_heldRequests.PostAgain();
+        return 0;
+    case WM_QUERYENDSESSION:
+        return OnQueryEndSession();
+    case WM_ENDSESSION:
+        OnEndSession(wParam != 0);
+        return 0;
     case UM_BINDUMP_NOTIFY:
         OnBinDumpNotify(wParam, lParam);
         return 0;
@@ -81,6 +101,9 @@ LRESULT MainWindow_CL::WindowProc(HWND window, UINT message, WPARAM wParam, LPAR
         return 0;
     case UM_GOTO_OFFSET:
         m_messages.OnGotoOffset(wParam, lParam);
+        return 0;
+    case UM_UPDATE_FETCHED:
+        g_SaveData.FinishUpdateCheck();
         return 0;
     case UM_SPLIT_MOVED:
         m_splitFrame.ApplyDrag(static_cast<int32_t>(lParam), static_cast<int32_t>(wParam));
@@ -203,6 +226,36 @@ void MainWindow_CL::OnCommand(WPARAM wParam)
         OpenFile(g_SaveData.openHistory[static_cast<size_t>(recent)]);
 }
 
+bool MainWindow_CL::HoldsRequest(UINT message, LPARAM lParam) const
+{
+    switch (message)
+    {
+    case WM_CLOSE:
+    case WM_DROPFILES:
+        return true;
+    case WM_COMMAND:
+        // Notifications of the watch list's own controls are no requests.
+        return lParam == 0 || (m_toolbar && reinterpret_cast<HWND>(lParam) == m_toolbar->Window());
+    default:
+        return false;
+    }
+}
+
+bool MainWindow_CL::HoldWhileJobRuns(HWND target, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!IsWorkerRunning())
+        return false;
+    m_heldRequests.Hold(target, message, wParam, lParam);
+    return true;
+}
+
+void MainWindow_CL::ScheduleHeldRequests()
+{
+    if (m_heldRequests.IsEmpty() || m_heldRequestsPosted)
+        return;
+    m_heldRequestsPosted = PostMessageW(m_window, UM_RUN_HELD_REQUESTS, 0, 0) != FALSE;
+}
+
 void MainWindow_CL::FocusView()
 {
     if (m_dumpView && m_dumpView->Window())
@@ -220,7 +273,7 @@ void MainWindow_CL::RunInView(int command)
 
 void MainWindow_CL::OnBinDumpNotify(WPARAM command, LPARAM result)
 {
-    if (result == 0)
+    if (result == COMMAND_NOT_HANDLED)
     {
         if (command != 0)
         {
@@ -230,7 +283,8 @@ void MainWindow_CL::OnBinDumpNotify(WPARAM command, LPARAM result)
             m_returnedByView = before;
         }
     }
-    else
+    // A command that failed has told the user so; its voice would say it worked.
+    else if (result != COMMAND_FAILED)
     {
         switch (command)
         {
@@ -274,6 +328,7 @@ void MainWindow_CL::OnKeyChordStatus(WPARAM waiting, LPARAM text)
     {
         m_statusBar.SetText(3, reinterpret_cast<const wchar_t*>(text));
         m_chordStatusShown = 1;
+        LayoutStatusParts();
     }
 }
 
@@ -300,8 +355,9 @@ void MainWindow_CL::ApplyCommandStates(const CommandFlags_T& flags)
     {
         CheckMenuItem(m_mainMenu, static_cast<UINT>(CMD_ENCODING_ASCII + g_SaveData.displayEncoding),
                       MF_BYCOMMAND | MF_CHECKED);
-        if (m_dumpView && m_dumpView->m_EditProhibited)
-            CheckMenuItem(m_mainMenu, CMD_EDIT_READ_ONLY, MF_BYCOMMAND | MF_CHECKED);
+        // A key toggles the flag in the view, past ToggleReadOnly: the mark follows it both ways.
+        const bool readOnly = m_dumpView && m_dumpView->m_EditProhibited;
+        CheckMenuItem(m_mainMenu, CMD_EDIT_READ_ONLY, MF_BYCOMMAND | (readOnly ? MF_CHECKED : MF_UNCHECKED));
     }
 }
 
@@ -323,6 +379,7 @@ void MainWindow_CL::UpdateCommandStates()
     }
     // What other programs sent while a job ran is applied now that it has ended.
     m_messages.ApplyDeferred();
+    ScheduleHeldRequests();
 }
 
 void MainWindow_CL::SetEncoding(int index)

@@ -179,7 +179,9 @@ MyWmCopyDataHelper_CL::Outcome MyWmCopyDataHelper_CL::Dispatch(MsgBase_CL& messa
         if (m.mode == 1)
         {
             // A second comparison is refused while one runs: the exchange blocks are shared.
-            if (m_state.compareOn || !IsCandidatePartner(m.slot, sender))
+            // So is one that comes while a job runs: the requester compares at once and its
+            // target dialog, the frame's sender, is gone by the time the job ends.
+            if (m_state.compareOn || !IsCandidatePartner(m.slot, sender) || busy)
                 return Outcome::REFUSED;
         }
         else if (m.mode == 0)

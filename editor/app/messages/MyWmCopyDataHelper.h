@@ -6,9 +6,10 @@
 // Checks, in order: the frame's tag and its length field against the bytes delivered; the
 // message's exact size; every field's range; the sender (compare traffic is taken only from
 // the registered partner, or from this editor itself); and whether a long job runs on the
-// editing worker. While one runs, frames that would move the caret or change the compare
-// state are kept and applied when the job has ended (ApplyDeferred); frames that read the
-// document for the partner are refused (the partner asks again at its next refresh).
+// editing worker. While one runs, frames that would move the caret or end a comparison are
+// kept and applied when the job has ended (ApplyDeferred); frames that read the document for
+// the partner, or start a comparison, are refused (the partner asks again at its next
+// refresh; the editor that wanted to compare says that it cannot).
 #include <windows.h>
 
 #include <cstdint>

@@ -13,6 +13,7 @@
 #include "library/system/DllFunction.h"
 #include "library/settings/Inifile.h"
 #include "library/controls/Tab.h"
+#include "library/windows/ClientLayout.h"
 
 namespace
 {
@@ -26,6 +27,36 @@ const DWORD TAB_STYLE = 0x56000200;        // visible child, multi-line tabs
 
 const int DEFAULT_TAB = PATTERN_TAB_HEX;
 const int DEFAULT_BIT_INDEX = 2;
+
+// Horizontal places inside the input's rectangle: the tab control, the labels and the lower
+// row of controls, from its left edge.
+const int TAB_INSET = 4;
+const int LABEL_INSET = 12;
+const int CONTROL_INSET = 20;
+const int LABEL_TO_CONTROL = 2;
+
+int WindowWidth(const ControlBase_CL* control)
+{
+    RECT rect = {0, 0, 0, 0};
+    if (control && control->Window())
+        GetWindowRect(control->Window(), &rect);
+    return rect.right - rect.left;
+}
+
+int WindowHeight(const ControlBase_CL* control)
+{
+    return control ? control->GetWindowHeight() : 0;
+}
+
+// The tab control's client edge, top and bottom together.
+int EdgesOf(HWND window)
+{
+    RECT outer = {0, 0, 0, 0};
+    RECT client = {0, 0, 0, 0};
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    return (outer.bottom - outer.top) - client.bottom;
+}
 
 int Selection(const ComboBox_CL* combo)
 {
@@ -64,6 +95,7 @@ SearchDataInput_CL::SearchDataInput_CL()
       m_editHook(this),
       m_parent(nullptr),
       m_tabTarget(nullptr),
+      m_patternWidth(0),
       m_created(false)
 {
 }
@@ -114,13 +146,77 @@ void SearchDataInput_CL::Create(HWND parent, int initialEncoding, const RECT& re
 
     m_groupBox = factory.Control(factory.AddGroupBox(parent, caption, R - L, B - T, 0, L, T));
 
-    int unit = m_patternCombo->GetTextWidth(L"Ｗ");
-    m_patternCombo->Resize((R - L) - 2 * unit - unit / 2, m_patternCombo->GetWindowHeight(), TRUE);
+    m_patternWidth = WindowWidth(m_patternCombo);
+    Layout(L, T, R, B);
 
     HWND edit = PatternEdit();
     if (edit)
         m_editHook.Install(edit, nullptr);
     m_created = true;
+}
+
+SearchDataInput_CL::Rows_ST SearchDataInput_CL::RowsFrom(int top) const
+{
+    // Every row is measured in the controls' own font, so no caption, tab or box is cut
+    // whatever the font.
+    const int gap = MeasureLayoutUnit(m_patternCombo->Font()).cy / 2;
+    Rows_ST rows;
+    rows.tab = top + m_groupBox->GetTextHeight(m_groupBox->GetText().c_str());
+    RECT area = {0, 0, 0, 0};
+    GetClientRect(m_tab->Window(), &area);
+    SendMessageW(m_tab->Window(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+    const int edge = EdgesOf(m_tab->Window()) / 2;
+    rows.pattern = rows.tab + edge + area.top + gap;
+    rows.label = rows.pattern + WindowHeight(m_patternCombo) + gap;
+    const int labelHeight = std::max(WindowHeight(m_encodingLabel), WindowHeight(m_bitLabel));
+    rows.lower = rows.label + labelHeight + LABEL_TO_CONTROL;
+    const int lowerHeight =
+        std::max(WindowHeight(m_encodingCombo), std::max(WindowHeight(m_bitCombo), WindowHeight(m_endianButton)));
+    rows.tabBottom = rows.lower + lowerHeight + gap + edge;
+    rows.bottom = rows.tabBottom + TAB_INSET;
+    return rows;
+}
+
+int SearchDataInput_CL::ControlsBottom() const
+{
+    int bottom = 0;
+    const ControlBase_CL* const controls[] = {m_patternCombo, m_encodingCombo, m_endianButton, m_bitCombo};
+    for (const ControlBase_CL* control : controls)
+    {
+        if (!control || !control->Window())
+            continue;
+        RECT rect;
+        GetWindowRect(control->Window(), &rect);
+        MapWindowPoints(nullptr, m_parent, reinterpret_cast<POINT*>(&rect), 2);
+        bottom = std::max<int>(bottom, rect.bottom);
+    }
+    return bottom;
+}
+
+SIZE SearchDataInput_CL::RequiredSize() const
+{
+    SIZE size = {0, 0};
+    if (!m_patternCombo || !m_tab || !m_tab->Window())
+        return size;
+    const int unit = m_patternCombo->GetTextWidth(L"Ｗ");
+    int width = m_patternWidth + 2 * unit + unit / 2;
+    // The tabs side by side in one row, with the tab control's edges on both sides.
+    int tabs = 0;
+    const int count = static_cast<int>(SendMessageW(m_tab->Window(), TCM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i)
+    {
+        RECT item = {0, 0, 0, 0};
+        SendMessageW(m_tab->Window(), TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&item));
+        tabs += item.right - item.left;
+    }
+    width = std::max(width, 3 * TAB_INSET + tabs + EdgesOf(m_tab->Window()));
+    width = std::max(width, LABEL_INSET + std::max(WindowWidth(m_encodingLabel), WindowWidth(m_bitLabel)) + 2 * TAB_INSET);
+    const int lower =
+        std::max(WindowWidth(m_encodingCombo), std::max(WindowWidth(m_bitCombo), WindowWidth(m_endianButton)));
+    width = std::max(width, CONTROL_INSET + lower + 2 * TAB_INSET);
+    size.cx = width;
+    size.cy = RowsFrom(0).bottom;
+    return size;
 }
 
 HWND SearchDataInput_CL::PatternEdit() const
@@ -245,15 +341,25 @@ void SearchDataInput_CL::AddHistory(const std::wstring& text)
 
 void SearchDataInput_CL::Layout(int left, int top, int right, int bottom)
 {
-    if (!m_patternCombo)
+    if (!m_patternCombo || !m_tab || !m_tab->Window())
         return;
-    if (m_tab && m_tab->Window())
-        MoveWindow(m_tab->Window(), left + 4, top + 14, right - left - 8, bottom - top - 18, TRUE);
+    const int width = right - left;
+    // The tab control first at its width: how many rows of tabs it shows decides where the
+    // controls on it go.
+    MoveWindow(m_tab->Window(), left + TAB_INSET, top, width - 2 * TAB_INSET, bottom - top, FALSE);
+    const Rows_ST rows = RowsFrom(top);
+    MoveWindow(m_tab->Window(), left + TAB_INSET, rows.tab, width - 2 * TAB_INSET,
+               std::max(rows.tabBottom, bottom - TAB_INSET) - rows.tab, TRUE);
     if (m_groupBox && m_groupBox->Window())
-        MoveWindow(m_groupBox->Window(), 0, 0, right - left, bottom - top, TRUE);
-    int unit = m_patternCombo->GetTextWidth(L"Ｗ");
-    m_patternCombo->MoveTo(left + 20, top + 44);
-    m_patternCombo->Resize(right - left - (2 * unit + unit / 2), m_patternCombo->GetWindowHeight(), TRUE);
+        MoveWindow(m_groupBox->Window(), left, top, width, std::max(rows.bottom, bottom) - top, TRUE);
+    const int unit = m_patternCombo->GetTextWidth(L"Ｗ");
+    m_patternCombo->MoveTo(left + CONTROL_INSET, rows.pattern);
+    m_patternCombo->Resize(width - (2 * unit + unit / 2), m_patternCombo->GetWindowHeight(), TRUE);
+    for (ControlBase_CL* label : {m_encodingLabel, m_bitLabel})
+        label->MoveTo(left + LABEL_INSET, rows.label);
+    ControlBase_CL* const lowerRow[] = {m_encodingCombo, m_endianButton, m_bitCombo};
+    for (ControlBase_CL* control : lowerRow)
+        control->MoveTo(left + CONTROL_INSET, rows.lower);
 }
 
 void SearchDataInput_CL::SetEditText(const std::wstring& text)

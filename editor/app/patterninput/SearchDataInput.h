@@ -47,8 +47,15 @@ public:
     void GetPatternBytes(std::wstring* text, std::vector<uint8_t>* bytes);
     // Selects the hexadecimal tab with the text and enters it into the history.
     void SetHexText(const std::wstring& text);
-    // The grep tool's relayout of the tab, the group box and the pattern box.
+    // Places the group box, the tab control and the controls on it inside the rectangle; the
+    // pattern box takes the width the rectangle leaves.
     void Layout(int left, int top, int right, int bottom);
+    // The least rectangle that shows every control of the input whole; read once the input
+    // was made wide enough for its tabs to stand in one row.
+    SIZE RequiredSize() const;
+    // The bottom of the lowest control on the tab control (parent's client coordinates): a host
+    // that puts controls of its own on the tab starts below it.
+    int ControlsBottom() const;
     // Where Tab in the pattern edit moves the focus.
     void SetTabTarget(HWND target) { m_tabTarget = target; }
 
@@ -82,6 +89,13 @@ private:
     void SetEditText(const std::wstring& text);
     std::wstring EditText() const;
     void ShowForTab(int tab);
+    // Tops of the rows inside the tab control for an input whose group box starts at top,
+    // with the tab control already at its final width.
+    struct Rows_ST
+    {
+        int tab, pattern, label, lower, tabBottom, bottom;
+    };
+    Rows_ST RowsFrom(int top) const;
 
     Inifile_CL* m_settings;
     HexToString_CL m_encoders;
@@ -99,6 +113,7 @@ private:
     EditHook_CL m_editHook;
     HWND m_parent;
     HWND m_tabTarget;
+    int m_patternWidth;  // the pattern box as the factory made it: 32 columns
     std::wstring m_section;
     bool m_created;
 };

@@ -3,20 +3,39 @@
 #include <cstring>
 #include <cwchar>
 
+#include "library/text/PathHelpers.h"
+
 namespace
 {
 // Other processes read the flags without the lock, relying on aligned 32-bit accesses
 // (a record's flags lie at 20 + 584 * k from the page-aligned view). The address is
 // taken through a byte pointer so that no pointer to a packed member is formed.
+volatile LONG* LongAt(void* base, size_t offset)
+{
+    return reinterpret_cast<volatile LONG*>(static_cast<char*>(base) + offset);
+}
+
 volatile LONG* FlagsOf(InstanceRecord_ST& record)
 {
-    return reinterpret_cast<volatile LONG*>(reinterpret_cast<char*>(&record) +
-                                            offsetof(InstanceRecord_ST, flags));
+    return LongAt(&record, offsetof(InstanceRecord_ST, flags));
 }
 
 LONG ReadFlags(const InstanceRecord_ST& record)
 {
     return *FlagsOf(const_cast<InstanceRecord_ST&>(record));
+}
+
+bool WindowExists(uint32_t handle)
+{
+    return handle != 0 && IsWindow(static_cast<HWND>(ULongToHandle(handle)));
+}
+
+// A path as the system resolves it: absolute, one separator between names. A file found
+// below a drive root may arrive as "C:\\x.bin" while its editor publishes "C:\x.bin".
+std::wstring ComparablePath(const std::wstring& path)
+{
+    const std::wstring full = GetFullPath(path);
+    return full.empty() ? path : full;
 }
 }
 
@@ -86,6 +105,11 @@ HWND RecordWindow(const InstanceRecord_ST& record)
     return static_cast<HWND>(ULongToHandle(record.mainWindow));
 }
 
+bool RecordIsLive(const InstanceRecord_ST& record)
+{
+    return RecordInUse(record) && WindowExists(record.mainWindow);
+}
+
 std::wstring RecordPath(const InstanceRecord_ST& record)
 {
     // Copied first: the owner may rewrite the field while we look at it.
@@ -105,23 +129,45 @@ bool RecordPathIfTerminated(const InstanceRecord_ST& record, std::wstring* path)
     return true;
 }
 
-const InstanceRecord_ST* FindOpenRecord(const InstanceRegistry_ST& registry, const std::wstring& path)
+const InstanceRecord_ST* FindOpenRecord(const InstanceRegistry_ST& registry, const std::wstring& path,
+                                        const InstanceRecord_ST* except)
 {
     // Untitled editors have empty paths; an empty path names no file.
     if (path.empty())
         return nullptr;
+    const std::wstring wanted = ComparablePath(path);
     for (const InstanceRecord_ST& record : registry.records)
     {
-        if (!RecordInUse(record))
+        if (&record == except || !RecordIsLive(record))
             continue;
         // A field without its terminator holds no whole path: its first 259 units may be
         // a prefix of another file's path.
         std::wstring recordPath;
         if (!RecordPathIfTerminated(record, &recordPath))
             continue;
-        if (CompareStringOrdinal(recordPath.c_str(), static_cast<int>(recordPath.size()), path.c_str(),
-                                 static_cast<int>(path.size()), TRUE) == CSTR_EQUAL)
+        recordPath = ComparablePath(recordPath);
+        if (CompareStringOrdinal(recordPath.c_str(), static_cast<int>(recordPath.size()), wanted.c_str(),
+                                 static_cast<int>(wanted.size()), TRUE) == CSTR_EQUAL)
             return &record;
     }
     return nullptr;
+}
+
+void MarkCompareSelecting(InstanceRegistry_ST& registry, HWND dialog)
+{
+    // The window first: a reader that sees the flag also sees whose it is.
+    InterlockedExchange(LongAt(&registry, offsetof(InstanceRegistry_ST, compareSelectingWindow)),
+                        static_cast<LONG>(HandleToULong(dialog)));
+    InterlockedExchange(LongAt(&registry, offsetof(InstanceRegistry_ST, compareSelecting)), 1);
+}
+
+void ClearCompareSelecting(InstanceRegistry_ST& registry)
+{
+    InterlockedExchange(LongAt(&registry, offsetof(InstanceRegistry_ST, compareSelecting)), 0);
+    InterlockedExchange(LongAt(&registry, offsetof(InstanceRegistry_ST, compareSelectingWindow)), 0);
+}
+
+bool IsCompareSelecting(const InstanceRegistry_ST& registry)
+{
+    return registry.compareSelecting != 0 && WindowExists(registry.compareSelectingWindow);
 }

@@ -48,8 +48,8 @@ struct CompareExchange_ST
 
 struct InstanceRegistry_ST
 {
-    int32_t compareSelecting; // 1 while some editor shows its compare-target dialog
-    int32_t reserved1;
+    int32_t compareSelecting;        // 1 while some editor shows its compare-target dialog
+    uint32_t compareSelectingWindow; // HandleToULong of that dialog, 0 with the flag
     InstanceRecord_ST records[INSTANCE_MAX];
     uint8_t reserved2[8];
     CompareExchange_ST exchange[2];
@@ -66,6 +66,7 @@ static_assert(offsetof(InstanceRecord_ST, reserved2) == 552, "record layout");
 static_assert(sizeof(CompareExchange_ST) == 12816 && sizeof(CompareExchange_ST) / 4 == 3204,
               "exchange block size");
 static_assert(offsetof(CompareExchange_ST, data) == 16, "exchange block layout");
+static_assert(offsetof(InstanceRegistry_ST, compareSelectingWindow) == 4, "registry layout");
 static_assert(offsetof(InstanceRegistry_ST, records) == 8, "registry layout");
 static_assert(offsetof(InstanceRegistry_ST, reserved2) == 58408, "registry layout");
 static_assert(offsetof(InstanceRegistry_ST, exchange) == 58416, "registry layout");
@@ -91,11 +92,23 @@ void PublishWindowAndPath(InstanceRecord_ST& record, HWND window, const std::wst
 // Readers that take no lock. A record is meaningful only while it is in use.
 bool RecordInUse(const InstanceRecord_ST& record);
 HWND RecordWindow(const InstanceRecord_ST& record);
+// In use and published by an editor whose window still exists. A process that ended without
+// running its exit code leaves its record in use; such a record counts as free.
+bool RecordIsLive(const InstanceRecord_ST& record);
 // The record's path, never longer than the field even when another process left it
 // unterminated.
 std::wstring RecordPath(const InstanceRecord_ST& record);
 // The record's path only when the field holds its terminator; false for a field that
 // another process filled to the end.
 bool RecordPathIfTerminated(const InstanceRecord_ST& record, std::wstring* path);
-// The first record in use whose terminated path equals the given one without regard to case.
-const InstanceRecord_ST* FindOpenRecord(const InstanceRegistry_ST& registry, const std::wstring& path);
+// The first live record other than except whose terminated path equals the given one
+// without regard to case.
+const InstanceRecord_ST* FindOpenRecord(const InstanceRegistry_ST& registry, const std::wstring& path,
+                                        const InstanceRecord_ST* except = nullptr);
+
+// The compare-target selection flag, taken without a lock by the editor that shows the dialog.
+void MarkCompareSelecting(InstanceRegistry_ST& registry, HWND dialog);
+void ClearCompareSelecting(InstanceRegistry_ST& registry);
+// Set by a dialog that still exists: a flag left by an editor that ended with its dialog open
+// does not count.
+bool IsCompareSelecting(const InstanceRegistry_ST& registry);

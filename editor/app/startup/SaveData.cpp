@@ -21,6 +21,8 @@ SaveData_CL::SaveData_CL(const wchar_t* registryMapping, const wchar_t* registry
 {
 }
 
+SaveData_CL::~SaveData_CL() = default;
+
 std::wstring SaveData_CL::FindDataFolder()
 {
     const std::wstring folder = DataFolderOf(GetModuleFolder());
@@ -94,8 +96,18 @@ std::wstring SaveData_CL::GetDocumentName()
 
 void SaveData_CL::CheckForUpdate()
 {
-    UpdateCheck_CL check(g_Inifile);
-    check.Check(L"Corvelnautのアップデート。", EDITOR_VERSION, mainWindowHandle);
+    // The main window stays responsive while the server is asked.
+    m_updateCheck = std::make_unique<UpdateCheck_CL>(g_Inifile);
+    if (!m_updateCheck->Begin(mainWindowHandle))
+        m_updateCheck.reset();
+}
+
+void SaveData_CL::FinishUpdateCheck()
+{
+    // Taken first: a second message cannot reach a check that is already asking.
+    std::unique_ptr<UpdateCheck_CL> check = std::move(m_updateCheck);
+    if (check)
+        check->Finish(L"Corvelnautのアップデート。", EDITOR_VERSION, mainWindowHandle);
 }
 
 void SaveData_CL::EndCompare()

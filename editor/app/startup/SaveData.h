@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 class MainWindow_CL;
 class BinDump_CL;
 class ThemeHelper_CL;
+class UpdateCheck_CL;
 
 // Status-bar parts that the application state keeps texts for.
 constexpr int STATUS_TEXT_COUNT = 3;
@@ -33,7 +35,7 @@ public:
     // Registry names other than the editor's keep tests away from running editors.
     explicit SaveData_CL(const wchar_t* registryMapping = REGISTRY_MAPPING_NAME,
                          const wchar_t* registryMutex = REGISTRY_MUTEX_NAME);
-    virtual ~SaveData_CL() = default;
+    virtual ~SaveData_CL();
     SaveData_CL(const SaveData_CL&) = delete;
     SaveData_CL& operator=(const SaveData_CL&) = delete;
 
@@ -66,7 +68,10 @@ public:
     std::wstring BuildWindowTitle(InstanceRecord_ST* record);
     // The own document's file name, or "無題(<n>)".
     std::wstring GetDocumentName();
+    // Begins the update check; its fetch ends with UM_UPDATE_FETCHED to the main window,
+    // which then calls FinishUpdateCheck.
     void CheckForUpdate();
+    void FinishUpdateCheck();
     // Turns compare mode off on the partner's side and on this side.
     void EndCompare();
 
@@ -107,6 +112,8 @@ public:
     ThemeHelper_CL* theme = nullptr;
 
 private:
+    std::unique_ptr<UpdateCheck_CL> m_updateCheck;
+
     // The record's untitled number, allocated and stored first when it has none.
     // The caller holds the registry mutex.
     int UntitledNumberOf(InstanceRecord_ST& record);

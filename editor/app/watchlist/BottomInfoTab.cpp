@@ -81,6 +81,10 @@ void BottomInfoTab_CL::Refresh()
     std::vector<WatchEntry_ST>* entries = Entries();
     if (!m_list || !entries)
         return;
+    // An open edit belongs to a row of the old list, whose index may now name another watch
+    // point: it ends without writing anything.
+    if (m_editing)
+        DropEdit();
     HWND list = m_list->Window();
     const int selected = m_list->SelectedRow();
     ++m_quiet;
@@ -98,6 +102,11 @@ void BottomInfoTab_CL::Refresh()
     }
     if (selected >= 0 && selected < static_cast<int>(entries->size()))
         ListView_SetItemState(list, selected, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    // The columns of texts widen to their widest text: a cut address or value misleads.
+    const int unit = m_list->GetTextWidth(L"Ｗ");
+    for (int column = 0; column < static_cast<int>(sizeof(kColumns) / sizeof(kColumns[0])); ++column)
+        if (column != COLUMN_COLOUR)
+            m_list->FitColumn(column, kColumns[column].units * unit);
     --m_quiet;
 }
 
@@ -251,6 +260,7 @@ void BottomInfoTab_CL::DropEdit()
     m_clickedRow = -1;
     m_clickedColumn = -1;
     m_editing = 0;
+    m_editedRow = -1;
     if (m_edit && IsWindowVisible(m_edit->Window()))
         ShowWindow(m_edit->Window(), SW_HIDE);
 }
@@ -339,7 +349,8 @@ void BottomInfoTab_CL::DrawCell(HDC dc, int row, int column, const RECT& rect, b
     SetTextColor(dc, selected && focused ? RGB(255, 255, 255) : RGB(0, 0, 0));
     RECT area = rect;
     area.left += TEXT_INDENT;
-    DrawTextW(dc, text, -1, &area, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
+    // A column the user narrowed shows that its text goes on.
+    DrawTextW(dc, text, -1, &area, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT | DT_END_ELLIPSIS);
 }
 
 LRESULT CALLBACK BottomInfoTab_CL::EditHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

@@ -38,7 +38,8 @@ public:
 
     // Makes the list (and its hidden edit) as a child of parent; returns the list.
     HWND Create(HWND parent);
-    // Rebuilds the rows from the watch points, keeping the selected row.
+    // Rebuilds the rows from the watch points, keeping the selected row; an open edit is
+    // dropped without being committed.
     void Refresh();
     // The list's notifications; a nonzero answer is the list's.
     LRESULT OnNotify(const NMHDR* header);

@@ -267,10 +267,12 @@ int BinDumpAction_CL::ExecuteCommand(int commandId)
     const int32_t wideAddress = m_pOwner->m_WideAddress;
     // One snapshot of the selection for the whole command.
     const Selection_ST selection = GetSelection();
+    int result = COMMAND_HANDLED;
     try
     {
-        if (!Dispatch(commandId, selection))
-            return 0;
+        result = Dispatch(commandId, selection);
+        if (result == COMMAND_NOT_HANDLED)
+            return result;
     }
     catch (const std::bad_alloc&)
     {
@@ -279,7 +281,7 @@ int BinDumpAction_CL::ExecuteCommand(int commandId)
     }
     if (wideAddress != (GetSize() >= FOUR_GIB ? 1 : 0))
         m_pOwner->Relayout();
-    return 1;
+    return result;
 }
 
 BinDumpAction_CL::Selection_ST BinDumpAction_CL::GetSelection()
@@ -307,11 +309,9 @@ int BinDumpAction_CL::Dispatch(int commandId, const Selection_ST& selection)
         Undo(true);
         break;
     case CMD_EDIT_CUT:
-        Cut(selection);
-        break;
+        return Cut(selection) ? COMMAND_HANDLED : COMMAND_FAILED;
     case CMD_EDIT_COPY:
-        Copy(selection);
-        break;
+        return Copy(selection) ? COMMAND_HANDLED : COMMAND_FAILED;
     case CMD_EDIT_PASTE:
         Paste(selection);
         break;
@@ -389,9 +389,9 @@ int BinDumpAction_CL::Dispatch(int commandId, const Selection_ST& selection)
         GoToWatch(selection, false);
         break;
     default:
-        return 0;
+        return COMMAND_NOT_HANDLED;
     }
-    return 1;
+    return COMMAND_HANDLED;
 }
 
 bool BinDumpAction_CL::RefuseEdit()
@@ -452,10 +452,18 @@ bool BinDumpAction_CL::CopyToClipboard(int64_t offset, int64_t length)
     if (delivered != length)
     {
         WriteLog(g_LogFile, L"クリップボードへのコピー: 読み込み失敗 offset = %lld length = %lld", offset, length);
+        ShowMessageBox(ViewWindow(), L"データを読み込めなかった為クリップボードにコピーできませんでした。", CAPTION_NOTICE,
+                       MB_OK | MB_ICONWARNING);
         return false;
     }
+    // Another program may hold the clipboard open; a later paste would then insert its old bytes.
     if (!SetClipboardBlock(ViewWindow(), true, m_pOwner->m_ClipboardFormat, block))
+    {
+        WriteLog(g_LogFile, L"クリップボードへのコピー: クリップボードを使用できません (%lu)", GetLastError());
+        ShowMessageBox(ViewWindow(), L"クリップボードを使用できなかった為コピーできませんでした。", CAPTION_NOTICE,
+                       MB_OK | MB_ICONWARNING);
         return false;
+    }
     PutHexTextOnClipboard(offset, length);
     return true;
 }
@@ -488,27 +496,30 @@ void BinDumpAction_CL::PutHexTextOnClipboard(int64_t offset, int64_t length)
     SetClipboardBlock(nullptr, false, CF_UNICODETEXT, block);
 }
 
-void BinDumpAction_CL::Cut(const Selection_ST& selection)
+bool BinDumpAction_CL::Cut(const Selection_ST& selection)
 {
     if (RefuseEdit() || selection.length == 0)
-        return;
+        return true;
     // Bytes that did not reach the clipboard are not deleted.
     if (!CopyToClipboard(selection.start, selection.length))
-        return;
+        return false;
     m_LastCopySize = selection.length;
     BeginEdit();
     DeleteWithMarks(selection.start, selection.length);
     m_pOwner->RefreshAfterEdit(selection.start, true);
     StateChanged();
+    return true;
 }
 
-void BinDumpAction_CL::Copy(const Selection_ST& selection)
+bool BinDumpAction_CL::Copy(const Selection_ST& selection)
 {
     if (selection.length == 0)
-        return;
-    if (CopyToClipboard(selection.start, selection.length))
+        return true;
+    const bool copied = CopyToClipboard(selection.start, selection.length);
+    if (copied)
         m_LastCopySize = selection.length;
     StateChanged();
+    return copied;
 }
 
 int64_t BinDumpAction_CL::InsertOverwriting(int64_t offset, const uint8_t* bytes, int64_t n)

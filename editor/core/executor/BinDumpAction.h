@@ -69,8 +69,8 @@ public:
     int64_t InsertOverwriting(int64_t offset, const uint8_t* bytes, int64_t n);
     // Puts [offset, offset + length) on the clipboard in two forms: the editor's own format
     // (a 32-bit 0 followed by the bytes) and Unicode text of " XX" pairs for other programs.
-    // False when nothing was put there (the user was told when memory was short). Memory
-    // running short for the text form arrives as std::bad_alloc, the private form in place.
+    // False when nothing was put there: the user has been told why. Memory running short
+    // for the text form arrives as std::bad_alloc, the private form in place.
     bool CopyToClipboard(int64_t offset, int64_t length);
     // Inserts the clipboard's bytes at offset as one undo step, replacing the replacing bytes
     // there (a selection; 0 for none, when overwrite mode replaces as many bytes as it
@@ -117,8 +117,9 @@ private:
     void StateChanged();
 
     void Undo(bool redo);
-    void Cut(const Selection_ST& selection);
-    void Copy(const Selection_ST& selection);
+    // False when the bytes did not reach the clipboard (a cut then deletes nothing).
+    bool Cut(const Selection_ST& selection);
+    bool Copy(const Selection_ST& selection);
     void Paste(const Selection_ST& selection);
     void TypeByte(const Selection_ST& selection);
     void TypeText(const Selection_ST& selection);

@@ -9,6 +9,12 @@
 
 class BinDumpMark_CL;
 
+// What ExecuteCommand answers.
+constexpr int COMMAND_NOT_HANDLED = 0;
+constexpr int COMMAND_HANDLED = 1;
+// Handled, but it failed and the user has been told so; nothing may suggest it worked.
+constexpr int COMMAND_FAILED = 2;
+
 class BinDumpAction_IF
 {
 public:
@@ -30,7 +36,7 @@ public:
     virtual BinDumpMark_CL& GetMarks() = 0;                                                  // 9
     // The bytes of [offset, offset + count) as screen cells with the watch-point bits.
     virtual void ReadCells(uint16_t* cells, int64_t offset, int32_t count) = 0;              // 10
-    // 1 when the command was handled, 0 when not.
+    // COMMAND_HANDLED, COMMAND_FAILED or COMMAND_NOT_HANDLED.
     virtual int ExecuteCommand(int commandId) = 0;                                           // 11
     virtual int64_t GetUndoCount() = 0;                                                      // 12
     virtual int64_t GetRedoCount() = 0;                                                      // 13

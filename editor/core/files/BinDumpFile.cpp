@@ -54,12 +54,6 @@ std::wstring ReserveWorkCopy()
     return CreateUnusedFile(WORK_COPY_TRIES,
                             [](int) { return MakeUnusedTempFileName(WORK_COPY_PREFIX, std::wstring()); });
 }
-
-void ShowFailure(HWND owner, HRESULT result)
-{
-    const std::wstring text = GetSystemErrorTextWithCode(static_cast<DWORD>(result));
-    ShowMessageBox(owner, text.c_str(), CAPTION_FAILURE, MB_OK | MB_ICONWARNING);
-}
 }
 
 BinDumpFile_CL::BinDumpFile_CL(BinDumpModel_CL* view) : m_pView(view)
@@ -69,6 +63,12 @@ BinDumpFile_CL::BinDumpFile_CL(BinDumpModel_CL* view) : m_pView(view)
 HWND BinDumpFile_CL::ViewWindow() const
 {
     return m_pView->GetViewWindow();
+}
+
+void BinDumpFile_CL::ShowFailure(HRESULT result) const
+{
+    const std::wstring text = GetSystemErrorTextWithCode(static_cast<DWORD>(result));
+    ShowMessageBox(ViewWindow(), text.c_str(), CAPTION_FAILURE, MB_OK | MB_ICONWARNING);
 }
 
 HRESULT BinDumpFile_CL::OpenFile(const std::wstring& path)
@@ -113,7 +113,7 @@ HRESULT BinDumpFile_CL::OpenFile(const std::wstring& path)
             DeleteFileW(workCopy.c_str());
     }
     if (result != S_OK)
-        ShowFailure(ViewWindow(), result);
+        ShowFailure(result);
     m_FilePath = path;
     return result;
 }
@@ -150,7 +150,7 @@ HRESULT BinDumpFile_CL::SaveFile(const std::wstring& path)
         m_PrepareWorker(worker);
     worker.RunCommand(ViewWindow(), CMD_FILE_SAVE);
     if (worker.m_Result != S_OK)
-        ShowFailure(ViewWindow(), worker.m_Result);
+        ShowFailure(worker.m_Result);
     return worker.m_Result;
 }
 

@@ -30,6 +30,8 @@ public:
     HRESULT SaveFile(const std::wstring& path);
     // The executor's ReadRange.
     void ReadData(void* buffer, int64_t offset, int32_t length);
+    // Reports a failure of a file as open and save report theirs: the system's text.
+    void ShowFailure(HRESULT result) const;
 
     // The path last given to OpenFile.
     const std::wstring& GetFilePath() const { return m_FilePath; }

@@ -17,6 +17,7 @@
 #include "library/menus/PopupMenu.h"
 #include "library/text/StringHelpers.h"
 #include "library/text/SystemHelpers.h"
+#include "library/threads/EasyThreadBase.h"
 #include "library/windows/UserMessage.h"
 
 // The view runs on the user-interface thread only. While a long command runs on the editing
@@ -37,6 +38,28 @@ const uint32_t DEFAULT_MARK_COLOURS[16] = {0x71CC2E, 0xDEDE44, 0xC0A6FF, 0x4FC4F
 #ifndef WM_DPICHANGED
 const UINT WM_DPICHANGED = 0x02E0;
 #endif
+
+// Messages that move the caret, scroll, or run a command.
+bool IsInputMessage(UINT message)
+{
+    switch (message)
+    {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_CHAR:
+    case WM_COMMAND:
+    case WM_LBUTTONDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MOUSEWHEEL:
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+        return true;
+    default:
+        return false;
+    }
+}
 
 bool UseDirect2D(const Inifile_CL& settings)
 {
@@ -321,6 +344,20 @@ HRESULT BinDump_CL::RunFileJob(const std::function<HRESULT()>& job)
     return job();
 }
 
+void BinDump_CL::WaitForJobThread()
+{
+    if (m_pJobThread)
+        m_pJobThread->Join();
+}
+
+bool BinDump_CL::TakesInput() const
+{
+    if (IsWorkerRunning())
+        return false;
+    HWND root = m_window ? GetAncestor(m_window, GA_ROOT) : nullptr;
+    return !root || IsWindowEnabled(root);
+}
+
 HRESULT BinDump_CL::OpenFile(const std::wstring& path)
 {
     return RunFileJob([&]() { return m_File.OpenFile(path); });
@@ -552,6 +589,16 @@ void BinDump_CL::OnDpiChanged(WPARAM, LPARAM lParam)
 
 LRESULT BinDump_CL::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (IsInputMessage(message) && !TakesInput())
+    {
+        // A drag that began before ends, without moving the caret.
+        if (message == WM_LBUTTONUP && m_Dragging)
+        {
+            m_Dragging = 0;
+            ReleaseCapture();
+        }
+        return 0;
+    }
     switch (message)
     {
     case WM_DESTROY:

@@ -151,6 +151,12 @@ public:
     // Runs a job that reads or changes the document on a worker thread (a file procedure, a
     // compare search) with the worker flag set.
     HRESULT RunFileJob(const std::function<HRESULT()>& job);
+    // Waits until the worker thread of the job that runs now has finished, answering what
+    // other threads send meanwhile; returns at once when none runs.
+    void WaitForJobThread();
+    // Keys, clicks and scrolling are taken only while no job runs and the top-level window is
+    // enabled: what arrives otherwise comes from another program, not from the user.
+    bool TakesInput() const;
 
     HWND m_ParentWindow = nullptr;
     int32_t m_ControlId = 0;

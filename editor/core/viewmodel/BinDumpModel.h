@@ -15,6 +15,8 @@
 #include "editor/core/encoders/HexDataReadToString.h"
 #include "editor/core/encoders/HexToString.h"
 
+class EasyThreadBase_CL;
+
 class BinDumpModel_CL
 {
 public:
@@ -164,6 +166,9 @@ public:
     std::wstring m_TypedText;       // typed into the text column, not yet inserted
     uint8_t m_TypedByte = 0;        // hexadecimal digits typed so far
     int32_t m_NibblePending = 0;    // 1 after the first of two digits
+    // The worker thread of the job that uses the document now (null when none runs), named
+    // by the job's progress dialog while it runs (EasyProgress_CL::SetJobSlot).
+    EasyThreadBase_CL* m_pJobThread = nullptr;
 
     // The view's own window; none for a model without one.
     virtual HWND GetViewWindow() const { return nullptr; }

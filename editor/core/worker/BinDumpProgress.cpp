@@ -38,6 +38,8 @@ BinDumpProgress_CL::BinDumpProgress_CL(BinDumpModel_CL* owner)
       m_pJob(&m_OwnJob)
 {
     SetShowDelay(SHOW_DELAY_MS);
+    if (owner)
+        SetJobSlot(&owner->m_pJobThread);
 }
 
 BinDumpProgress_CL::~BinDumpProgress_CL()

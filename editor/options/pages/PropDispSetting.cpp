@@ -1,5 +1,6 @@
 #include "editor/options/pages/PropDispSetting.h"
 
+#include <algorithm>
 #include <cwchar>
 
 #include "editor/app/settings/EditorSettings.h"
@@ -40,7 +41,12 @@ void PropDispSetting_CL::OnInitPage(HWND page)
 
     const std::wstring reserve(FONT_TEXT_RESERVE, L'a');
     m_fontText = m_factory.Control(m_factory.AddStatic(page, reserve.c_str(), w / 2, h + 4));
-    m_fontButton = m_factory.Control(m_factory.AddButton(page, L"フォントの選択", 20 * w, h));
+    // A description longer than the reserved width (a long family name) ends in an ellipsis;
+    // the button stands right of it, never over it.
+    const HWND description = m_fontText->Window();
+    SetWindowLongPtrW(description, GWL_STYLE, GetWindowLongPtrW(description, GWL_STYLE) | SS_ENDELLIPSIS);
+    const int buttonX = std::max(20 * w, w / 2 + m_fontText->GetTextWidth(reserve.c_str()) + w / 2);
+    m_fontButton = m_factory.Control(m_factory.AddButton(page, L"フォントの選択", buttonX, h));
     m_engineCombo = AddDropDownList(m_factory, page, 20, 20, 8, h + g);
     for (const wchar_t* engine : ENGINES)
         m_engineCombo->AddItem(engine, 0);
@@ -55,7 +61,9 @@ void PropDispSetting_CL::OnInitPage(HWND page)
             page, (std::wstring(ENGINE_IN_USE) + g_SaveData.dumpView->DrawingEngineText()).c_str(), combo.right + w, h + g + 4));
     }
     m_textRadio = m_factory.Control(m_factory.AddRadioButton(page, L"従来の描画（DrawText）", 8, 3 * h + g, true));
-    m_chipRadio = m_factory.Control(m_factory.AddRadioButton(page, L"高速描画（チップ blit）", 8, 4 * h + g, false));
+    // Below the first radio button, which is taller than a unit.
+    const int chipY = std::max(4 * h + g, 3 * h + g + m_textRadio->GetWindowHeight());
+    m_chipRadio = m_factory.Control(m_factory.AddRadioButton(page, L"高速描画（チップ blit）", 8, chipY, false));
     m_factory.AddGroupBox(page, L"文字サイズ", layout.width, 3 * h, 0, 0, 0);
     m_factory.AddGroupBox(page, L"描画エンジン", layout.width, 6 * h, 0, 0, g);
 

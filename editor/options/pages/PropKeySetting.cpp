@@ -20,6 +20,10 @@ constexpr DWORD LIST_STYLE = LVS_SINGLESEL | WS_BORDER;
 constexpr DWORD LIST_EXTRAS = LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES;
 constexpr int MARGIN = 8;
 constexpr int GAP = 4;
+// The least widths of the lists' columns; they widen to their longest texts.
+constexpr int KEY_COLUMNS = 3;
+constexpr int KEY_COLUMN_UNITS[KEY_COLUMNS] = {4, 10, 8};
+constexpr int FUNCTION_COLUMN_UNITS = 17;
 
 bool IsNewlySelected(const NMLISTVIEW* change)
 {
@@ -56,14 +60,14 @@ void PropKeySetting_CL::OnInitPage(HWND page)
     m_keyList = static_cast<ListView_CL*>(
         m_factory.Control(m_factory.AddListView(page, keyWidth, listHeight, LIST_STYLE, MARGIN, listTop)));
     m_keyList->AddExtendedStyle(LIST_EXTRAS);
-    m_keyList->AddColumn(4 * w, LVCFMT_LEFT, L"種別");
-    m_keyList->AddColumn(10 * w, LVCFMT_LEFT, L"キー");
-    m_keyList->AddColumn(8 * w, LVCFMT_LEFT, L"機能");
+    const wchar_t* const titles[KEY_COLUMNS] = {L"種別", L"キー", L"機能"};
+    for (int column = 0; column < KEY_COLUMNS; ++column)
+        m_keyList->AddColumn(KEY_COLUMN_UNITS[column] * w, LVCFMT_LEFT, titles[column]);
     const int functionX = MARGIN + keyWidth + MARGIN;
     m_functionList = static_cast<ListView_CL*>(m_factory.Control(m_factory.AddListView(
         page, layout.width - functionX - MARGIN, listHeight, LIST_STYLE, functionX, listTop)));
     m_functionList->AddExtendedStyle(LIST_EXTRAS);
-    m_functionList->AddColumn(17 * w, LVCFMT_LEFT, L"割り当てる機能");
+    m_functionList->AddColumn(FUNCTION_COLUMN_UNITS * w, LVCFMT_LEFT, L"割り当てる機能");
 
     const int buttonY = listTop + listHeight + GAP;
     m_addOne = m_factory.Control(m_factory.AddButton(page, L"+ 1ストロークを追加", MARGIN, buttonY));
@@ -237,6 +241,7 @@ void PropKeySetting_CL::ShowGroup(int group)
     m_functionList->SetItem(NO_FUNCTION_ROW, 0, 0, 0, 0);
     for (size_t i = 0; i < m_groupItems.size(); ++i)
         m_functionList->SetItem(m_groupItems[i].label.c_str(), static_cast<int>(i + 1), 0, 0, 0);
+    m_functionList->FitColumn(0, FUNCTION_COLUMN_UNITS * m_functionList->GetTextWidth(L"Ｗ"));
     m_functionList->SetRedraw(true);
     --m_busy;
 }
@@ -271,6 +276,9 @@ void PropKeySetting_CL::FillKeyList()
         m_keyList->SetSubItem(CommandLabel(*m_model, entry.command).c_str(), row, 2, 0, 0);
         m_rowEntries.push_back(static_cast<int>(i));
     }
+    const int unit = m_keyList->GetTextWidth(L"Ｗ");
+    for (int column = 0; column < KEY_COLUMNS; ++column)
+        m_keyList->FitColumn(column, KEY_COLUMN_UNITS[column] * unit);
     m_keyList->SetRedraw(true);
     const int rows = static_cast<int>(m_rowEntries.size());
     if (m_selectedRow >= rows)

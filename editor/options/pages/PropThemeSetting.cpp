@@ -1,5 +1,7 @@
 #include "editor/options/pages/PropThemeSetting.h"
 
+#include <algorithm>
+
 #include "editor/options/pages/PageControls.h"
 #include "editor/options/theme/ThemeHelper.h"
 #include "editor/options/theme/ThemeSettings.h"
@@ -48,8 +50,9 @@ void PropThemeSetting_CL::OnInitPage(HWND page)
             const ThemeHeader_ST& header = (*m_themes)[i];
             const std::wstring item = header.themeName + L" - ver " + ReplaceAll(header.version, L".", L"．");
             m_combo->AddItem(item.c_str(), 0);
-            // The last of several names that differ only in case wins, as the engine picks it.
-            if (EqualsIgnoringCase(header.themeName, current))
+            // Of several names that differ only in case the engine loads the first: that one
+            // is marked.
+            if (selection == 0 && EqualsIgnoringCase(header.themeName, current))
                 selection = static_cast<int>(i + 1);
         }
     }
@@ -58,8 +61,10 @@ void PropThemeSetting_CL::OnInitPage(HWND page)
 
     // Without a browser control (no ATL, no web-browser control) the page works on without
     // its preview.
+    // The page starts below the licence group's caption, which it would hide.
+    const int browserY = std::max<int>(4 * h, LICENCE_GROUP_TOP + MeasureScreenText(L"ライセンス情報", Font()).cy);
     if (HWND browser = m_browser.Create(page))
-        MoveWindow(browser, 8, 4 * h, layout.width - 16, layout.height - 5 * h, TRUE);
+        MoveWindow(browser, 8, browserY, layout.width - 16, layout.height - h - browserY, TRUE);
 
     m_combo->MoveTo(8, h);
     auto* themeGroup =
@@ -96,6 +101,9 @@ void PropThemeSetting_CL::OnApply()
         name = (*m_themes)[static_cast<size_t>(index - 1)].themeName;
         volume = (*m_themes)[static_cast<size_t>(index - 1)].voiceVolume;
     }
+    // What is stored now is what a later apply of this sheet compares with: choosing the
+    // first theme again must be written, the same choice again must not.
+    m_initialSelection = index;
     g_Inifile.WriteString(THEME_SECTION, THEME_KEY_NAME, name.c_str());
     g_Inifile.WriteInt(1, THEME_SECTION, THEME_KEY_CHANGE);
     g_Inifile.WriteInt(volume, THEME_SECTION, THEME_KEY_VOLUME);

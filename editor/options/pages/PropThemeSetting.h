@@ -41,6 +41,7 @@ private:
     ComboBox_CL* m_combo = nullptr;
     ThemeHelper_CL* m_theme;
     const std::vector<ThemeHeader_ST>* m_themes = nullptr;
+    // The choice stored when the page was built, then the one its last apply stored.
     int m_initialSelection = 0;
     std::wstring m_previewPath;
 };

@@ -99,6 +99,8 @@ void PropThemeSetting2_CL::OnInitPage(HWND page)
             m_switches.push_back(on);
         }
     }
+    m_groupList->FitColumn(0, 4 * w);
+    m_groupList->FitColumn(1, 32 * w);
     --m_busy;
 
     SendMessageW(m_trackBar->Window(), TBM_SETPOS, TRUE, volume);

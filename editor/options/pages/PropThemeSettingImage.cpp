@@ -6,6 +6,7 @@
 
 #include "editor/options/pages/PageControls.h"
 #include "editor/options/theme/ThemeHelper.h"
+#include "editor/options/theme/ThemeRules.h"
 #include "editor/options/theme/ThemeSettings.h"
 #include "library/controls/ComboBox.h"
 #include "library/controls/GroupBox.h"
@@ -86,7 +87,7 @@ void PropThemeSettingImage_CL::OnInitPage(HWND page)
         {
             ++entry;
             m_imageCombo->AddItem(GetFileNameOfPath(named.second->path).c_str(), 0);
-            if (!stored.empty() && EqualsIgnoringCase(AnsiToWide(named.first), stored))
+            if (!stored.empty() && EqualsIgnoringCase(ThemeImageNameText(named.first), stored))
                 image = entry;
         }
     }
@@ -176,7 +177,7 @@ std::wstring PropThemeSettingImage_CL::GetSelectedImageName() const
     for (const auto& named : m_theme->Images())
     {
         if (++entry == selection)
-            return AnsiToWide(named.first);
+            return ThemeImageNameText(named.first);
     }
     return std::wstring();
 }

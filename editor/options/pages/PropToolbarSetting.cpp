@@ -18,6 +18,8 @@ constexpr DWORD LIST_STYLE = LVS_SINGLESEL | LVS_SHAREIMAGELISTS | WS_BORDER;
 constexpr DWORD LIST_EXTRAS = LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES;
 const wchar_t* const SEPARATOR_TEXT = L"-- セパレータ --";
 constexpr int MARGIN = 4;
+// The least width of each list's column; it widens to its longest label.
+constexpr int COLUMN_UNITS = 13;
 }
 
 PropToolbarSetting_CL::PropToolbarSetting_CL(KeyAssignModel_ST* model, std::vector<int>* toolbarList,
@@ -43,7 +45,7 @@ void PropToolbarSetting_CL::OnInitPage(HWND page)
     m_toolbarView = static_cast<ListView_CL*>(
         m_factory.Control(m_factory.AddListView(page, b, listHeight, LIST_STYLE, MARGIN, MARGIN)));
     m_toolbarView->AddExtendedStyle(LIST_EXTRAS);
-    m_toolbarView->AddColumn(13 * w, LVCFMT_LEFT, L"キー");
+    m_toolbarView->AddColumn(COLUMN_UNITS * w, LVCFMT_LEFT, L"キー");
 
     m_groupCombo = AddDropDownList(m_factory, page, 20, 20, rightX, MARGIN);
     RECT combo = {};
@@ -61,7 +63,7 @@ void PropToolbarSetting_CL::OnInitPage(HWND page)
     m_functionList = static_cast<ListView_CL*>(
         m_factory.Control(m_factory.AddListView(page, b, functionHeight, LIST_STYLE, rightX, functionTop)));
     m_functionList->AddExtendedStyle(LIST_EXTRAS);
-    m_functionList->AddColumn(13 * w, LVCFMT_LEFT, L"割り当てる機能");
+    m_functionList->AddColumn(COLUMN_UNITS * w, LVCFMT_LEFT, L"割り当てる機能");
     m_reset->MoveToY(functionTop + functionHeight + MARGIN);
     if (m_images)
     {
@@ -159,6 +161,7 @@ void PropToolbarSetting_CL::ShowGroup(int group)
     m_functionList->DeleteAllItems();
     for (size_t i = 0; i < m_groupItems.size(); ++i)
         m_functionList->SetItem(m_groupItems[i].label.c_str(), static_cast<int>(i), 0, m_groupItems[i].imageIndex, 0);
+    m_functionList->FitColumn(0, COLUMN_UNITS * m_functionList->GetTextWidth(L"Ｗ"));
     m_functionList->SetRedraw(true);
     m_chosen = m_groupItems.empty() ? -1 : 0;
     if (m_chosen == 0)
@@ -179,6 +182,7 @@ void PropToolbarSetting_CL::FillToolbarList()
         else
             m_toolbarView->SetItem(item ? item->label.c_str() : L"", static_cast<int>(i), 0, item ? item->imageIndex : 0, 0);
     }
+    m_toolbarView->FitColumn(0, COLUMN_UNITS * m_toolbarView->GetTextWidth(L"Ｗ"));
     m_toolbarView->SetRedraw(true);
 }
 

@@ -1,8 +1,8 @@
 #include "editor/options/print/HexDumpPageLayout.h"
 
+#include <algorithm>
 #include <cwchar>
 
-const wchar_t HEX_DUMP_FONT_FACE[] = L"ＭＳ ゴシック";
 const wchar_t HEX_DUMP_HEADER[] =
     L"     Address        00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F    0123456789ABCDEF";
 
@@ -11,7 +11,9 @@ int32_t HexDumpRowsPerPage(float bodyHeight, int32_t lineHeight)
     if (lineHeight < 1)
         return 0;
     const int32_t height = bodyHeight > 0.0f ? static_cast<int32_t>(bodyHeight) : 0;
-    const int32_t rows = height / lineHeight - 1;
+    // The rule's gap counts too: rows that only fit without it would have their last one cut
+    // off at the body's bottom.
+    const int32_t rows = (height - lineHeight - static_cast<int32_t>(HEX_DUMP_RULE_GAP)) / lineHeight;
     return rows < 1 ? 1 : rows;
 }
 
@@ -52,7 +54,8 @@ std::wstring FormatHexDumpRow(int64_t offset, const uint8_t* bytes, int32_t avai
     // The text column starts where the header's does.
     line += L"   ";
 
-    const int64_t rowEnd = offset + HEX_DUMP_BYTES_PER_ROW;
+    // Bytes that were not read have no text either: the row ends blank where they begin.
+    const int64_t rowEnd = offset + (available < 0 ? 0 : std::min(available, HEX_DUMP_BYTES_PER_ROW));
     int64_t at = offset;
     while (at < rowEnd && at < documentSize)
     {

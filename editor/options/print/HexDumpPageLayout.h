@@ -8,16 +8,16 @@
 #include "editor/core/encoders/HexToString.h"
 
 constexpr int32_t HEX_DUMP_BYTES_PER_ROW = 16;
-// The dump's font on the page: "ＭＳ ゴシック" of 54 points at 96 dots per inch (72 pixels).
+// The dump's font size on the page: 54 points at 96 dots per inch (72 pixels).
 constexpr float HEX_DUMP_FONT_POINTS = 54.0f;
 // Pixels between the rule under the header and the first row.
 constexpr float HEX_DUMP_RULE_GAP = 20.0f;
 
-extern const wchar_t HEX_DUMP_FONT_FACE[];
 extern const wchar_t HEX_DUMP_HEADER[];
 
-// Rows below the header line: truncate(body height) / line height - 1. A body too low for
-// a row still gets one row a page; a line height below 1 (nothing measured) gets none.
+// Rows below the header line and the rule's gap: (truncate(body height) - line height -
+// gap) / line height, so every row lies whole inside the body. A body too low for a row
+// still gets one row a page; a line height below 1 (nothing measured) gets none.
 int32_t HexDumpRowsPerPage(float bodyHeight, int32_t lineHeight);
 
 // size / (rows x 16) + 1: an empty document has one page, and a document that fills whole
@@ -28,7 +28,8 @@ int64_t HexDumpPageCount(int64_t documentSize, int32_t rowsPerPage);
 int64_t HexDumpPageStart(int64_t page, int32_t rowsPerPage);
 
 // One row at offset: the address, the available bytes of the row in hexadecimal (blanks for
-// bytes past the document's end or not read), and, below the header's text title, the text of the cells decoded from
-// cellsStart, one character per character start, blanks for control characters.
+// bytes past the document's end or not read), and, below the header's text title, the text
+// of the cells decoded from cellsStart for the available bytes, one character per character
+// start, blanks for control characters.
 std::wstring FormatHexDumpRow(int64_t offset, const uint8_t* bytes, int32_t available, const DisplayCell_ST* cells,
                               int64_t cellsStart, uint32_t cellCount, int64_t documentSize);

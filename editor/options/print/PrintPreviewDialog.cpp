@@ -17,10 +17,10 @@ const BinDumpColor_ST BLACK = {0, 0, 0, 255};
 constexpr int32_t INITIAL_LINE_HEIGHT = 100;
 
 // The dump font; a generic monospaced one where the system has no face of that name.
-std::unique_ptr<Gdiplus::Font> MakeDumpFont(float points)
+std::unique_ptr<Gdiplus::Font> MakeDumpFont(const wchar_t* face, float points)
 {
     std::unique_ptr<Gdiplus::Font> font(
-        new Gdiplus::Font(HEX_DUMP_FONT_FACE, points, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint));
+        new Gdiplus::Font(face, points, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint));
     if (font->GetLastStatus() == Gdiplus::Ok)
         return font;
     font.reset(new Gdiplus::Font(Gdiplus::FontFamily::GenericMonospace(), points, Gdiplus::FontStyleRegular,
@@ -54,7 +54,7 @@ BOOL PrintPreviewDialog_CL::OnInitDialog()
 
 int64_t PrintPreviewDialog_CL::GetPageCount(IBinDumpRenderContext& context, const PrintRect_ST& body)
 {
-    std::unique_ptr<Gdiplus::Font> font = MakeDumpFont(m_fontSize);
+    std::unique_ptr<Gdiplus::Font> font = MakeDumpFont(PrintFontFace(), m_fontSize);
     float width = 0.0f;
     float height = 0.0f;
     context.MeasureString(L"Ｗ", -1, font.get(), nullptr, &width, &height);
@@ -74,15 +74,22 @@ void PrintPreviewDialog_CL::DrawPage(int64_t page, IBinDumpRenderContext& contex
         return;
     const float dpiX = context.GetDpiX();
     // One em is 72 pixels of the target, whatever its resolution.
-    std::unique_ptr<Gdiplus::Font> font = MakeDumpFont(m_fontSize * 96.0f / (dpiX > 0.0f ? dpiX : 96.0f));
+    std::unique_ptr<Gdiplus::Font> font =
+        MakeDumpFont(PrintFontFace(), m_fontSize * 96.0f / (dpiX > 0.0f ? dpiX : 96.0f));
 
     const int64_t size = action->GetSize();
     const int64_t pageBytes = int64_t(m_rowsPerPage) * HEX_DUMP_BYTES_PER_ROW;
     const int64_t first = HexDumpPageStart(page, m_rowsPerPage);
-    const int64_t available = std::max<int64_t>(0, std::min(pageBytes, size - first));
-    std::vector<uint8_t> bytes(static_cast<size_t>(available));
-    if (available > 0)
-        action->ReadRange(bytes.data(), first, static_cast<int32_t>(available));
+    const int64_t wanted = std::max<int64_t>(0, std::min(pageBytes, size - first));
+    std::vector<uint8_t> bytes(static_cast<size_t>(wanted));
+    // A source that delivers fewer bytes (a file cut short by another program, a read
+    // error) must not print the rest as believable zeros: only what came is printed.
+    int64_t available = 0;
+    if (wanted > 0)
+        available = std::max<int32_t>(0, action->ReadRange(bytes.data(), first, static_cast<int32_t>(wanted)));
+    if (available < wanted)
+        WriteLog(g_LogFile, L"印刷ページを読み込めなかった( %lld, %lld / %lld )", static_cast<long long>(first),
+                 static_cast<long long>(available), static_cast<long long>(wanted));
 
     // The text column in the view's encoding as it is now, from the bytes of this page.
     const DisplayCell_ST* cells = nullptr;

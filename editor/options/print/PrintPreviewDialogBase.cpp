@@ -29,10 +29,10 @@ const wchar_t TEXT_NO_PRINTER[] = L"プリンターが使用できない状態�
 const wchar_t LOG_NO_PRINTER[] = L"プリンターが使用できない状態だった。";
 const wchar_t LOG_NO_DEVMODE[] = L"プリンターが使用できなかった。";
 const wchar_t TEXT_CANCELLED[] = L"印刷をキャンセルしました。";
+const wchar_t TEXT_PRINT_FAILED[] = L"印刷を開始できませんでした。";
 const wchar_t CAPTION_LIMIT[] = L"印刷枚数の確認";
 const wchar_t PRINT_DOCUMENT_NAME[] = L"aaa";
 const wchar_t PAGE_VIEW_CLASS[] = L"PrintImageView";
-const wchar_t FOOTER_FONT_FACE[] = L"ＭＳ ゴシック";
 
 constexpr int INITIAL_WIDTH = 600;
 constexpr int INITIAL_HEIGHT = 720;
@@ -162,6 +162,11 @@ int64_t PrintPreviewDialogBase_CL::GetPageCount(IBinDumpRenderContext&, const Pr
 
 void PrintPreviewDialogBase_CL::DrawPage(int64_t, IBinDumpRenderContext&, const PrintRect_ST&, bool)
 {
+}
+
+const wchar_t* PrintPreviewDialogBase_CL::PrintFontFace() const
+{
+    return PRINT_FONT_FACE;
 }
 
 HWND PrintPreviewDialogBase_CL::PageEditWindow() const
@@ -419,8 +424,9 @@ void PrintPreviewDialogBase_CL::OnPrintCommand()
     const DWORD action = m_printer->ShowPrintDialog(m_dialog, m_pageCount);
     if (action == PD_RESULT_PRINT)
         Print(m_dialog);
-    else
-        MeasurePages();
+    // Also after printing: the job measured the chosen printer's page on its worker but left
+    // the page image alone, which must now take the new page's size before it is drawn.
+    MeasurePages();
 }
 
 void PrintPreviewDialogBase_CL::Print(HWND owner)
@@ -462,14 +468,23 @@ void PrintPreviewDialogBase_CL::RunPrintJob(PrintPreviewDialogBaseProgress_CL* p
 {
     // The printer may have changed in the print dialog; the page image stays as it is.
     Measure(false);
+    // Nothing reaches the printer in these cases, which the user must hear of: the log alone
+    // would leave them waiting for paper.
+    auto fail = [&](const wchar_t* call, const std::wstring& device) {
+        WriteLog(g_LogFile, L"%lsの失敗( %ls, LastError = %d )", call, device.c_str(), static_cast<int>(GetLastError()));
+        ShowMessageBox(progress->Window(), TEXT_PRINT_FAILED, CAPTION_NOTICE, MB_OK | MB_ICONWARNING);
+    };
     const std::string mode = m_printer->CopyDevMode();
     if (mode.empty())
+    {
+        fail(L"CopyDevMode", std::wstring());
         return;
+    }
     const std::wstring device = m_printer->DeviceName();
     HDC dc = CreateDCW(L"WINSPOOL", device.c_str(), nullptr, reinterpret_cast<const DEVMODEW*>(mode.data()));
     if (!dc)
     {
-        WriteLog(g_LogFile, L"CreateDCの失敗( %ls, LastError = %d )", device.c_str(), static_cast<int>(GetLastError()));
+        fail(L"CreateDC", device);
         return;
     }
     m_printer->SetDocumentName(PRINT_DOCUMENT_NAME);
@@ -478,7 +493,7 @@ void PrintPreviewDialogBase_CL::RunPrintJob(PrintPreviewDialogBaseProgress_CL* p
     document.lpszDocName = m_printer->DocumentName().c_str();
     if (StartDocW(dc, &document) <= 0)
     {
-        WriteLog(g_LogFile, L"StartDocの失敗 LastError = %d", static_cast<int>(GetLastError()));
+        fail(L"StartDoc", device);
         DeleteDC(dc);
         return;
     }
@@ -502,7 +517,7 @@ void PrintPreviewDialogBase_CL::RunPrintJob(PrintPreviewDialogBaseProgress_CL* p
             Gdiplus::Graphics graphics(dc);
             graphics.SetPageUnit(Gdiplus::UnitPixel);
             BinDumpRenderContextGdiplus_CL context(&graphics);
-            Gdiplus::Font footerFont(FOOTER_FONT_FACE, FOOTER_EM_POINTS_AT_ONE_DPI / graphics.GetDpiX(),
+            Gdiplus::Font footerFont(PrintFontFace(), FOOTER_EM_POINTS_AT_ONE_DPI / graphics.GetDpiX(),
                                      Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
             const std::wstring footer = FormatPrintFooter(page - range.from + 1, pages);
             context.DrawString(footer.c_str(), -1, ToRectF(m_geometry.printable), BLACK, &footerFont, &footerFormat);

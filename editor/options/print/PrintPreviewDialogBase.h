@@ -31,6 +31,9 @@ constexpr const wchar_t* PRINT_SECTION = L"PRINT";
 constexpr const wchar_t* PRINT_KEY_MAX_COUNT = L"max_print_count";
 constexpr int PRINT_MAX_COUNT_DEFAULT = 10;
 
+// The face of the texts on a page: the dump and the footer.
+constexpr const wchar_t* PRINT_FONT_FACE = L"ＭＳ ゴシック";
+
 // The page-number edit tells its dialog that Enter was pressed (wParam: the edit's id).
 constexpr UINT UM_EDIT_ENTER = 0x9024;
 
@@ -85,6 +88,9 @@ public:
     // Draws page (from 1) into the body rectangle; the base draws nothing.
     virtual void DrawPage(int64_t page, IBinDumpRenderContext& context, const PrintRect_ST& body, bool preview);
 
+    // The face every text on a page is written in; PRINT_FONT_FACE.
+    virtual const wchar_t* PrintFontFace() const;
+
     // The toolbar's images (the main toolbar's); the dialog borrows them.
     void SetToolbarImages(HIMAGELIST images) { m_toolbarImages = images; }
 
@@ -116,7 +122,8 @@ protected:
     void GoToPage(int64_t page);
     // MeasurePages; the page image is fitted to the page only for the preview's own use.
     int64_t Measure(bool fitPageImage);
-    // The print dialog with this dialog as owner; prints on 1, measures again otherwise.
+    // The print dialog with this dialog as owner; prints on 1; measures again in every case
+    // (the printer or paper may have changed).
     void OnPrintCommand();
     int32_t PageLimit() const;
 

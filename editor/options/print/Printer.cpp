@@ -155,12 +155,21 @@ HGLOBAL Printer_CL::MergeWithDriver(const std::string& saved) const
     return merged;
 }
 
+int Printer_CL::SavedCount() const
+{
+    // A damaged count would have the list walked billions of times, on the user-interface
+    // thread after a restore time-out: it counts as an empty list, which the next save
+    // overwrites.
+    const int count = m_settings->GetInt(PRINTER_SECTION, PRINTER_KEY_COUNT, 0);
+    return count < 0 || count > PRINTER_SAVED_MAX ? 0 : count;
+}
+
 bool Printer_CL::RestoreFromSettings()
 {
     if (!m_settings)
         return false;
     const int last = m_settings->GetInt(PRINTER_SECTION, PRINTER_KEY_LAST_INDEX, 0);
-    const int count = m_settings->GetInt(PRINTER_SECTION, PRINTER_KEY_COUNT, 0);
+    const int count = SavedCount();
     bool taken = false;
     for (int i = 0; i < count; ++i)
     {
@@ -258,8 +267,8 @@ bool Printer_CL::SaveSettings()
         return false;
     const std::wstring name = NameOfDevMode(current.data());
     const int size = static_cast<int>(current.size());
-    const int count = m_settings->GetInt(PRINTER_SECTION, PRINTER_KEY_COUNT, 0);
-    int index = count < 0 ? 0 : count;
+    const int count = SavedCount();
+    int index = count;
     for (int i = 0; i < count; ++i)
     {
         if (m_settings->GetInt(PRINTER_SECTION, IniIndexedKey(PRINTER_KEY_ITEM_SIZE, i).c_str(), 0) != size)
@@ -274,6 +283,9 @@ bool Printer_CL::SaveSettings()
             break;
         }
     }
+    // A full list takes a new printer in its last entry: a longer one would read back as damaged.
+    if (index >= PRINTER_SAVED_MAX)
+        index = PRINTER_SAVED_MAX - 1;
     m_settings->WriteInt(index, PRINTER_SECTION, PRINTER_KEY_LAST_INDEX);
     m_settings->WriteInt(size, PRINTER_SECTION, IniIndexedKey(PRINTER_KEY_ITEM_SIZE, index).c_str());
     m_settings->WriteStruct(PRINTER_SECTION, IniIndexedKey(PRINTER_KEY_ITEM_DATA, index).c_str(), current.data(),
@@ -288,7 +300,7 @@ void Printer_CL::ClearSavedPrinters()
 {
     if (!m_settings)
         return;
-    const int count = m_settings->GetInt(PRINTER_SECTION, PRINTER_KEY_COUNT, 0);
+    const int count = SavedCount();
     for (int i = 0; i < count; ++i)
     {
         m_settings->DeleteKey(PRINTER_SECTION, IniIndexedKey(PRINTER_KEY_ITEM_SIZE, i).c_str());

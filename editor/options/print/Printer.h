@@ -32,6 +32,8 @@ constexpr int32_t PRINTER_DEFAULT_PAPER_X = 2100;
 constexpr int32_t PRINTER_DEFAULT_PAPER_Y = 2970;
 // The device name at the start of a device mode, in characters.
 constexpr int PRINTER_DEVICE_NAME_CHARS = CCHDEVICENAME;
+// More saved printers than anyone has: a larger "count" is damage.
+constexpr int PRINTER_SAVED_MAX = 256;
 // A stored device mode beyond this size is damaged, not a driver's.
 constexpr int32_t PRINTER_DEVMODE_MAX_BYTES = 1 << 20;
 
@@ -93,6 +95,8 @@ public:
     void SetDocumentName(const std::wstring& name) { m_documentName = name; }
 
 private:
+    // "count" of the saved list; 0 when it lies outside 0 .. PRINTER_SAVED_MAX.
+    int SavedCount() const;
     // Reads saved device mode i into block; false when it is missing or damaged.
     bool ReadSavedDevMode(int index, std::string* block) const;
     // The driver's device mode for the saved one (merged), or null; see RestoreFromSettings.

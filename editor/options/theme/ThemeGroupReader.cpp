@@ -14,6 +14,18 @@ std::wstring NameText(const std::string& name)
 {
     return AnsiToWide(name);
 }
+
+// Voice-group names become keys of the settings file (the groups' switches); the names of
+// image groups go nowhere.
+bool MayNameGroup(const ImageGroup_ST&)
+{
+    return true;
+}
+
+bool MayNameGroup(const VoiceGroup_ST& group)
+{
+    return IsSettingsSafeThemeName(group.name);
+}
 }
 
 ThemeGroupReader_CL::ThemeGroupReader_CL(ThemeHelper_CL& theme, const std::wstring& themeFolder)
@@ -78,6 +90,13 @@ bool ThemeGroupReader_CL::ReadGroupHeader(const picojson::object& object, Group*
     }
     group->name = name;
     m_theme.Trace(L"グループ\"name\" = \"%ls\"", NameText(name).c_str());
+    // Theme files come from archives off the internet: a name must not write lines of its
+    // own into the settings file.
+    if (!MayNameGroup(*group))
+    {
+        m_theme.LogError(L"グループ\"name\"に設定ファイルに書けない文字があります。");
+        return false;
+    }
     if (!String(object, "folder", &folder, &present))
         return false;
     if (!present)
@@ -147,6 +166,12 @@ bool ThemeGroupReader_CL::ReadImage(const picojson::object& object, const std::w
     ThemeHelper_CL::ImageInfo_CL* image = item->get();
     if (!ReadItemNameAndFile(object, groupFolder, L"画像が存在しません。( \"%ls\" )", name, &image->path))
         return false;
+    // The image page stores the chosen name as a value of the settings file.
+    if (!IsSettingsSafeThemeName(*name))
+    {
+        m_theme.LogError(L"\"name\"に設定ファイルに書けない文字があります。");
+        return false;
+    }
     std::string text, alignH = "right", alignV = "bottom";
     bool present = false;
     if (!String(object, "text", &text, &present))

@@ -141,6 +141,12 @@ HRESULT ThemeHelper_CL::ReadThemeHeader(const std::wstring& folder, const std::w
             return E_FAIL;
         if (fields[1] == JsonField::Missing)
             return E_FAIL;
+        // The theme page stores the name as a value of the settings file.
+        if (!IsSettingsSafeThemeName(themeName))
+        {
+            LogError(L"\"themeName\"に設定ファイルに書けない文字があります。");
+            return E_FAIL;
+        }
         ThemeHeader_ST header;
         header.folder = folder;
         header.themeName = Utf8ToWide(themeName);
@@ -350,7 +356,7 @@ std::string ThemeHelper_CL::ImageNameToDraw(bool withTime, const std::string& na
 {
     if (!m_OverrideImageName.empty())
     {
-        const std::string overrideName = WideToOem(m_OverrideImageName);
+        const std::string overrideName = ThemeImageNameBytes(m_OverrideImageName);
         if (m_Images.count(overrideName))
             return overrideName;
     }

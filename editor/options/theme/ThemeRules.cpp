@@ -119,3 +119,18 @@ bool IsThemeRelativeName(const std::wstring& name)
     }
     return true;
 }
+
+std::wstring ThemeImageNameText(const std::string& name)
+{
+    return Utf8ToWide(name);
+}
+
+std::string ThemeImageNameBytes(const std::wstring& text)
+{
+    return WideToUtf8(text);
+}
+
+bool IsSettingsSafeThemeName(const std::string& name)
+{
+    return name.find_first_of("\r\n[]=;") == std::string::npos;
+}

@@ -33,3 +33,14 @@ ThemePlacement_ST PlaceThemeImage(float x, float y, float width, float height, f
 // no ".." (nor a run of dots and spaces that the system reads as one), no drive or stream
 // colon, no device name. Both '/' and '\' separate parts; empty parts are allowed.
 bool IsThemeRelativeName(const std::wstring& name);
+
+// An image name as the image page shows it and the settings file stores it, and back: the
+// name's UTF-8 bytes as text, so that every name the theme file can hold comes back whole.
+std::wstring ThemeImageNameText(const std::string& name);
+std::string ThemeImageNameBytes(const std::wstring& text);
+
+// Whether a name from a theme (its bytes as the theme file gives them) may become a key or
+// a value of the settings file: it holds no line break, which would start a line of its
+// own, and none of '[', ']', '=' and ';', which the file reads as a section, the end of a
+// key or a comment.
+bool IsSettingsSafeThemeName(const std::string& name);

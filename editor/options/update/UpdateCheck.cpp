@@ -5,9 +5,9 @@
 #include <ctime>
 
 #include "editor/options/update/UpdateDialog.h"
+#include "editor/options/update/VersionFetch.h"
 #include "editor/options/update/VersionFile.h"
 #include "library/log/LogFile.h"
-#include "library/net/InetHttp.h"
 #include "library/net/WebAddress.h"
 #include "library/settings/Inifile.h"
 #include "library/text/SystemHelpers.h"
@@ -16,9 +16,7 @@
 namespace
 {
 const wchar_t* const VERSION_FILE_PATH = L"Corvelnaut/Version.txt";
-const wchar_t* const USER_AGENT = L"Microsoft Internet\u3000Explorer";
 constexpr int64_t SECONDS_PER_DAY = 86400;
-constexpr DWORD HTTP_STATUS_SUCCESS = 200;
 }
 
 int UpdateCheck_CL::s_busy = 0;
@@ -65,20 +63,73 @@ void UpdateCheck_CL::WriteLastDay(const Clock_ST& clock) const
     m_settings.WriteInt(clock.day, UPDATE_SECTION, UPDATE_KEY_LAST_DAY);
 }
 
+UpdateCheck_CL::~UpdateCheck_CL() = default;
+
+bool UpdateCheck_CL::Begin(HWND window)
+{
+    m_fetch.reset();
+    m_force = m_settings.GetInt(UPDATE_SECTION, UPDATE_KEY_FORCE, 0);
+    if (s_busy || IsUpdateNotifyDisabled(m_settings))
+        return false;
+    m_clock = ReadClock();
+    const int lastDay = m_settings.GetInt(UPDATE_SECTION, UPDATE_KEY_LAST_DAY, 0);
+    if (m_force == 0 && lastDay == m_clock.day)
+        return false;
+    return StartFetch(window);
+}
+
+bool UpdateCheck_CL::StartFetch(HWND window)
+{
+    if (m_host.empty())
+        return false;
+    VersionRequest_ST request;
+    request.host = m_host;
+    request.port = m_port;
+    request.path = m_path;
+    request.deadlineMs = UPDATE_DEADLINE_MS;
+    request.connectTimeoutMs = UPDATE_CONNECT_TIMEOUT_MS;
+    request.receiveTimeoutMs = UPDATE_RECEIVE_TIMEOUT_MS;
+    request.bodyLimit = UPDATE_BODY_LIMIT;
+    m_fetch = std::make_unique<VersionFetch_CL>(request);
+    if (!m_fetch->Start(window, UM_UPDATE_FETCHED))
+    {
+        m_fetch.reset();
+        return false;
+    }
+    return true;
+}
+
+int UpdateCheck_CL::Finish(const wchar_t* caption, const wchar_t* runningVersion, HWND owner)
+{
+    if (!m_fetch)
+        return 0;
+    std::string body;
+    const bool fetched = m_fetch->Wait(&body);
+    m_fetch.reset();
+    if (!fetched)
+        return 0;
+    return Conclude(body, caption, runningVersion, owner);
+}
+
 int UpdateCheck_CL::Check(const wchar_t* caption, const wchar_t* runningVersion, HWND owner)
 {
-    const int force = m_settings.GetInt(UPDATE_SECTION, UPDATE_KEY_FORCE, 0);
-    if (s_busy || IsUpdateNotifyDisabled(m_settings))
+    if (!Begin(nullptr))
         return 0;
-    const Clock_ST clock = ReadClock();
-    const int lastDay = m_settings.GetInt(UPDATE_SECTION, UPDATE_KEY_LAST_DAY, 0);
-    if (force == 0 && lastDay == clock.day)
-        return 0;
+    return Finish(caption, runningVersion, owner);
+}
 
-    std::wstring version;
-    std::wstring address;
-    if (!Fetch(&version, &address))
+int UpdateCheck_CL::Conclude(const std::string& body, const wchar_t* caption, const wchar_t* runningVersion,
+                             HWND owner)
+{
+    VersionFile_ST file;
+    if (!ParseVersionFile(body.data(), body.size(), &file))
+    {
+        WriteLog(g_LogFile, L"バージョン情報が短すぎます。%d bytes", static_cast<int>(body.size()));
         return 0;
+    }
+    const std::wstring& version = file.version;
+    const std::wstring& address = file.address;
+    const Clock_ST& clock = m_clock;
 
     // Versions are numbers: a plain text order would never announce 1.10 after 1.9.
     int order = 0;
@@ -109,9 +160,16 @@ int UpdateCheck_CL::Check(const wchar_t* caption, const wchar_t* runningVersion,
             return 0;
         }
     }
-    if (force != 1 && !newer)
+    if (m_force != 1 && !newer)
     {
         WriteLastDay(clock);
+        return 0;
+    }
+    // A prompt over an owner that a modal dialog or a running job has disabled would enable
+    // it again when it closes. Asked another time instead, as after a prompt closed unanswered.
+    if (owner && !IsWindowEnabled(owner))
+    {
+        WriteLog(g_LogFile, L"アップデートの案内を見送りました。バージョン = %ls", version.c_str());
         return 0;
     }
 
@@ -131,46 +189,6 @@ int UpdateCheck_CL::Check(const wchar_t* caption, const wchar_t* runningVersion,
         WriteLastDay(clock);
     }
     return 0;
-}
-
-bool UpdateCheck_CL::Fetch(std::wstring* version, std::wstring* address) const
-{
-    if (m_host.empty())
-        return false;
-    HINTERNET session = InternetOpenW(USER_AGENT, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
-    if (!session)
-    {
-        LogInternetError(L"InternetOpen");
-        return false;
-    }
-    InetHttp_CL http;
-    http.SetSession(session);
-    http.SetTimeouts(UPDATE_CONNECT_TIMEOUT_MS, UPDATE_RECEIVE_TIMEOUT_MS);
-    http.SetBodyLimit(UPDATE_BODY_LIMIT);
-    if (!http.Connect(m_host.c_str(), m_port) || !http.Get(m_path.c_str()))
-        return false;
-    // An error page would otherwise be read as a version ("404 Not").
-    if (http.Status() != HTTP_STATUS_SUCCESS)
-    {
-        WriteLog(g_LogFile, L"バージョン情報を取得できませんでした。HTTP status = %u",
-                 static_cast<unsigned>(http.Status()));
-        return false;
-    }
-    const int32_t length = http.ContentLength();
-    if (length < 0 || length > UPDATE_BODY_LIMIT || http.ReadBody(length) != length)
-    {
-        WriteLog(g_LogFile, L"バージョン情報を読めませんでした。Content-Length = %d", length);
-        return false;
-    }
-    VersionFile_ST file;
-    if (!ParseVersionFile(http.Body(), static_cast<size_t>(length), &file))
-    {
-        WriteLog(g_LogFile, L"バージョン情報が短すぎます。%d bytes", length);
-        return false;
-    }
-    *version = file.version;
-    *address = file.address;
-    return true;
 }
 
 INT_PTR UpdateCheck_CL::Ask(const wchar_t* caption, const wchar_t* runningVersion, const std::wstring& version,

@@ -3,20 +3,28 @@
 // version file from the server and, when the version there is newer and its reminder
 // delay has run out, asks whether to open the download page. Its state lives in section
 // "VERSION" of the settings file; failures end it silently (logged, nothing written).
+// The fetch runs on a thread of its own; the settings and the prompt stay on the thread
+// that began the check.
 #include <windows.h>
 
 #include <wininet.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class Inifile_CL;
+class VersionFetch_CL;
 
-// Bounds on how long a server that does not answer can hold up start-up.
+// The longest a server can take over the whole exchange before the check gives it up.
+constexpr DWORD UPDATE_DEADLINE_MS = 10000;
+// Bounds on one connect and on one send or receive within it.
 constexpr DWORD UPDATE_CONNECT_TIMEOUT_MS = 5000;
 constexpr DWORD UPDATE_RECEIVE_TIMEOUT_MS = 5000;
 // The version file is a few dozen bytes; anything announcing more is not it.
-constexpr int32_t UPDATE_BODY_LIMIT = 65536;
+constexpr int32_t UPDATE_BODY_LIMIT = 1024;
+// Posted to the window given to UpdateCheck_CL::Begin when the fetch has ended.
+constexpr UINT UM_UPDATE_FETCHED = 0x3727;
 // Longest reminder delay after a version is first seen, in days (the delay is 0 to this).
 constexpr int UPDATE_DELAY_DAYS_MAX = 5;
 
@@ -47,11 +55,17 @@ public:
     UpdateCheck_CL(Inifile_CL& settings, const std::wstring& host, INTERNET_PORT port = INTERNET_DEFAULT_HTTP_PORT);
     UpdateCheck_CL(const UpdateCheck_CL&) = delete;
     UpdateCheck_CL& operator=(const UpdateCheck_CL&) = delete;
-    virtual ~UpdateCheck_CL() = default;
+    virtual ~UpdateCheck_CL();
 
-    // The whole check on the user-interface thread; the prompt is a dialog over owner, or
-    // a message box when owner is null. Returns 0.
+    // The whole check, waiting for the fetch (UPDATE_DEADLINE_MS at most); the prompt is a
+    // dialog over owner, or a message box when owner is null. Returns 0.
     int Check(const wchar_t* caption, const wchar_t* runningVersion, HWND owner);
+    // The check in two steps, so that the calling thread goes on meanwhile: Begin starts
+    // the fetch when a check is due (false when none is) and returns at once; the fetch
+    // posts UM_UPDATE_FETCHED to window when it has ended, and Finish, on the thread that
+    // began, takes its result and goes on as Check does. Returns 0.
+    bool Begin(HWND window);
+    int Finish(const wchar_t* caption, const wchar_t* runningVersion, HWND owner);
 
     // Whether a prompt of some check is open (a second check then does nothing).
     static bool IsBusy() { return s_busy != 0; }
@@ -64,7 +78,8 @@ protected:
     virtual void OpenDownloadPage(const std::wstring& address) const;
 
 private:
-    bool Fetch(std::wstring* version, std::wstring* address) const;
+    bool StartFetch(HWND window);
+    int Conclude(const std::string& body, const wchar_t* caption, const wchar_t* runningVersion, HWND owner);
     INT_PTR Ask(const wchar_t* caption, const wchar_t* runningVersion, const std::wstring& version, HWND owner) const;
     void WriteLastDay(const Clock_ST& clock) const;
 
@@ -72,6 +87,10 @@ private:
     std::wstring m_host;
     std::wstring m_path;
     INTERNET_PORT m_port;
+    // Set by Begin for Finish.
+    Clock_ST m_clock = {0, 0};
+    int m_force = 0;
+    std::unique_ptr<VersionFetch_CL> m_fetch;
 
     static int s_busy;
 };

@@ -74,8 +74,9 @@ TEST_F(FindDialog, ShowsTheFileAndTheCountAndEndsByItself)
     EXPECT_EQ(1u, driver.Done());
     EXPECT_FALSE(progress.IsCancelled());
     EXPECT_EQ(L"検索中", title);
-    EXPECT_EQ(480, size.cx);
-    EXPECT_EQ(100, size.cy);
+    // 480 x 100 at least, more where the font needs it.
+    EXPECT_GE(size.cx, 480);
+    EXPECT_GE(size.cy, 100);
     EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
     EXPECT_EQ(L"一致件数 : 0件", initialCount);
     EXPECT_EQ(L"一致件数 : 3件", shownCount);

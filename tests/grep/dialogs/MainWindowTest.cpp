@@ -157,24 +157,27 @@ TEST_F(MainDialog, LayoutFollowsTheClientArea)
         RECT client;
         GetClientRect(dialog, &client);
         const int W = client.right, H = client.bottom;
+        // The buttons stand 8 pixels in from the right edge, at least 84 wide.
         RECT search = RectInParent(main.SearchButton()->Window());
-        EXPECT_EQ(W - 92, search.left);
+        EXPECT_EQ(W - 8, search.right);
         EXPECT_EQ(8, search.top);
-        EXPECT_EQ(84, SizeOf(search).cx);
+        EXPECT_GE(SizeOf(search).cx, 84);
         RECT close = RectInParent(main.CloseButton()->Window());
-        EXPECT_EQ(W - 92, close.left);
-        EXPECT_EQ(36, close.top);
+        EXPECT_EQ(search.left, close.left);
+        EXPECT_EQ(search.bottom + 8, close.top);
+        // The panel reaches to 8 pixels left of them; the list lies 8 pixels below it.
+        RECT group = RectInParent(main.Panel().GroupBox()->Window());
+        EXPECT_EQ(search.left - 8, SizeOf(group).cx);
         RECT list = RectInParent(main.ResultList()->Window());
         EXPECT_EQ(0, list.left);
-        EXPECT_EQ(278, list.top);
+        EXPECT_EQ(group.bottom + 8, list.top);
         EXPECT_EQ(W, SizeOf(list).cx);
-        EXPECT_EQ(H - 278, SizeOf(list).cy);
+        EXPECT_EQ(H, list.bottom);
         RECT path = RectInParent(main.PathEdit()->Window());
         EXPECT_EQ(W - 196, SizeOf(path).cx);
         EXPECT_EQ(W - 196 + 40, RectInParent(main.BrowseButton()->Window()).left);
         RECT combo = RectInParent(main.Panel().PatternCombo()->Window());
-        EXPECT_EQ(W - 100 - (2 * unit + unit / 2), SizeOf(combo).cx);
-        EXPECT_EQ(W - 100, SizeOf(RectInParent(main.Panel().GroupBox()->Window())).cx);
+        EXPECT_EQ(SizeOf(group).cx - (2 * unit + unit / 2), SizeOf(combo).cx);
         if (previousComboWidth)
         {
             EXPECT_LT(SizeOf(combo).cx, previousComboWidth);

@@ -4,10 +4,13 @@
 #include "tests/grep/dialogs/GrepDialogTest.h"
 
 #include <memory>
+#include <thread>
 
+#include "editor/app/registry/SharedMemoryManager.h"
 #include "editor/app/registry/SharedMemoryManager2.h"
 #include "tests/grep/GrepTestFiles.h"
 #include "tests/support/HelperProcess.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestRegistryNames.h"
 
 using namespace greptest;
@@ -160,16 +163,101 @@ TEST_F(HandOver, AHitAboveFourGiBTravelsWhole)
               owner->Lines());
 }
 
-TEST_F(HandOver, AnEditorWhoseWindowIsGoneCountsAsReached)
+// An editor killed without its exit code leaves its record in use with the path: the hit
+// goes to an editor that has the file since, or to a new one, never to the window that is gone.
+TEST_F(HandOver, AKilledEditorsRecordIsPassedOver)
 {
-    // A record left in use by an editor whose window no longer exists: both sends return at
-    // once and no new editor is started for the file.
-    SharedMemoryManager2_CL crashed(names.mapping.c_str(), names.mutex.c_str());
-    ASSERT_NE(crashed.OpenAndClaimSlot(), nullptr);
-    HWND gone = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-    DestroyWindow(gone);
-    PublishWindowAndPath(*crashed.OwnRecord(), gone, hitFile);
-    DWORD start = GetTickCount();
+    auto killed = StartEditor(hitFile);
+    // Other editors keep the registry, and so the dead record, after the killed one has gone.
+    SharedMemoryManager_CL others(names.mapping.c_str(), names.mutex.c_str());
+    ASSERT_NE(others.OpenWithoutSlot(), nullptr);
+    killed->Terminate();
+    EXPECT_NE(EditorHandOver_CL::Outcome::SentToEditor, main.HandOver().OpenHit(main.Window(), hitFile, 16, 4))
+        << "reported as sent to the killed editor";
+
+    auto next = StartEditor(hitFile);
     EXPECT_EQ(EditorHandOver_CL::Outcome::SentToEditor, main.HandOver().OpenHit(main.Window(), hitFile, 16, 4));
-    EXPECT_LT(GetTickCount() - start, 2000u);
+    EXPECT_EQ((std::vector<std::wstring>{L"goto 00000000 00000010",
+                                         FrameLine(L"1000000000000000", L"0400000000000000"),
+                                         L"select 0000000000000010 0000000000000004"}),
+              next->Lines());
+}
+
+TEST_F(HandOver, AFolderEndingInItsSeparatorReachesTheEditorThatHasTheFile)
+{
+    // The folder browser gives a drive's root as "C:\\"; a folder typed or pasted may end in a
+    // separator too. The editor publishes the path the system resolves. The root's file is in
+    // the test prefix's own drive C:, named after this process.
+    const std::wstring rootFile = L"C:\\grep-handover-" + std::to_wstring(GetCurrentProcessId()) + L".bin";
+    struct Removed
+    {
+        const std::wstring& path;
+        ~Removed() { DeleteFileW(path.c_str()); }
+    } removed{rootFile};
+    ASSERT_TRUE(CopyFileW(hitFile.c_str(), rootFile.c_str(), FALSE));
+    struct Case
+    {
+        const char* name;
+        std::wstring searched;
+        std::wstring filter;
+        std::wstring file;
+    };
+    const Case cases[] = {
+        {"a folder given as X:\\dir\\", folder + L"\\", L"*.bin", hitFile},
+        {"a drive's root", L"C:\\", rootFile.substr(3), rootFile},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(L"2件見つかりました。", RunSearch(main, c.searched, c.filter.c_str(), L"DEADBEEF"));
+        EXPECT_EQ(c.file.substr(0, c.file.rfind(L'\\') + 1), CellText(0, 2)) << "one separator before the name";
+        auto owner = StartEditor(c.file);
+        DoubleClickRow(0);
+        EXPECT_EQ((std::vector<std::wstring>{L"goto 00000000 00000010",
+                                             FrameLine(L"1000000000000000", L"0400000000000000"),
+                                             L"select 0000000000000010 0000000000000004"}),
+                  owner->Lines());
+    }
+}
+
+TEST_F(HandOver, WithoutItsOwnFolderTheGrepToolStartsNoEditor)
+{
+    // A system that cannot name the program's folder must not make it run "\\Corvelnaut.exe"
+    // from the root of the current drive.
+    main.HandOver().SetProgramFolderSource([] { return std::wstring(); });
+    LogCapture log;
+    EXPECT_EQ(EditorHandOver_CL::Outcome::StartFailed, main.HandOver().OpenHit(main.Window(), hitFile, 16, 4));
+    EXPECT_TRUE(log.Contains(L"エディタを起動できませんでした"));
+    EXPECT_FALSE(log.Contains(L"Corvelnaut.exe")) << "a start was tried";
+}
+
+TEST_F(HandOver, AnEditorThatDoesNotAnswerFailsTheHandOverWithoutFreezingTheGrepTool)
+{
+    // A record whose window belongs to a thread that takes no messages.
+    SharedMemoryManager2_CL hung(names.mapping.c_str(), names.mutex.c_str());
+    ASSERT_NE(hung.OpenAndClaimSlot(), nullptr);
+    HANDLE created = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HWND window = nullptr;
+    std::thread holder([&] {
+        window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+        SetEvent(created);
+        WaitForSingleObject(release, INFINITE);
+        DestroyWindow(window);
+    });
+    WaitForSingleObject(created, 10000);
+    PublishWindowAndPath(*hung.OwnRecord(), window, hitFile);
+
+    LogCapture log;
+    const DWORD start = GetTickCount();
+    const EditorHandOver_CL::Outcome outcome = main.HandOver().OpenHit(main.Window(), hitFile, 16, 4);
+    const DWORD took = GetTickCount() - start;
+    SetEvent(release);
+    holder.join();
+    CloseHandle(created);
+    CloseHandle(release);
+    EXPECT_EQ(EditorHandOver_CL::Outcome::StartFailed, outcome);
+    EXPECT_LT(took, EditorHandOver_CL::SEND_TIMEOUT_MS + 3000);
+    EXPECT_TRUE(log.Contains(L"エディタが応答しません")) << "the failure is logged";
+    EXPECT_FALSE(log.Contains(L"Corvelnaut.exe")) << "no other editor was started for the file";
 }

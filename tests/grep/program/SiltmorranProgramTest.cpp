@@ -11,11 +11,14 @@
 #include <string>
 
 #include "editor/app/registry/InstanceRegistry.h"
+#include "editor/app/registry/SharedMemoryManager.h"
 #include "grep/program/GrepStartup.h"
 #include "tests/grep/GrepTestFiles.h"
+#include "tests/grep/support/GrepProgramWindow.h"
 #include "tests/support/HelperProcess.h"
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TestWatchdog.h"
 #include "tests/support/WindowTestHelpers.h"
 
 #if !defined(SILTMORRAN_EXE) || !defined(EDITOR_STANDIN_EXE)
@@ -42,51 +45,12 @@ protected:
     }
     DWORD CloseAndWait() { return process.CloseAndWait(window); }
 
-    // Searches the folder for the hexadecimal pattern as a user would and closes the result
-    // box; returns its text.
     std::wstring SearchFromWindow(const std::wstring& folder, const wchar_t* hexPattern)
     {
-        // Controls are numbered in creation order from 0x1100: search, close, label, filter,
-        // label, path, browse, check box, then the pattern box.
-        HWND path = GetDlgItem(window, 0x1105);
-        HWND patternBox = GetDlgItem(window, 0x1108);
-        HWND patternEdit = reinterpret_cast<HWND>(SendMessageW(patternBox, CBEM_GETEDITCONTROL, 0, 0));
-        if (!path || !patternEdit)
-        {
-            ADD_FAILURE() << "search controls not found";
-            return L"";
-        }
-        SendMessageW(path, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
-        SendMessageW(patternEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(hexPattern));
-        PostMessageW(GetDlgItem(window, 0x1100), BM_CLICK, 0, 0);
-
-        HWND box = WaitForWindow(process.Id(), L"検索結果");
-        if (!box)
-        {
-            ADD_FAILURE() << "no result message";
-            return L"";
-        }
-        std::wstring text = BoxText(box);
-        PostMessageW(box, WM_COMMAND, IDOK, 0);
-        EXPECT_TRUE(PumpUntil([&] { return !IsWindow(box); }, 5000));
-        return text;
+        return GrepProgramWindow(process, window).Search(folder, hexPattern);
     }
-
-    HWND List() { return FindWindowExW(window, nullptr, WC_LISTVIEWW, nullptr); }
-
-    // A double click on a row of the program's list, where its list view hit-tests it. The
-    // row's place is asked of the list through memory in the program's process.
-    void DoubleClickRow(int row)
-    {
-        void* remote = VirtualAllocEx(process.Handle(), nullptr, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE);
-        ASSERT_TRUE(remote);
-        RECT rect = {LVIR_BOUNDS, 0, 0, 0};
-        ASSERT_TRUE(WriteProcessMemory(process.Handle(), remote, &rect, sizeof(rect), nullptr));
-        ASSERT_TRUE(SendMessageW(List(), LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote)));
-        ASSERT_TRUE(ReadProcessMemory(process.Handle(), remote, &rect, sizeof(rect), nullptr));
-        VirtualFreeEx(process.Handle(), remote, 0, MEM_RELEASE);
-        PostMessageW(List(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(rect.left + 20, (rect.top + rect.bottom) / 2));
-    }
+    HWND List() { return GrepProgramWindow(process, window).List(); }
+    void DoubleClickRow(int row) { GrepProgramWindow(process, window).DoubleClickRow(row); }
 
     // A folder with spaces and Japanese characters holding one file with DEADBEEF at 0x10.
     std::wstring MakeHitFile()
@@ -251,6 +215,34 @@ TEST_F(Program, HitInAFileTheEditorHasIsSelectedInThatEditor)
     EXPECT_EQ(HIT_SELECTED, WaitForStatus(editor, 0, HIT_SELECTED));
     // It went to the running editor: no start of another was tried.
     EXPECT_EQ(std::wstring::npos, Log().find(L"エディタを起動")) << Utf8(Log());
+    EXPECT_EQ(0u, editor.Close());
+    EXPECT_EQ(0u, CloseAndWait());
+}
+
+// The editor that had the file was killed and left its record in use: the hit is not taken as
+// handed over to it; a new editor starts, opens the file (which the dead record does not hold)
+// and selects the hit.
+TEST_F(Program, HitInAFileOfAKilledEditorGoesToANewEditorThatOpensIt)
+{
+    // Two editors start; one that does not come is waited for as long as Adopt allows.
+    SetTestTimeLimit(90);
+    std::wstring tree = MakeHitFile();
+    EditorProcess killed(scratch, L"killed editor");
+    ASSERT_TRUE(killed.Start(L"\"" + tree + L"\\ヒット 1.bin\""));
+    ASSERT_EQ(L"48(Byte)", WaitForStatus(killed, 1, L"48(Byte)"));
+    // Other programs keep the registry, and so the dead record, after the killed editor has gone.
+    SharedMemoryManager_CL others;
+    ASSERT_NE(others.OpenWithoutSlot(), nullptr);
+    killed.process.Terminate();
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindow(killed.window); }, 10000));
+
+    EditorProcess editor(scratch, L"プログラム フォルダ");
+    ASSERT_TRUE(editor.placed);
+    ASSERT_EQ(L"1件見つかりました。", SearchFromWindow(tree, L"DEADBEEF"));
+    DoubleClickRow(0);
+    ASSERT_TRUE(editor.Adopt()) << "no editor was started";
+    EXPECT_EQ(HIT_SELECTED, WaitForStatus(editor, 0, HIT_SELECTED));
+    EXPECT_EQ(L"ヒット 1.bin [ " + tree + L" ] - Corvelnaut", WindowText(editor.window));
     EXPECT_EQ(0u, editor.Close());
     EXPECT_EQ(0u, CloseAndWait());
 }

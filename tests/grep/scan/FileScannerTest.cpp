@@ -8,6 +8,7 @@
 #include <string>
 
 #include "grep/scan/FileScanner.h"
+#include "library/text/StringHelpers.h"
 #include "tests/grep/GrepTestFiles.h"
 #include "tests/grep/scan/ScanFakes.h"
 #include "tests/support/FolderLinks.h"
@@ -310,4 +311,25 @@ TEST_F(FolderScan, LinkedFoldersAreNotEntered)
     RecordingSink sink;
     EXPECT_EQ(unlinked, Scan(L"*.*", true, "NEEDLE", &sink));
     EXPECT_EQ(7u, sink.files.size());
+}
+
+TEST(SearchRoot, IsTheFullPathWithoutASeparatorAtItsEnd)
+{
+    const struct
+    {
+        const wchar_t* folder;
+        const wchar_t* root;
+    } cases[] = {
+        {L"C:\\", L"C:"},
+        {L"C:\\data\\", L"C:\\data"},
+        {L"C:\\data", L"C:\\data"},
+        {L"C:\\data\\\\sub\\.\\", L"C:\\data\\sub"},
+        {L"C:/data/sub/../", L"C:\\data"},
+        {L"\\\\server\\share\\", L"\\\\server\\share"},
+        {L"", L""},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(c.root, FileScanner_CL::SearchRoot(c.folder)) << WideToUtf8(c.folder);
+    }
 }

@@ -2,6 +2,8 @@
 // the licence dialog of a good theme and its install, and the unpack folder always removed.
 #include "tests/installer/dialogs/MainDialogTest.h"
 
+#include <algorithm>
+
 #include "tests/support/DialogDriver.h"
 #include "tests/support/MessageBoxRecorder.h"
 
@@ -104,6 +106,38 @@ TEST_F(DroppedFiles, GoodThemeIsShownInstalledAndListed)
     EXPECT_EQ(std::vector<std::wstring>{L"1．5 | 春"}, Table());
     EXPECT_EQ((std::vector<std::wstring>{L"images\\", L"images\\a.png", L"license.html", L"theme.json"}),
               ListTree(data.Theme(L"春")));
+}
+
+TEST_F(DroppedFiles, ArchivesOfOtherZipToolsInstall)
+{
+    struct Case
+    {
+        const wchar_t* name;
+        uint16_t madeBy;
+        uint32_t file;
+        uint32_t folder;
+    };
+    const Case cases[] = {
+        // Python's zipfile and Info-ZIP on Linux: Unix modes in the high bits.
+        {L"Unix", 0x0314, 0x81A40000, 0x41ED0010},
+        {L"NoBits", 20, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(Utf8(c.name));
+        std::vector<TestZipEntry> entries = ThemeEntries(ThemeJsonOf(c.name));
+        for (TestZipEntry& entry : entries)
+        {
+            entry.madeBy = c.madeBy;
+            entry.attributes = entry.name.back() == '/' ? c.folder : c.file;
+        }
+        DropAndInstall(Archive(std::wstring(c.name) + L".zip", entries));
+        EXPECT_EQ((std::vector<std::wstring>{L"images\\", L"images\\a.png", L"license.html", L"theme.json"}),
+                  ListTree(data.Theme(c.name)));
+    }
+    std::vector<std::wstring> listed = Table();
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ((std::vector<std::wstring>{L"1．0 | NoBits", L"1．0 | Unix"}), listed);
 }
 
 TEST_F(DroppedFiles, ThemeOfAnInstalledNameReplacesIt)

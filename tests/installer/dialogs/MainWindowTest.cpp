@@ -2,6 +2,8 @@
 // its layout and least size, and the kept window rectangle.
 #include "tests/installer/dialogs/MainDialogTest.h"
 
+#include <cstdlib>
+
 #include "library/settings/Inifile.h"
 #include "library/windows/ClientLayout.h"
 #include "library/windows/DialogPlacement.h"
@@ -63,8 +65,14 @@ TEST_F(MainDialog, OpensCentredWithTheThemeListAndTheDropHint)
     EXPECT_EQ(L"テーマファイル(.zip)をドラッグ＆ドロップしてください。", WindowText(hint));
     const LONG_PTR hintStyle = WS_BORDER | SS_CENTER | SS_CENTERIMAGE;
     EXPECT_EQ(hintStyle, StyleOf(hint) & hintStyle);
+    // Thin, twice the GUI font's size where its one line fits the band, smaller where not.
     LOGFONTW normal = {}, font = {};
     GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(normal), &normal);
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(hint, WM_GETFONT, 0, 0)), sizeof(font), &font);
+    EXPECT_LE(std::abs(font.lfHeight), std::abs(normal.lfHeight * 2));
+    EXPECT_EQ(100, font.lfWeight);
+    SetWindowPos(main.Window(), nullptr, 0, 0, 1000, 540, SWP_NOMOVE | SWP_NOZORDER);
+    PumpMessages();
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(hint, WM_GETFONT, 0, 0)), sizeof(font), &font);
     EXPECT_EQ(normal.lfHeight * 2, font.lfHeight);
     EXPECT_EQ(100, font.lfWeight);
@@ -96,7 +104,7 @@ TEST_F(MainDialog, HintStaysThreeLinesHighAtTheBottomAndTheListTakesTheRest)
         PumpMessages();
         RECT client;
         GetClientRect(dialog, &client);
-        const SIZE unit = MeasureLayoutUnit();
+        const SIZE unit = MeasureLayoutUnit(main.Font());
         const int W = client.right, H = client.bottom, u = unit.cx, v = unit.cy;
         RECT hint = RectInParent(main.DropHint()->Window());
         EXPECT_EQ(u / 2, hint.left);

@@ -28,25 +28,6 @@ void MakeTree(const std::wstring& folder)
 }
 
 const std::vector<std::wstring> TREE = {L"theme.json", L"画像\\", L"画像\\春.png", L"画像\\空\\"};
-
-// A folder on another volume than the temporary folder: the Linux shared-memory file system
-// through Wine's drive Z:, removed with everything in it at the end.
-class OtherVolumeFolder
-{
-public:
-    OtherVolumeFolder() : m_path(L"Z:\\dev\\shm\\vesperlind-test-" + std::to_wstring(GetCurrentProcessId()))
-    {
-        RemoveTree(m_path);
-        m_made = CreateDirectoryW(m_path.c_str(), nullptr) != FALSE;
-    }
-    ~OtherVolumeFolder() { RemoveTree(m_path); }
-    bool Made() const { return m_made; }
-    std::wstring File(const std::wstring& name) const { return m_path + L"\\" + name; }
-
-private:
-    std::wstring m_path;
-    bool m_made;
-};
 }
 
 TEST(DeleteFolderTree, DeletesTheWholeTree)
@@ -85,6 +66,53 @@ TEST(DeleteFolderTree, LinkedFoldersAreRemovedAsLinksNotEmptied)
     DeleteFolderTree(tree);
     DeleteFolderTree(scratch.File(L"linked theme"));
     EXPECT_EQ(TREE, ListTree(elsewhere)) << "a link was followed";
+}
+
+TEST(CanDeleteFolderTree, FindsWhatWouldStopTheDeletionAndDeletesNothing)
+{
+    struct Case
+    {
+        const char* name;
+        const wchar_t* readOnly;  // relative to the tree; nullptr for none
+        const wchar_t* held;      // a file another handle holds without sharing deletion
+        HRESULT expected;
+    };
+    const Case cases[] = {
+        {"nothing in the way", nullptr, nullptr, S_OK},
+        {"a read-only file", L"画像\\春.png", nullptr, E_ACCESSDENIED},
+        {"a file held open", nullptr, L"theme.json", HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch;
+        const std::wstring tree = scratch.File(L"theme");
+        MakeTree(tree);
+        if (c.readOnly)
+        {
+            ASSERT_TRUE(SetFileAttributesW((tree + L"\\" + c.readOnly).c_str(), FILE_ATTRIBUTE_READONLY));
+        }
+        HANDLE held = c.held ? CreateFileW((tree + L"\\" + c.held).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                           OPEN_EXISTING, 0, nullptr)
+                             : INVALID_HANDLE_VALUE;
+        EXPECT_EQ(c.expected, CanDeleteFolderTree(tree));
+        if (held != INVALID_HANDLE_VALUE)
+            CloseHandle(held);
+        EXPECT_EQ(TREE, ListTree(tree));
+        if (c.readOnly)
+            SetFileAttributesW((tree + L"\\" + c.readOnly).c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+    // A linked folder is removed as a link: what lies behind it does not count.
+    ScratchFolder scratch;
+    const std::wstring elsewhere = scratch.File(L"elsewhere");
+    MakeTree(elsewhere);
+    ASSERT_TRUE(SetFileAttributesW((elsewhere + L"\\theme.json").c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(CreateDirectoryW(scratch.File(L"theme").c_str(), nullptr));
+    FolderLinks links;
+    ASSERT_TRUE(links.Make(scratch.File(L"theme\\inside"), elsewhere));
+    EXPECT_EQ(S_OK, CanDeleteFolderTree(scratch.File(L"theme")));
+    SetFileAttributesW((elsewhere + L"\\theme.json").c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), CanDeleteFolderTree(scratch.File(L"gone")));
 }
 
 TEST(MoveOrCopyFolder, MovesWithinAVolume)

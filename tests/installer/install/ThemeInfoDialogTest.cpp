@@ -64,7 +64,7 @@ TEST_F(ThemeDialog, InstallModeShowsTheLicencePageAboveTheButton)
 
     RECT client;
     GetClientRect(window, &client);
-    const SIZE unit = MeasureLayoutUnit();
+    const SIZE unit = MeasureLayoutUnit(dialog.Font());
     const int W = client.right, H = client.bottom, u = unit.cx, v = unit.cy;
     const int buttonTop = H - v / 2 - 3 * v;
     ExpectRect(dialog.ActionButton()->Window(), u / 2, buttonTop, W - u, 3 * v, "button");
@@ -98,7 +98,7 @@ TEST_F(ThemeDialog, WithoutTheBrowserControlItSaysWhereTheLicenceIsAndStillInsta
     // The note takes the page's place.
     RECT client;
     GetClientRect(window, &client);
-    const SIZE unit = MeasureLayoutUnit();
+    const SIZE unit = MeasureLayoutUnit(dialog.Font());
     RECT rect = RectInParent(dialog.LicenceNote()->Window());
     EXPECT_EQ(unit.cx, rect.left);
     EXPECT_EQ(unit.cy, rect.top);

@@ -203,3 +203,79 @@ TEST(ThemeTarget, ThemeTheEditorWouldNotListIsRefusedWithTheReadersLinesInTheLog
         EXPECT_NE(std::wstring::npos, messages.front().find(L"★テーマファイルを読み込みます。")) << Utf8(messages.front());
     }
 }
+
+TEST(ThemeTarget, AReplaceThatFailsKeepsTheInstalledThemeWhole)
+{
+    struct Case
+    {
+        const char* name;
+        bool otherVolume;  // the themes folder lies on another volume than the unpacked theme
+        bool heldFile;     // a file of the new theme cannot be read, so its copy fails
+        bool readOnly;     // the installed theme holds a read-only file
+    };
+    const Case cases[] = {
+        {"a copy to another volume that fails", true, true, false},
+        {"a read-only file in the installed theme", false, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch;
+        OtherVolumeFolder other;
+        if (c.otherVolume)
+        {
+            ASSERT_TRUE(other.Made());
+        }
+        const std::wstring themes = c.otherVolume ? other.File(L"theme") : scratch.File(L"theme");
+        ASSERT_TRUE(CreateDirectoryW(themes.c_str(), nullptr));
+        // The installed version holds a file the user added.
+        const std::wstring installed = themes + L"\\Spring";
+        ASSERT_TRUE(WriteThemeFolder(installed, ThemeJsonOf(L"Spring", "1.0")));
+        ASSERT_TRUE(CreateDirectoryW((installed + L"\\voice").c_str(), nullptr));
+        ASSERT_TRUE(WriteFileBytes(installed + L"\\voice\\mine.wav", "the user's"));
+        ASSERT_TRUE(WriteFileBytes(installed + L"\\zz.png", "picture"));
+        if (c.readOnly)
+        {
+            ASSERT_TRUE(SetFileAttributesW((installed + L"\\zz.png").c_str(), FILE_ATTRIBUTE_READONLY));
+        }
+        const std::wstring unpacked = scratch.File(L"unpacked");
+        ASSERT_TRUE(WriteThemeFolder(unpacked, ThemeJsonOf(L"Spring", "2.0")));
+        ASSERT_TRUE(WriteFileBytes(unpacked + L"\\new.png", "new"));
+        const std::vector<std::wstring> before = Snapshot(themes);
+        HANDLE held = c.heldFile ? CreateFileW((unpacked + L"\\new.png").c_str(), GENERIC_READ, 0, nullptr,
+                                               OPEN_EXISTING, 0, nullptr)
+                                 : INVALID_HANDLE_VALUE;
+
+        LogCapture log;
+        EXPECT_NE(S_OK, InstallThemeFolder(unpacked, themes));
+        if (held != INVALID_HANDLE_VALUE)
+            CloseHandle(held);
+        EXPECT_EQ(before, Snapshot(themes)) << "nothing of the themes folder changed";
+        EXPECT_EQ(ThemeJsonOf(L"Spring", "1.0"), ReadFileBytes(installed + L"\\theme.json"));
+        EXPECT_TRUE(FileExists(unpacked + L"\\new.png")) << "the unpacked theme stays for the drop to remove";
+        EXPECT_FALSE(log.Messages().empty());
+        SetFileAttributesW((installed + L"\\zz.png").c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+TEST(ThemeTarget, AShortAliasOfAnotherThemesFolderIsNoName)
+{
+    ScratchFolder scratch;
+    const std::wstring themes = scratch.File(L"theme");
+    ASSERT_TRUE(CreateDirectoryW(themes.c_str(), nullptr));
+    const std::wstring installed = themes + L"\\Spring Theme";
+    ASSERT_TRUE(WriteThemeFolder(installed, ThemeJsonOf(L"Spring Theme")));
+    wchar_t shortPath[MAX_PATH] = L"";
+    ASSERT_NE(0u, GetShortPathNameW(installed.c_str(), shortPath, MAX_PATH));
+    const std::wstring alias = std::wstring(shortPath).substr(std::wstring(shortPath).rfind(L'\\') + 1);
+    ASSERT_NE(L"Spring Theme", alias) << "the system gave the folder no short alias";
+    ASSERT_TRUE(IsPlainFolderName(alias));
+
+    EXPECT_EQ(L"", ThemeInstallTarget(themes, alias)) << Utf8(alias);
+    EXPECT_EQ(themes + L"\\SPRING THEME", ThemeInstallTarget(themes, L"SPRING THEME")) << "its own name in any case";
+    const std::wstring unpacked = scratch.File(L"unpacked");
+    ASSERT_TRUE(WriteThemeFolder(unpacked, ThemeJsonOf(alias)));
+    const std::vector<std::wstring> before = Snapshot(themes);
+    EXPECT_NE(S_OK, InstallThemeFolder(unpacked, themes));
+    EXPECT_EQ(before, Snapshot(themes));
+}

@@ -21,6 +21,8 @@ using namespace installertest;
 namespace
 {
 const wchar_t TITLE[] = L"Corvelnaut - テーマインストーラ";
+// The name the editor starts the installer by.
+const wchar_t PROGRAM[] = L"Corvelnaut_Vesperlind.exe";
 
 class Program : public testing::Test
 {
@@ -31,8 +33,8 @@ protected:
         ASSERT_TRUE(CreateDirectoryW(programFolder.c_str(), nullptr));
         ASSERT_TRUE(CreateDirectoryW((programFolder + L"\\theme").c_str(), nullptr));
         ASSERT_TRUE(WriteThemeFolder(programFolder + L"\\theme\\sakura", ThemeJsonOf(L"桜", "1.2")));
-        ASSERT_TRUE(ProgramProcess::Place(VESPERLIND_EXE, programFolder, L"Vesperlind.exe")) << "cannot copy the program";
-        ASSERT_TRUE(first.Start(programFolder, L"Vesperlind.exe"));
+        ASSERT_TRUE(ProgramProcess::Place(VESPERLIND_EXE, programFolder, PROGRAM)) << "cannot copy the program";
+        ASSERT_TRUE(first.Start(programFolder, PROGRAM));
         window = WaitForWindow(first.Id(), TITLE);
         ASSERT_TRUE(window) << "the main dialog did not appear";
     }
@@ -61,7 +63,7 @@ TEST_F(Program, SecondCopyRestoresTheFirstAndEnds)
     ShowWindow(window, SW_MINIMIZE);
     ASSERT_TRUE(PumpUntil([&] { return IsIconic(window) != FALSE; }, 5000));
     ProgramProcess second;
-    ASSERT_TRUE(second.Start(programFolder, L"Vesperlind.exe"));
+    ASSERT_TRUE(second.Start(programFolder, PROGRAM));
     EXPECT_EQ(0u, second.WaitForExit());
     EXPECT_TRUE(PumpUntil([&] { return !IsIconic(window); }, 5000)) << "the first copy stayed minimised";
     EXPECT_EQ(window, FindWindowW(L"#32770", TITLE));

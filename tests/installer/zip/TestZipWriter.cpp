@@ -85,7 +85,7 @@ TestZipLayout BuildTestZip(const std::vector<TestZipEntry>& entries)
         const TestZipEntry& e = entries[i];
         layout.central.push_back(zip.size());
         AddU32(zip, 0x02014b50);
-        AddU16(zip, 20); // made by: MS-DOS attributes
+        AddU16(zip, e.madeBy);
         AddU16(zip, 20);
         AddU16(zip, static_cast<uint16_t>(e.flags | (e.descriptor != TestZipEntry::NO_DESCRIPTOR ? 8 : 0)));
         AddU16(zip, e.method);

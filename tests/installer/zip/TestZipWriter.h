@@ -26,6 +26,9 @@ struct TestZipEntry
     int level = 6; // deflate level: 1 keeps large test data quick, 0 makes stored deflate blocks
     int strategy = 0; // zlib's deflate strategy (Z_DEFAULT_STRATEGY, Z_FIXED, ...)
     uint32_t attributes = 0x20;
+    // "Version made by": its high byte names the system whose attributes the entry carries
+    // (0 MS-DOS, 3 Unix).
+    uint16_t madeBy = 20;
     Descriptor descriptor = NO_DESCRIPTOR;
     bool descriptorSignature = true;
     uint16_t flags = 0;

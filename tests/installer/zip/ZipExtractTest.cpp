@@ -46,7 +46,7 @@ void ExpectUnpacked(const std::wstring& archive, const std::wstring& target, con
     std::sort(expectedTree.begin(), expectedTree.end());
     EXPECT_EQ(expectedTree, run.tree);
     for (const TestZipEntry& e : entries) {
-        if (e.attributes & FILE_ENTRY) {
+        if (!(e.attributes & FOLDER_ENTRY) && (e.name.empty() || e.name.back() != '/')) {
             EXPECT_TRUE(ReadFileBytes(target + L"\\" + EntryPath(e.name)) == e.data) << e.name;
         }
     }
@@ -73,12 +73,21 @@ TEST(ZipExtract, WritesDeflatedStoredEmptyAndFolderEntries)
                      L"deep\\x\\y\\", L"deep\\x\\y\\z.json", L"noise.ogg", L"emptydir\\"});
 }
 
-TEST(ZipExtract, SkipsEntriesWithoutTheArchiveAttribute)
+TEST(ZipExtract, EveryEntryThatIsNoFolderIsAFileWhateverItsAttributes)
 {
-    // Attributes that carry only Unix modes, nothing at all, or read-only alone.
-    ExpectRoundTrip({Entry("unix.txt", "u", 8, 0x81A40000), Entry("none.txt", "n", 8, 0),
-                     Entry("readonly.txt", "r", 8, 0x01), Entry("kept.txt", "k", 8, 0x21)},
-                    {L"kept.txt"});
+    // As Python's zipfile and Info-ZIP write them on Linux: Unix modes in the high bits, the
+    // DOS bits 0 for files and 0x10 for folders.
+    const uint16_t UNIX = 0x0314;
+    TestZipEntry unixFolder = Entry("unix/", "", 0, 0x41ED0010);
+    TestZipEntry unixFile = Entry("unix/a.txt", "u", 8, 0x81A40000);
+    unixFolder.madeBy = unixFile.madeBy = UNIX;
+    // Folders known by their names alone, and files without the archive bit, or with
+    // read-only alone.
+    ExpectRoundTrip({unixFolder, unixFile, Entry("bare/", "", 0, 0), Entry("bare/deeper/", "", 0, 0),
+                     Entry("bare/none.txt", "n", 8, 0), Entry("readonly.txt", "r", 8, 0x01),
+                     Entry("archived.txt", "k", 8, 0x21)},
+                    {L"unix\\", L"unix\\a.txt", L"bare\\", L"bare\\deeper\\", L"bare\\none.txt", L"readonly.txt",
+                     L"archived.txt"});
 }
 
 TEST(ZipExtract, FindsEntriesBehindDataDescriptors)

@@ -115,7 +115,7 @@ void ExpectOnlyDeclaredFiles(const std::wstring& target, const TestUnpack& run,
 {
     std::vector<std::pair<const ZipCentralHeader_ST*, std::wstring>> files;
     for (const ZipCentralHeader_ST& record : run.records) {
-        if (record.externalAttributes & ZIP_ATTRIBUTE_ARCHIVE)
+        if (!record.IsFolder())
             files.emplace_back(&record, FullPath(JoinZipEntryPath(target, AnsiToWide(record.name))));
     }
     for (const std::wstring& name : run.tree) {

@@ -323,7 +323,7 @@ TEST(BrowserAmbientSite, AnswersTheDownloadFlagsAndPassesTheRestToTheHost)
     site->Release();
 }
 
-TEST(BrowserNavigationGuard, AllowsOnlyThePageAndFilesInItsFolder)
+TEST(BrowserNavigationGuard, AllowsOnlyThePageAndPageFilesBelowItsFolder)
 {
     BrowserControl_CL::NavigationGuard_CL* guard = new BrowserControl_CL::NavigationGuard_CL();
     EXPECT_FALSE(guard->IsAllowed(L"C:\\themes\\a\\license.html")) << "nothing before a page was asked for";
@@ -340,8 +340,19 @@ TEST(BrowserNavigationGuard, AllowsOnlyThePageAndFilesInItsFolder)
         {L"file:///C:/themes/a/sub/more.html", true},
         {L"C:/themes/a/sub/more.html", true},
         {L"file:///C:/themes/a/%E3%81%82.html", true},
+        {L"C:\\themes\\a\\style.CSS", true},
+        {L"C:\\themes\\a\\img\\logo.JPEG", true},
+        {L"C:\\themes\\a\\img\\logo.gif", true},
         {L"about:blank", true},
         {L"C:\\themes\\a", false},
+        {L"C:\\themes\\a\\sub", false},
+        {L"file:///C:/themes/a/sub/", false},
+        {L"C:\\themes\\a\\setup.exe", false},
+        {L"file:///C:/themes/a/sub/run.lnk", false},
+        {L"C:\\themes\\a\\app.hta", false},
+        {L"C:\\themes\\a\\script.js", false},
+        {L"C:\\themes\\a\\license.html.exe", false},
+        {L"C:\\themes\\a\\tool.exe.", false},
         {L"C:\\themes\\ab\\license.html", false},
         {L"C:\\themes\\a\\..\\b\\license.html", false},
         {L"file:///C:/themes/a/../../secret.txt", false},
@@ -357,6 +368,14 @@ TEST(BrowserNavigationGuard, AllowsOnlyThePageAndFilesInItsFolder)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.allowed, guard->IsAllowed(c.address)) << Utf8(c.address);
+
+    // A folder named like a page is refused as any folder is.
+    ScratchFolder scratch;
+    ASSERT_TRUE(CreateDirectoryW(scratch.File(L"pages").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(scratch.File(L"pages\\more.html").c_str(), nullptr));
+    guard->SetRequested(scratch.File(L"pages\\license.html"));
+    EXPECT_FALSE(guard->IsAllowed(scratch.File(L"pages\\more.html")));
+    EXPECT_TRUE(guard->IsAllowed(scratch.File(L"pages\\other.html")));
 
     guard->SetRequested(L"https://example.com/page.html");
     EXPECT_TRUE(guard->IsAllowed(L"https://example.com/page.html"));

@@ -481,7 +481,7 @@ TEST_F(ControlFactoryTest, MovingAndResizingKeepWhatTheyDoNotChange)
     control->GetClientLayout(&layout);
     EXPECT_EQ(layout.width, 120);
     EXPECT_EQ(layout.height, 33);
-    SIZE unit = MeasureLayoutUnit();
+    SIZE unit = MeasureLayoutUnit(control->Font());
     EXPECT_EQ(layout.unitWidth, unit.cx);
     EXPECT_EQ(layout.unitHeight, unit.cy);
     EXPECT_GT(unit.cx, 0);

@@ -85,6 +85,15 @@ TEST_F(InetHttpTest, FixedReadKeepsTheBodyBehindAZeroByte)
     ASSERT_NE(http.Body(), nullptr);
     EXPECT_EQ(std::string(http.Body(), 20), std::string("1.3.0\0\r\nhttp://x/\r\n\0", 20));
 
+    // A body that arrives in pieces is gathered whole.
+    CannedReply pieces{LoopbackHttpServer::Response(200, "OK", "0123456789abcdefghij")};
+    pieces.trickleMs = 20;
+    pieces.trickleFrom = pieces.bytes.size() - 20;
+    m_server.Queue(pieces);
+    ASSERT_TRUE(Request(http));
+    ASSERT_EQ(http.ReadBody(20), 20);
+    EXPECT_EQ(std::string(http.Body()), "0123456789abcdefghij");
+
     // A truncated body delivers what came; the buffer still ends at Content-Length.
     m_server.Queue({"HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\n" + std::string(40, 'x')});
     ASSERT_TRUE(Request(http));

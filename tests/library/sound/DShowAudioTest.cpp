@@ -14,6 +14,152 @@ namespace
 constexpr UINT NOTIFY_BASE = WM_APP + 0x125;
 constexpr DWORD COMPLETION_TIMEOUT_MS = 10000;
 
+// Reference counting and QueryInterface of a small COM object of the tests.
+template <class Interface>
+class TestComObject : public Interface
+{
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override
+    {
+        if (iid == IID_IUnknown || Offers(iid))
+        {
+            *object = static_cast<Interface*>(this);
+            this->AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&m_references); }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        const LONG left = InterlockedDecrement(&m_references);
+        if (left == 0)
+            delete this;
+        return left;
+    }
+
+protected:
+    virtual ~TestComObject() = default;
+    virtual bool Offers(REFIID iid) const = 0;
+
+private:
+    LONG m_references = 1;
+};
+
+class NoPins final : public TestComObject<IEnumPins>
+{
+public:
+    HRESULT STDMETHODCALLTYPE Next(ULONG, IPin**, ULONG* fetched) override
+    {
+        if (fetched)
+            *fetched = 0;
+        return S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE Skip(ULONG) override { return S_FALSE; }
+    HRESULT STDMETHODCALLTYPE Reset() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Clone(IEnumPins** clone) override
+    {
+        *clone = new NoPins();
+        return S_OK;
+    }
+
+private:
+    bool Offers(REFIID iid) const override { return iid == IID_IEnumPins; }
+};
+
+// A filter without pins that never finishes pausing, as a renderer waiting for data that
+// never comes: the graph's state change stays in its intermediate state.
+class NeverReadyFilter final : public TestComObject<IBaseFilter>
+{
+public:
+    HRESULT STDMETHODCALLTYPE GetClassID(CLSID* id) override
+    {
+        *id = CLSID{};
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Stop() override
+    {
+        m_state = State_Stopped;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Pause() override
+    {
+        m_state = State_Paused;
+        return S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE Run(REFERENCE_TIME) override
+    {
+        m_state = State_Running;
+        return S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE GetState(DWORD, FILTER_STATE* state) override
+    {
+        *state = m_state;
+        return m_state == State_Stopped ? S_OK : VFW_S_STATE_INTERMEDIATE;
+    }
+    HRESULT STDMETHODCALLTYPE SetSyncSource(IReferenceClock*) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetSyncSource(IReferenceClock** clock) override
+    {
+        *clock = nullptr;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE EnumPins(IEnumPins** pins) override
+    {
+        *pins = new NoPins();
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE FindPin(LPCWSTR, IPin** pin) override
+    {
+        *pin = nullptr;
+        return VFW_E_NOT_FOUND;
+    }
+    HRESULT STDMETHODCALLTYPE QueryFilterInfo(FILTER_INFO* info) override
+    {
+        info->achName[0] = 0;
+        info->pGraph = m_graph;
+        if (m_graph)
+            m_graph->AddRef();
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE JoinFilterGraph(IFilterGraph* graph, LPCWSTR) override
+    {
+        // Not held: the graph holds the filter.
+        m_graph = graph;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE QueryVendorInfo(LPWSTR* info) override
+    {
+        *info = nullptr;
+        return E_NOTIMPL;
+    }
+
+private:
+    bool Offers(REFIID iid) const override
+    {
+        return iid == IID_IPersist || iid == IID_IMediaFilter || iid == IID_IBaseFilter;
+    }
+
+    FILTER_STATE m_state = State_Stopped;
+    IFilterGraph* m_graph = nullptr;
+};
+
+// The player's graph with such a filter in it besides what the file needs.
+class PlayerWithStuckGraph : public DShowAudio_CL
+{
+protected:
+    HRESULT CreateGraph(IGraphBuilder** graph) override
+    {
+        HRESULT hr = DShowAudio_CL::CreateGraph(graph);
+        if (FAILED(hr))
+            return hr;
+        NeverReadyFilter* filter = new NeverReadyFilter();
+        hr = (*graph)->AddFilter(filter, L"never ready");
+        filter->Release();
+        return hr;
+    }
+};
+
 class DShowAudioTest : public testing::Test
 {
 protected:
@@ -73,6 +219,19 @@ TEST_F(DShowAudioTest, ToneIsPlayedToItsEndAndTheEndIsNoticed)
     ASSERT_TRUE(PumpUntil([&] { return m_notify.CompleteArrived(); }, COMPLETION_TIMEOUT_MS));
     EXPECT_FALSE(m_audio.IsPlaying());
     EXPECT_TRUE(m_audio.HasGraph()) << "the graph stays until closed";
+}
+
+TEST_F(DShowAudioTest, AGraphThatNeverGetsToRunningIsNotReportedPlaying)
+{
+    PlayerWithStuckGraph player;
+    ASSERT_EQ(player.Open(Tone(L"tone.wav", 300)), S_OK);
+    const DWORD start = GetTickCount();
+    const HRESULT played = player.Play();
+    EXPECT_LT(GetTickCount() - start, DShowAudio_CL::STATE_CHANGE_WAIT_MS + 2000) << "the wait is bounded";
+    EXPECT_TRUE(FAILED(played)) << std::hex << played;
+    EXPECT_FALSE(player.IsPlaying());
+    EXPECT_TRUE(m_log.Contains(L"再生を開始できなかった("));
+    player.Close();
 }
 
 TEST_F(DShowAudioTest, FilesThatCannotPlayFailOpen)

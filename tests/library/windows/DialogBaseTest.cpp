@@ -248,7 +248,8 @@ TEST_F(DialogBaseTest, DialogBuiltAtRunTimeIsDrivenLikeAUser)
         EXPECT_EQ(view.ItemByText(L"名前:"), view.Item(0x1100));
         EXPECT_EQ(view.ItemByText(L"キャンセル"), view.Item(IDC_PAIR_CANCEL));
 
-        SIZE unit = MeasureLayoutUnit();
+        // Units of the dialog's own font, not of the screen's.
+        SIZE unit = MeasureLayoutUnit(dialog.Font());
         RECT frame;
         GetWindowRect(view.Window(), &frame);
         EXPECT_EQ(frame.right - frame.left, unit.cx * 24);
@@ -393,7 +394,7 @@ TEST_F(DialogBaseTest, PropertyPagePublishesItsSheetAndMeasuresTheTabArea)
     EXPECT_LT(page.layout.width, tabClient.right) << "the display area lies inside the tab control";
     EXPECT_GT(page.layout.height, 0);
     EXPECT_LT(page.layout.height, tabClient.bottom) << "the tab row is not part of the display area";
-    SIZE unit = MeasureLayoutUnit();
+    SIZE unit = MeasureLayoutUnit(page.Font());
     EXPECT_EQ(page.layout.unitWidth, unit.cx);
 
     // The callback's procedure centred the sheet's window rectangle on its parent's.

@@ -231,6 +231,47 @@ TEST_F(SplitDrag, AClickOnTheBarWithoutMovingLeavesIt)
     EXPECT_EQ(250, BarTop());
 }
 
+TEST_F(SplitDrag, LosingTheMouseEndsTheDragWhereItBegan)
+{
+    // The tracking line is drawn across the whole frame at the mouse's height, over the
+    // pane there; read through the pane, since the frame's own drawing skips its children
+    // once the clipping styles are back.
+    const int lineY = 400;
+    const auto pixelOnTheLine = [&] {
+        POINT at = {300, lineY};
+        MapWindowPoints(window->Window(), bottomPane, &at, 1);
+        HDC dc = GetDC(bottomPane);
+        const COLORREF pixel = GetPixel(dc, at.x, at.y);
+        ReleaseDC(bottomPane, dc);
+        return pixel;
+    };
+    const COLORREF before = pixelOnTheLine();
+    ASSERT_NE(CLR_INVALID, before);
+    const int barY = FRAME_TOP + frame.GetPaneSize() + 1;
+    SendMessageW(window->Window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, barY));
+    SendMessageW(window->Window(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(100, lineY));
+    ASSERT_TRUE(frame.IsDragging());
+    ASSERT_EQ(window->Window(), GetCapture());
+    EXPECT_NE(before, pixelOnTheLine()) << "no tracking line to take away";
+
+    // Another window takes the mouse, as a message box or Alt+Tab does.
+    HWND other = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 700, 0, 50, 50, nullptr, nullptr,
+                                 nullptr, nullptr);
+    SetCapture(other);
+    EXPECT_FALSE(frame.IsDragging());
+    EXPECT_EQ(before, pixelOnTheLine()) << "the tracking line stayed on screen";
+    EXPECT_EQ(WS_CLIPCHILDREN | WS_CLIPSIBLINGS, StyleOf(window->Window()) & (WS_CLIPCHILDREN | WS_CLIPSIBLINGS));
+    EXPECT_EQ(other, GetCapture()) << "the mouse stays with the window that took it";
+
+    // The release that follows, wherever it lands, moves nothing.
+    SendMessageW(window->Window(), WM_LBUTTONUP, 0, MAKELPARAM(100, lineY));
+    PumpMessages(0);
+    EXPECT_EQ(0, window->moves);
+    EXPECT_EQ(FRAME_TOP + 200, BarTop());
+    ReleaseCapture();
+    DestroyWindow(other);
+}
+
 TEST_F(SplitDrag, OnlyTheBarAnswersMouseMovesWithTheSizingCursor)
 {
     const int barY = FRAME_TOP + frame.GetPaneSize() + 1;

@@ -3,7 +3,8 @@
 // candidate is taken at once and its window disabled, the compare bar's next and previous
 // searches land on the differences (across the 1 MiB pieces, at the last byte, with files
 // of different lengths), identical files say so, and ending the comparison, or an editor
-// that dies, gives both windows back.
+// that dies, gives both windows back. While a search runs neither editor takes keys; an
+// editor busy with a job refuses to be compared; the bar's search waits for its editor's job.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -16,6 +17,7 @@
 
 #include "editor/core/executor/CommandIds.h"
 #include "tests/editor/app/support/EditorProcess.h"
+#include "tests/editor/app/support/FileHeldForReading.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestWatchdog.h"
 #include "tests/support/WindowTestHelpers.h"
@@ -55,16 +57,7 @@ public:
                             reinterpret_cast<LPARAM>(button)) != FALSE;
     }
     // The text of the message box with that caption, which is then answered with OK.
-    std::wstring TakeMessage(const wchar_t* caption) const
-    {
-        HWND box = WaitForWindow(process.Id(), caption);
-        if (!box)
-            return L"(no message box)";
-        const std::wstring text = BoxText(box);
-        PostMessageW(box, WM_COMMAND, IDOK, 0);
-        PumpUntil([&] { return !IsWindow(box); }, 5000);
-        return text;
-    }
+    std::wstring TakeMessage(const wchar_t* caption) const { return Answer(caption, IDOK); }
 };
 
 std::wstring CaretText(int64_t offset)
@@ -92,20 +85,24 @@ std::string Changed(std::string bytes, const std::vector<int64_t>& at)
 class ComparingEditors : public WindowTest
 {
 protected:
-    // Starts the two editors on files with these contents and the comparison from the first.
+    // Starts the two editors on files a.bin and b.bin with these contents.
+    void OpenFiles(const std::string& first, const std::string& second)
+    {
+        ASSERT_TRUE(WriteFileBytes(scratch.File(L"a.bin"), first));
+        ASSERT_TRUE(WriteFileBytes(scratch.File(L"b.bin"), second));
+        ASSERT_TRUE(active.Open(scratch.File(L"a.bin")));
+        ASSERT_TRUE(passive.Open(scratch.File(L"b.bin")));
+    }
+    // The same, and the comparison started from the first.
     void StartComparing(const std::string& first, const std::string& second)
     {
-        const std::wstring a = scratch.File(L"a.bin");
-        const std::wstring b = scratch.File(L"b.bin");
-        ASSERT_TRUE(WriteFileBytes(a, first));
-        ASSERT_TRUE(WriteFileBytes(b, second));
-        ASSERT_TRUE(active.Open(a));
-        ASSERT_TRUE(passive.Open(b));
+        ASSERT_NO_FATAL_FAILURE(OpenFiles(first, second));
         active.Compare();
         // The only other editor is taken without a choice, and becomes the passive side.
         ASSERT_TRUE(passive.WaitForEnabled(false)) << "the partner was not disabled";
         ASSERT_TRUE(active.Bar()) << "no compare bar";
-        EXPECT_TRUE(IsWindowEnabled(active.window));
+        // The first search takes the active window until it has ended.
+        EXPECT_TRUE(active.WaitForEnabled(true));
     }
 
     ScratchFolder scratch;
@@ -194,7 +191,6 @@ TEST_F(ComparingEditors, AnEditorThatDiesReleasesItsPartner)
     EXPECT_TRUE(passive.WaitForEnabled(true)) << "the passive side stays disabled";
 
     // The passive side dies: its partner's bar goes.
-    // The dead editor's record still names a.bin: the third one opens a file of its own.
     const std::wstring file = scratch.File(L"c.bin");
     ASSERT_TRUE(WriteFileBytes(file, Pattern(300)));
     Editor third(scratch, L"third");
@@ -216,12 +212,7 @@ TEST_F(ComparingEditors, OneComparisonRunsAtATime)
     ASSERT_TRUE(third.Open(file));
 
     // With two candidates the dialog waits for a choice.
-    const std::wstring a = scratch.File(L"a.bin");
-    const std::wstring b = scratch.File(L"b.bin");
-    ASSERT_TRUE(WriteFileBytes(a, Pattern(64)));
-    ASSERT_TRUE(WriteFileBytes(b, Changed(Pattern(64), {1})));
-    ASSERT_TRUE(active.Open(a));
-    ASSERT_TRUE(passive.Open(b));
+    ASSERT_NO_FATAL_FAILURE(OpenFiles(Pattern(64), Changed(Pattern(64), {1})));
     active.Compare();
     HWND dialog = WaitForWindow(active.process.Id(), L"比較対象を選択してください");
     ASSERT_TRUE(dialog);
@@ -239,18 +230,98 @@ TEST_F(ComparingEditors, OneComparisonRunsAtATime)
         third.Compare();
         EXPECT_EQ(L"他のCorvelnautが、比較対象の選択中です。", third.TakeMessage(NOTICE));
     }
-    PostMessageW(dialog, WM_CLOSE, 0, 0);
-    ASSERT_TRUE(PumpUntil([&] { return !IsWindow(dialog); }, 5000));
+    // The choosing editor dies with its dialog open and leaves the registry's selection flag
+    // set: a flag whose dialog is gone keeps no one from choosing, and the only running
+    // candidate left is taken at once.
+    active.process.Terminate();
+    third.Compare();
+    ASSERT_TRUE(passive.WaitForEnabled(false)) << "the comparison did not start";
+    ASSERT_TRUE(third.WaitForCaret(CaretText(1))) << Utf8(third.Caret());
 
-    // A comparison between two editors leaves none for a third.
-    third.process.Terminate();
-    active.Compare();
-    ASSERT_TRUE(passive.WaitForEnabled(false));
-    ASSERT_TRUE(active.WaitForCaret(CaretText(1)));
+    // A comparison between two editors leaves none for another.
     Editor fourth(scratch, L"fourth");
-    ASSERT_TRUE(fourth.Open(file));
+    ASSERT_TRUE(fourth.Open(scratch.File(L"a.bin")));
     fourth.Compare();
     EXPECT_EQ(L"他のCorvelnautが比較中です。", fourth.TakeMessage(NOTICE));
     EXPECT_TRUE(fourth.WaitForEnabled(true));
     EXPECT_FALSE(IsWindowEnabled(passive.window));
+}
+
+TEST_F(ComparingEditors, KeysGivenToEitherEditorDuringADifferenceSearchChangeNeitherDocument)
+{
+    SetTestTimeLimit(90);
+    const int64_t size = 4 * MIB + 3;
+    const std::string bytes = Pattern(size);
+    StartComparing(bytes, Changed(bytes, {0x1234, size - 1}));
+    ASSERT_TRUE(active.WaitForCaret(CaretText(0x1234))) << Utf8(active.Caret());
+
+    // The next search, and right behind it keys that would delete bytes in both editors.
+    ASSERT_TRUE(active.Press(L"次検索"));
+    for (int i = 0; i < 3; ++i)
+    {
+        active.Key(VK_DELETE);
+        passive.Key(VK_DELETE);
+    }
+    EXPECT_TRUE(active.WaitForCaret(CaretText(size - 1))) << Utf8(active.Caret());
+    PumpMessages(500);
+    const std::wstring unchanged = std::to_wstring(size) + L"(Byte)";
+    EXPECT_EQ(unchanged, active.Status(1));
+    EXPECT_EQ(unchanged, passive.Status(1));
+
+    // Once the search has ended the active editor takes keys again.
+    EXPECT_TRUE(IsWindowEnabled(active.window));
+    active.Key(VK_DELETE);
+    EXPECT_TRUE(active.WaitForSize(size - 1));
+}
+
+TEST_F(ComparingEditors, AnEditorBusyWithAJobRefusesToBeComparedAndTheOtherSaysSo)
+{
+    SetTestTimeLimit(90);
+    ASSERT_NO_FATAL_FAILURE(OpenFiles(Pattern(300), Changed(Pattern(300), {9})));
+    // The partner saves a file it cannot write: its job waits on the failure's message.
+    // Backspace at the first byte marks the document modified and changes no byte.
+    passive.Key(VK_BACK);
+    FileHeldForReading held(scratch.File(L"b.bin"));
+    ASSERT_TRUE(held.IsHeld());
+    passive.Command(CMD_FILE_SAVE);
+    ASSERT_TRUE(passive.Box(L"エラー")) << "the save did not fail";
+
+    active.Compare();
+    EXPECT_EQ(L"比較対象が存在しません。", active.TakeMessage(L"比較"));
+    EXPECT_EQ(nullptr, active.Bar(1000)) << "a comparison with one side";
+
+    held.Release();
+    EXPECT_NE(L"(no message box)", passive.TakeMessage(L"エラー"));
+    EXPECT_NE(L"(no message box)", passive.TakeMessage(L"エラーが発生しました"));
+    PumpMessages(500);
+    EXPECT_TRUE(IsWindowEnabled(passive.window));
+
+    // Once the partner's job has ended the comparison starts.
+    active.Compare();
+    ASSERT_TRUE(passive.WaitForEnabled(false));
+    EXPECT_TRUE(active.WaitForCaret(CaretText(9))) << Utf8(active.Caret());
+}
+
+TEST_F(ComparingEditors, TheCompareBarsSearchWaitsForASaveOfItsEditor)
+{
+    SetTestTimeLimit(90);
+    ASSERT_NO_FATAL_FAILURE(OpenFiles(Pattern(300), Changed(Pattern(300), {9, 200})));
+    // Modified with no byte changed, so that a save runs.
+    active.Key(VK_BACK);
+    active.Compare();
+    ASSERT_TRUE(passive.WaitForEnabled(false));
+    ASSERT_TRUE(active.WaitForCaret(CaretText(9))) << Utf8(active.Caret());
+    FileHeldForReading held(scratch.File(L"a.bin"));
+    ASSERT_TRUE(held.IsHeld());
+    active.Command(CMD_FILE_SAVE);
+    ASSERT_TRUE(active.Box(L"エラー")) << "the save did not fail";
+
+    // The bar stays usable while the main window's job runs; its search waits for the job.
+    ASSERT_TRUE(active.Press(L"次検索"));
+    PumpMessages(1000);
+    EXPECT_EQ(CaretText(9), active.Caret()) << "searched during the save";
+    held.Release();
+    EXPECT_NE(L"(no message box)", active.TakeMessage(L"エラー"));
+    EXPECT_NE(L"(no message box)", active.TakeMessage(L"エラーが発生しました"));
+    EXPECT_TRUE(active.WaitForCaret(CaretText(200))) << Utf8(active.Caret());
 }

@@ -13,6 +13,7 @@
 #include "editor/core/encoders/HexToString.h"
 #include "editor/core/executor/CommandIds.h"
 #include "tests/editor/app/mainwindow/EditorWindowTest.h"
+#include "tests/editor/core/support/ViewTestSupport.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/MessageBoxRecorder.h"
 
@@ -151,4 +152,43 @@ TEST_F(EditDialogCommands, TheDialogsWorkOnTheWindowsDocument)
     EXPECT_NE(std::string::npos, ReadFileBytes(image).find("--ZhixxZ"));
     EXPECT_EQ(6u, driver.Done());
     EXPECT_EQ(view->Window(), GetFocus());
+}
+
+// The keys the editor assigns to searching again search in the dialogs its commands open,
+// with the window's own key map (F3 and Shift+F3, F4 for mismatches, by default).
+TEST_F(EditDialogCommands, TheSearchAgainKeysOfTheWindowsKeyMapSearchInTheDialogs)
+{
+    const struct
+    {
+        const char* name;
+        int command;
+        const wchar_t* pattern;
+        UINT key;
+        bool shift;
+        std::pair<int64_t, int64_t> found;  // selection start and length afterwards
+    } cases[] = {
+        {"F3 finds the next hit", CMD_SEARCH, L"00", VK_F3, false, {5, 1}},
+        {"Shift+F3 finds the previous hit", CMD_SEARCH, L"00", VK_F3, true, {2, 1}},
+        {"F4 finds the next byte that breaks the pattern", CMD_MISMATCH_SEARCH, L"01", VK_F4, false, {5, 1}},
+    };
+    // Exact hits of 00 at 2 and 5; from the caret at 4 the first byte other than 01 lies at
+    // 5 forwards.
+    Open(MakeFile(L"doc.bin", std::string("\x01\x01\x00\x01\x01\x00\x01\x01", 8)));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        window->SelectRange(4, 0);
+        DialogDriver driver;
+        driver.OnNextDialog([&](DialogView& dialog) {
+            HWND edit = PatternEdit(dialog, 0);
+            dialog.Type(edit, c.pattern);
+            SetModifiers(false, c.shift);
+            SendMessageW(edit, WM_KEYDOWN, c.key, 1);
+            SetModifiers(false, false);
+            dialog.Close();
+        });
+        Command(c.command);
+        EXPECT_EQ(1u, driver.Done());
+        EXPECT_EQ(c.found, Selection());
+    }
 }

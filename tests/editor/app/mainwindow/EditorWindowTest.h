@@ -29,6 +29,13 @@ struct SelectCall
     bool duringJob;
 };
 
+// A command's handler that ran, and whether a job was running then.
+struct CommandRun
+{
+    std::string what;
+    bool duringJob;
+};
+
 // The main window with the theme's end voice and the range selection under the test's eyes.
 class TestMainWindow : public MainWindow_CL
 {
@@ -48,6 +55,8 @@ public:
     }
     bool voicePlaying = false;
     int voiceWaits = 0;
+    // The theme voices asked for, in order.
+    std::vector<std::string> voices;
     std::vector<SelectCall> selects;
     // What the settings sheet's pages do, and its result.
     std::function<INT_PTR(bool* keys, bool* toolbar)> sheet;
@@ -56,6 +65,10 @@ public:
     // The program a file goes to when this editor holds a document. Never the test program
     // itself, which would run every test again: a path where nothing is, unless a test sets one.
     std::wstring editorProgram = L"C:\\no editor here\\Corvelnaut.exe";
+    // The version command only records that it ran, in runs (as "version"); so does every
+    // start of another editor for a file ("new editor").
+    bool recordVersionCommand = false;
+    std::vector<CommandRun> runs;
 
 protected:
     INT_PTR RunSettingsSheet(bool* keys, bool* toolbar) override
@@ -65,13 +78,28 @@ protected:
         *keys = *toolbar = false;
         return sheet ? sheet(keys, toolbar) : 0;
     }
+    void PlayVoice(const char* group) override
+    {
+        voices.push_back(group);
+        MainWindow_CL::PlayVoice(group);
+    }
     bool IsVoicePlaying() override { return voicePlaying; }
     void WaitForVoice() override
     {
         ++voiceWaits;
         voicePlaying = false;
     }
-    std::wstring EditorProgramPath() override { return editorProgram; }
+    void OnVersionCommand() override
+    {
+        if (!recordVersionCommand)
+            return MainWindow_CL::OnVersionCommand();
+        runs.push_back({"version", IsWorkerRunning()});
+    }
+    std::wstring EditorProgramPath() override
+    {
+        runs.push_back({"new editor", IsWorkerRunning()});
+        return editorProgram;
+    }
 };
 
 class EditorWindow : public WindowTest
@@ -116,6 +144,18 @@ protected:
     {
         const std::wstring path = scratch.File(name);
         EXPECT_TRUE(WriteFileBytes(path, bytes));
+        return path;
+    }
+    // A file of the size whose bytes are never written (zeros), made at once.
+    std::wstring MakeEmptyFile(const wchar_t* name, int64_t size)
+    {
+        const std::wstring path = scratch.File(name);
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        EXPECT_NE(INVALID_HANDLE_VALUE, file);
+        LARGE_INTEGER end;
+        end.QuadPart = size;
+        EXPECT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file));
+        CloseHandle(file);
         return path;
     }
     void Open(const std::wstring& path) { ASSERT_EQ(0, window->OpenFile(path)); }

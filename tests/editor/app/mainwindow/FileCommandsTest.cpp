@@ -57,6 +57,11 @@ protected:
         PumpUntil([&] { return (record = FindOpenRecord(*g_SaveData.registry, path)) != nullptr; }, 20000);
         return record;
     }
+    // Starts the editor process on the file; the record that then names it (null when none does).
+    static const InstanceRecord_ST* StartEditorWith(EditorProcess& editor, const std::wstring& path)
+    {
+        return editor.Start(L"\"" + path + L"\"") ? EditorWith(path) : nullptr;
+    }
     // Types into the file dialog's name box and presses its OK button.
     static void Choose(DialogView& dialog, const std::wstring& path)
     {
@@ -203,8 +208,7 @@ TEST_F(FileCommands, AFileAnotherEditorHasBringsThatEditorBack)
     SetTestTimeLimit(60);
     const std::wstring path = MakeFile(L"共有 file.bin", "shared");
     EditorProcess other(scratch, L"other editor");
-    ASSERT_TRUE(other.Start(L"\"" + path + L"\""));
-    ASSERT_NE(EditorWith(path), nullptr);
+    ASSERT_NE(StartEditorWith(other, path), nullptr);
     ShowWindow(other.window, SW_MINIMIZE);
     ASSERT_TRUE(PumpUntil([&] { return IsIconic(other.window) != FALSE; }));
     const std::wstring titleBefore = Title();
@@ -222,6 +226,69 @@ TEST_F(FileCommands, AFileAnotherEditorHasBringsThatEditorBack)
     EXPECT_EQ(boxes.Boxes()[0].caption, L"Corvelnaut");
     EXPECT_EQ(Title(), titleBefore);
     EXPECT_TRUE(g_SaveData.currentPath.empty());
+    EXPECT_EQ(other.Close(), 0u);
+}
+
+// An editor killed without its exit code leaves its record in use with the file's path; the
+// file is no longer open anywhere and opens here without a word.
+TEST_F(FileCommands, AFileOfAKilledEditorOpensHere)
+{
+    SetTestTimeLimit(60);
+    const std::wstring path = MakeFile(L"残された file.bin", "left");
+    EditorProcess killed(scratch, L"killed editor");
+    const InstanceRecord_ST* record = StartEditorWith(killed, path);
+    ASSERT_NE(record, nullptr);
+    killed.process.Terminate();
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindow(killed.window); }));
+    EXPECT_TRUE(RecordInUse(*record)) << "the killed editor's record is expected to stay";
+
+    MessageBoxRecorder boxes;
+    EXPECT_EQ(window->OpenFile(path), S_OK);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(g_SaveData.currentPath, path);
+    EXPECT_EQ(Title(), NamedTitle(path));
+    EXPECT_EQ(view->GetAction()->GetSize(), 4);
+}
+
+// Saving under the name of a file another editor has open would leave two records naming it
+// and each editor writing over the other: refused as a file in use, with nothing changed. Onto
+// this editor's own file it is a save.
+TEST_F(FileCommands, SaveAsOntoAFileAnotherEditorHasIsRefused)
+{
+    SetTestTimeLimit(60);
+    const std::wstring held = MakeFile(L"使用中 file.bin", "held");
+    EditorProcess other(scratch, L"other editor");
+    const InstanceRecord_ST* holder = StartEditorWith(other, held);
+    ASSERT_NE(holder, nullptr);
+    const std::wstring opened = MakeFile(L"a.bin", "aaaa");
+    Open(opened);
+    TypeByte(0x7A);
+    const std::wstring title = Title();
+    {
+        DialogDriver driver;
+        driver.OnNextDialog([&](DialogView& dialog) { Choose(dialog, held); });
+        // The dialog asks before an existing file is chosen.
+        driver.OnNextDialog([](DialogView& box) { box.Click(box.Item(IDYES)); });
+        MessageBoxRecorder boxes;
+        boxes.Expect(IDOK);
+        EXPECT_EQ(window->SaveAs(), HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION));
+
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].caption, L"エラーが発生しました");
+        EXPECT_EQ(boxes.Boxes()[0].owner, view->Window());
+    }
+    EXPECT_EQ(ReadFileBytes(held), "held");
+    EXPECT_EQ(FindOpenRecord(*g_SaveData.registry, held), holder);
+    EXPECT_EQ(g_SaveData.currentPath, opened);
+    EXPECT_EQ(OwnRecordPath(), opened);
+    EXPECT_EQ(Title(), title);
+    EXPECT_TRUE(view->GetAction()->IsModified());
+
+    DialogDriver driver;
+    driver.OnNextDialog([&](DialogView& dialog) { Choose(dialog, opened); });
+    driver.OnNextDialog([](DialogView& box) { box.Click(box.Item(IDYES)); });
+    EXPECT_EQ(window->SaveAs(), S_OK);
+    EXPECT_EQ(ReadFileBytes(opened), "zaaaa");
     EXPECT_EQ(other.Close(), 0u);
 }
 

@@ -71,3 +71,30 @@ TEST_F(MainWindowKeys, KeysOfTheSettingsFileRunTheirCommandsInTheDumpView)
     Press(KEY_F9);
     EXPECT_EQ(63, Caret());
 }
+
+// F6 toggles the flag in the dump view, past the menu command: the menu's check mark follows
+// the flag both ways, whichever of the two changed it last.
+TEST_F(EditorWindow, TheReadOnlyKeyChecksAndUnchecksItsMenuItem)
+{
+    const struct
+    {
+        const char* step;
+        bool byKey;
+        bool readOnly;
+    } steps[] = {{"F6", true, true}, {"F6 again", true, false}, {"the menu", false, true}, {"F6 after the menu", true, false}};
+    for (const auto& s : steps)
+    {
+        SCOPED_TRACE(s.step);
+        if (s.byKey)
+        {
+            SendMessageW(view->Window(), WM_KEYDOWN, KEY_F6, 0);
+            SendMessageW(view->Window(), WM_KEYUP, KEY_F6, 0);
+        }
+        else
+        {
+            window->OnCommand(CMD_EDIT_READ_ONLY);
+        }
+        EXPECT_EQ(s.readOnly, view->m_EditProhibited != 0);
+        EXPECT_EQ(s.readOnly, MenuChecked(CMD_EDIT_READ_ONLY));
+    }
+}

@@ -26,6 +26,7 @@
 #include "tests/editor/app/mainwindow/EditorWindowTest.h"
 #include "tests/editor/core/support/GdiplusEnvironment.h"
 #include "tests/editor/options/support/PageTestSupport.h"
+#include "tests/support/ClipboardHolder.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ScratchFolder.h"
@@ -103,13 +104,7 @@ TEST_F(EditorWindow, MenuItemsAndToolbarButtonsFollowTheDocumentsState)
 TEST_F(EditorWindow, ADirectlyOpenedLargeFileShowsItsSizeAndEditsAsAnyOther)
 {
     SetTestTimeLimit(60);
-    const std::wstring path = scratch.File(L"large.bin");
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, file);
-    LARGE_INTEGER size;
-    size.QuadPart = 104857601;
-    ASSERT_TRUE(SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && SetEndOfFile(file));
-    CloseHandle(file);
+    const std::wstring path = MakeEmptyFile(L"large.bin", 104857601);
     {
         MessageBoxRecorder boxes;
         boxes.Expect(IDYES);  // the restricted mode
@@ -375,6 +370,39 @@ TEST_F(EditorWindow, ClosingKeepsTheWindowStateOnlyForANormalWindow)
         }
         window.reset();
     }
+}
+
+// A copy's or cut's voice says that it worked: one whose bytes did not reach the clipboard,
+// held by another program, is reported and plays none; once the clipboard is free it plays.
+TEST_F(EditorWindow, ACopyOrCutThatFailedPlaysNoVoice)
+{
+    Open(MakeFile(L"copy.bin", "ABCDEFGH"));
+    const struct
+    {
+        int command;
+        const char* voice;
+    } commands[] = {{CMD_EDIT_COPY, "edit_copy"}, {CMD_EDIT_CUT, "edit_cut"}};
+    for (const auto& c : commands)
+    {
+        SCOPED_TRACE(c.voice);
+        view->SetCaret(2, false);
+        view->SetCaret(6, true);
+        window->voices.clear();
+        {
+            ClipboardHolder holder;
+            ASSERT_TRUE(holder.Holds());
+            MessageBoxRecorder boxes;
+            boxes.Expect(IDOK);
+            window->OnCommand(c.command);
+            EXPECT_EQ(0u, boxes.Pending()) << "the failure was not reported";
+        }
+        EXPECT_TRUE(window->voices.empty());
+        EXPECT_EQ(8, view->GetAction()->GetSize());
+
+        window->OnCommand(c.command);
+        EXPECT_EQ(std::vector<std::string>{c.voice}, window->voices);
+    }
+    EXPECT_EQ(4, view->GetAction()->GetSize());
 }
 
 TEST_F(EditorWindow, WhileTheEndVoicePlaysTheWindowHidesAndOnlyItsOwnTimerClosesIt)

@@ -1,7 +1,8 @@
 // The editor's dispatcher of messages from other programs, on a target that records what
 // reaches it: every frame of the table that a program of the suite never sends is refused
 // with nothing done; compare traffic counts only from the registered partner; what arrives
-// while a job runs on the worker is kept or refused, never applied during the job.
+// while a job runs on the worker is kept or refused, never applied during the job, and a
+// request to start comparing is refused then.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -227,6 +228,22 @@ TEST_F(Dispatch, WhileTheWorkerRunsNothingIsAppliedAndKeptFramesFollowItsEnd)
     helper.ApplyDeferred();
     EXPECT_EQ((std::vector<std::string>{"select 256 8", "jump 64", "compare off 0"}), target.calls);
     EXPECT_EQ(0u, helper.DeferredCount());
+}
+
+TEST_F(Dispatch, ARequestToCompareWhileTheWorkerRunsIsRefusedNotKept)
+{
+    // Its sender, the requester's target dialog, is gone by the time the job ends: kept, the
+    // request would leave the requester comparing alone.
+    const int partner = AddEditor(partnerWindow);
+    target.busy = true;
+    EXPECT_EQ(FALSE, Deliver(CompareMode(1, static_cast<int16_t>(partner)), partnerWindow));
+    EXPECT_EQ(0u, helper.DeferredCount());
+    target.busy = false;
+    helper.ApplyDeferred();
+    EXPECT_TRUE(target.calls.empty());
+
+    EXPECT_EQ(TRUE, Deliver(CompareMode(1, static_cast<int16_t>(partner)), partnerWindow));
+    EXPECT_EQ((std::vector<std::string>{"compare on " + std::to_string(partner)}), target.calls);
 }
 
 TEST_F(Dispatch, AFloodDuringAJobIsBounded)

@@ -306,19 +306,26 @@ TEST_F(PatternInput, PatternBoxWidthFollowsTheArea)
     RECT rect = RectInParent(input.PatternCombo()->Window());
     EXPECT_EQ(400 - 2 * unit - unit / 2, rect.right - rect.left);
     EXPECT_EQ(30, rect.left);
-    EXPECT_EQ(54, rect.top);
 
     input.Layout(0, 0, 560, 270);
     rect = RectInParent(input.PatternCombo()->Window());
     EXPECT_EQ(560 - (2 * unit + unit / 2), rect.right - rect.left);
     EXPECT_EQ(20, rect.left);
-    EXPECT_EQ(44, rect.top);
-    RECT tab = RectInParent(input.TabControl()->Window());
-    EXPECT_EQ((RECT{4, 14, 556, 266}.left), tab.left);
-    EXPECT_EQ(552, tab.right - tab.left);
-    EXPECT_EQ(252, tab.bottom - tab.top);
     RECT group = RectInParent(input.GroupBox()->Window());
     EXPECT_EQ(0, group.left);
     EXPECT_EQ(560, group.right - group.left);
     EXPECT_EQ(270, group.bottom - group.top);
+    // The tab control starts below the group's caption and ends 4 pixels above its bottom; the
+    // pattern box lies below the row of tabs.
+    HWND tabs = input.TabControl()->Window();
+    RECT tab = RectInParent(tabs);
+    EXPECT_EQ(4, tab.left);
+    EXPECT_EQ(552, tab.right - tab.left);
+    EXPECT_EQ(input.GroupBox()->GetTextHeight(L"検索内容"), tab.top);
+    EXPECT_EQ(266, tab.bottom);
+    RECT area;
+    GetClientRect(tabs, &area);
+    SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+    MapWindowPoints(tabs, host, reinterpret_cast<POINT*>(&area), 2);
+    EXPECT_GT(rect.top, area.top);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/app/registry/InstanceRegistry.h"
+#include "library/text/StringHelpers.h"
 
 namespace
 {
@@ -14,8 +15,28 @@ class RegistryLayoutTest : public testing::Test
 {
 protected:
     void SetUp() override { InitialiseRegistry(*registry); }
+    void TearDown() override
+    {
+        for (HWND window : windows)
+            DestroyWindow(window);
+    }
+    // A window for a record or the selection flag to name, as a running editor's.
+    HWND LiveWindow()
+    {
+        HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        windows.push_back(window);
+        return window;
+    }
+    // The window of an editor that has ended.
+    HWND GoneWindow()
+    {
+        HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        DestroyWindow(window);
+        return window;
+    }
 
     std::unique_ptr<InstanceRegistry_ST> registry = std::make_unique<InstanceRegistry_ST>();
+    std::vector<HWND> windows;
 };
 }
 
@@ -142,26 +163,70 @@ TEST_F(RegistryLayoutTest, AnUnterminatedPathIsReadOnlyWithinTheField)
     EXPECT_EQ(path, std::wstring(INSTANCE_PATH_UNITS - 1, L'p'));
 
     // Its first 259 units name no file: the hand-over and the open check must not match it.
+    record.mainWindow = HandleToULong(LiveWindow());
     EXPECT_FALSE(RecordPathIfTerminated(record, &path));
     EXPECT_EQ(FindOpenRecord(*registry, std::wstring(INSTANCE_PATH_UNITS - 1, L'p')), nullptr);
     record.path[INSTANCE_PATH_UNITS - 1] = L'\0';
     EXPECT_EQ(FindOpenRecord(*registry, std::wstring(INSTANCE_PATH_UNITS - 1, L'p')), &record);
 }
 
-TEST_F(RegistryLayoutTest, OpenRecordIsFoundOnlyAmongRecordsInUse)
+// Only a record of a running editor holds its file: one released at exit, or left in use by
+// an editor that ended without its exit code (its window is gone), counts as free.
+TEST_F(RegistryLayoutTest, OpenRecordIsFoundOnlyAmongLiveRecords)
 {
-    InstanceRecord_ST& stale = *ClaimFreeRecord(*registry);
+    InstanceRecord_ST& released = *ClaimFreeRecord(*registry);
     InstanceRecord_ST& untitled = *ClaimFreeRecord(*registry);
+    InstanceRecord_ST& crashed = *ClaimFreeRecord(*registry);
     InstanceRecord_ST& owner = *ClaimFreeRecord(*registry);
-    PublishWindowAndPath(stale, reinterpret_cast<HWND>(0x10), L"C:\\Data\\File.bin");
-    ReleaseRecord(stale);
-    PublishWindowAndPath(untitled, reinterpret_cast<HWND>(0x20), L"");
-    PublishWindowAndPath(owner, reinterpret_cast<HWND>(0x30), L"C:\\Data\\File.bin");
+    PublishWindowAndPath(released, LiveWindow(), L"C:\\Data\\File.bin");
+    ReleaseRecord(released);
+    PublishWindowAndPath(untitled, LiveWindow(), L"");
+    PublishWindowAndPath(crashed, GoneWindow(), L"C:\\Data\\File.bin");
+    PublishWindowAndPath(owner, LiveWindow(), L"C:\\Data\\File.bin");
 
+    EXPECT_TRUE(RecordInUse(crashed));
+    EXPECT_FALSE(RecordIsLive(crashed));
+    EXPECT_TRUE(RecordIsLive(owner));
     EXPECT_EQ(FindOpenRecord(*registry, L"c:\\data\\FILE.BIN"), &owner);
     EXPECT_EQ(FindOpenRecord(*registry, L"C:\\Data\\File.bi"), nullptr);
+    // The same file under the forms other programs build: a folder given with its own
+    // separator at the end, dots, forward slashes.
+    for (const wchar_t* path : {L"C:\\Data\\\\File.bin", L"C:\\Data\\.\\File.bin", L"C:\\Other\\..\\Data\\File.bin",
+                                L"C:/Data/File.bin"})
+    {
+        EXPECT_EQ(FindOpenRecord(*registry, path), &owner) << WideToUtf8(path);
+    }
+    // A file in a drive's root, found by a search of "C:\".
+    InstanceRecord_ST& rootOwner = *ClaimFreeRecord(*registry);
+    PublishWindowAndPath(rootOwner, reinterpret_cast<HWND>(0x40), L"C:\\Root.bin");
+    EXPECT_EQ(FindOpenRecord(*registry, L"C:\\\\Root.bin"), &rootOwner);
     EXPECT_EQ(FindOpenRecord(*registry, L""), nullptr) << "an untitled editor holds no file";
+    EXPECT_EQ(FindOpenRecord(*registry, L"C:\\Data\\File.bin", &owner), nullptr) << "the record passed over";
+
+    // A record claimed but not yet published names no window.
+    InstanceRecord_ST& starting = *ClaimFreeRecord(*registry);
+    EXPECT_FALSE(RecordIsLive(starting));
 
     ReleaseRecord(owner);
     EXPECT_EQ(FindOpenRecord(*registry, L"C:\\Data\\File.bin"), nullptr);
+}
+
+TEST_F(RegistryLayoutTest, TheCompareSelectionCountsOnlyWhileItsDialogExists)
+{
+    EXPECT_FALSE(IsCompareSelecting(*registry));
+    HWND dialog = LiveWindow();
+    MarkCompareSelecting(*registry, dialog);
+    EXPECT_EQ(registry->compareSelecting, 1);
+    EXPECT_EQ(registry->compareSelectingWindow, HandleToULong(dialog));
+    EXPECT_TRUE(IsCompareSelecting(*registry));
+
+    ClearCompareSelecting(*registry);
+    EXPECT_EQ(registry->compareSelecting, 0);
+    EXPECT_EQ(registry->compareSelectingWindow, 0u);
+    EXPECT_FALSE(IsCompareSelecting(*registry));
+
+    // Left by an editor that ended with its dialog open.
+    MarkCompareSelecting(*registry, GoneWindow());
+    EXPECT_EQ(registry->compareSelecting, 1);
+    EXPECT_FALSE(IsCompareSelecting(*registry));
 }

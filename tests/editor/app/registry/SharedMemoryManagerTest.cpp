@@ -125,6 +125,28 @@ TEST(SharedMemoryManagerTest, ProcessesTakeSlotsInOrderAndAReleasedSlotComesBack
     EXPECT_EQ(c.Quit(), 2);
 }
 
+// An editor killed without its exit code leaves its record in use, but its file counts as
+// free: the next editor that opens it is the one found.
+TEST(SharedMemoryManagerTest, AKilledEditorsRecordStaysInUseButHoldsItsFileNoLonger)
+{
+    RegistryNames names;
+    Child killed(names, L"hold", L"C:\\work\\a.bin");
+    ASSERT_TRUE(killed.WaitReady());
+    RegistryView registry(names);
+    ASSERT_TRUE(registry.Valid());
+    ASSERT_EQ(FindOpenRecord(*registry, L"C:\\work\\a.bin"), &registry->records[0]);
+
+    killed.Terminate();
+    EXPECT_TRUE(RecordInUse(registry->records[0]));
+    EXPECT_FALSE(RecordIsLive(registry->records[0]));
+    EXPECT_EQ(FindOpenRecord(*registry, L"C:\\work\\a.bin"), nullptr);
+
+    Child next(names, L"hold", L"C:\\work\\a.bin");
+    ASSERT_TRUE(next.WaitReady());
+    EXPECT_EQ(FindOpenRecord(*registry, L"c:\\work\\A.BIN"), &registry->records[1]);
+    EXPECT_EQ(next.Quit(), 1);
+}
+
 TEST(SharedMemoryManagerTest, OpeningWithoutASlotCreatesTheRegistryAsAnEditorWouldAndClaimsNothing)
 {
     RegistryNames names;

@@ -5,12 +5,14 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
 #include "library/settings/Inifile.h"
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/WindowTestHelpers.h"
 
 #ifndef CORVELNAUT_EXE
 #error "CORVELNAUT_EXE names the built program"
@@ -48,6 +50,35 @@ public:
     std::wstring Status(int part) const
     {
         return RemoteStatusBarText(process.Handle(), FindWindowExW(window, nullptr, STATUSCLASSNAMEW, nullptr), part);
+    }
+    // Waits until the status bar gives the document that size.
+    bool WaitForSize(int64_t size, DWORD timeoutMs = 20000) const
+    {
+        const std::wstring text = std::to_wstring(size) + L"(Byte)";
+        return PumpUntil([&] { return Status(1) == text; }, timeoutMs);
+    }
+    // A command as the menu gives it, and a key as the keyboard gives it to the dump view;
+    // neither is waited for.
+    void Command(int command) const { PostMessageW(window, WM_COMMAND, static_cast<WPARAM>(command), 0); }
+    void Key(UINT virtualKey) const
+    {
+        PostMessageW(FindWindowExW(window, nullptr, L"BinDump", nullptr), WM_KEYDOWN, virtualKey, 1);
+    }
+    // A message box of the editor with that caption, once it shows.
+    HWND Box(const wchar_t* caption, DWORD timeoutMs = 10000) const
+    {
+        return WaitForWindow(process.Id(), caption, timeoutMs);
+    }
+    // The text of the message box with that caption, which is then answered with the button.
+    std::wstring Answer(const wchar_t* caption, int button, DWORD timeoutMs = 10000) const
+    {
+        HWND box = Box(caption, timeoutMs);
+        if (!box)
+            return L"(no message box)";
+        const std::wstring text = BoxText(box);
+        PostMessageW(box, WM_COMMAND, static_cast<WPARAM>(button), 0);
+        PumpUntil([&] { return !IsWindow(box); }, 5000);
+        return text;
     }
     std::wstring SettingsFile() const { return folder + L"\\Corvelnaut.ini"; }
     // A settings file for the next start, made the way the editor makes its own.

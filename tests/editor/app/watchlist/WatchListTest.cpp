@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -319,6 +320,46 @@ TEST_F(WatchList, AValueEditWritesTheBytesAsOneUndoStep)
         EXPECT_EQ(8, Entries()[0].address);
         // Restore the bytes for the next case.
         view->GetAction()->ClearHistory(true);
+    }
+}
+
+struct ListChange
+{
+    const char* name;
+    std::function<void()> change;
+};
+
+// A value edit belongs to the row it was opened on; once the list changes under it, that row
+// may name another watch point, so the edit ends unwritten and no later click or Enter
+// writes it anywhere.
+TEST_F(WatchList, AChangeToTheListEndsAnOpenValueEditWithoutWritingIt)
+{
+    SetTestTimeLimit(60);
+    const ListChange cases[] = {
+        {"the edited watch point deleted", [&] { ContextCommand(0, CMD_WATCHLIST_DELETE); }},
+        {"another watch point deleted", [&] { ContextCommand(1, CMD_WATCHLIST_DELETE); }},
+        {"a watch point added", [&] { AddWatch(32, 2); }},
+        {"the edited value shown otherwise", [&] { ContextCommand(0, CMD_WATCHLIST_DEC_UNSIGNED); }},
+    };
+    for (const ListChange& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Entries().clear();
+        AddWatch(8, 2);
+        AddWatch(16, 2);
+        const std::vector<uint8_t> before = Read(0, 64);
+        Click(0, BottomInfoTab_CL::COLUMN_VALUE);
+        Click(0, BottomInfoTab_CL::COLUMN_VALUE);
+        ASSERT_TRUE(Editing());
+        SetWindowTextW(Edit(), L"0x1234");
+
+        c.change();
+        EXPECT_FALSE(Editing());
+        Click(0, BottomInfoTab_CL::COLUMN_ADDRESS);
+        Key(VK_RETURN);
+
+        EXPECT_EQ(before, Read(0, 64));
+        EXPECT_EQ(0, view->GetAction()->GetUndoCount());
     }
 }
 

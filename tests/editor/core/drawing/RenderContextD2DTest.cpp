@@ -35,15 +35,13 @@ protected:
         DropAllCachedBitmaps();
         CoUninitialize();
     }
-    // A white 16 x 16 surface drawn by draw, read back.
+    // A white 16 x 16 surface drawn by draw, read back; null when Direct2D made no target.
     std::unique_ptr<Gdiplus::Bitmap> Draw(const std::function<void(BinDumpRenderContextD2D_CL&)>& draw, int size = 16)
     {
-        std::unique_ptr<Gdiplus::Bitmap> result = RenderWithWic(size, size, 96, 96, [&](IBinDumpRenderContext& context) {
+        return RenderWithWic(size, size, 96, 96, [&](IBinDumpRenderContext& context) {
             context.FillRect(Gdiplus::RectF(0, 0, float(size), float(size)), {255, 255, 255, 255});
             draw(static_cast<BinDumpRenderContextD2D_CL&>(context));
         });
-        EXPECT_NE(result, nullptr);
-        return result;
     }
 };
 }
@@ -56,6 +54,7 @@ TEST_F(RenderContextD2D, RectanglesAndLinesLandOnTheirPixels)
         context.FillRect(Gdiplus::RectF(2, 2, 4, 4), RED);
         context.DrawLine(0, 10.5f, 16, 10.5f, BLUE, 1);
     });
+    ASSERT_TRUE(frame) << "Direct2D made no target";
     EXPECT_EQ(PixelAt(*frame, 2, 2), 0xFFFF0000u);
     EXPECT_EQ(PixelAt(*frame, 5, 5), 0xFFFF0000u);
     EXPECT_EQ(PixelAt(*frame, 6, 6), WHITE);
@@ -74,6 +73,7 @@ TEST_F(RenderContextD2D, ClipsNestAndPopInOrder)
         context.PopClip();
         context.FillRect(Gdiplus::RectF(12, 12, 4, 4), BLUE);
     });
+    ASSERT_TRUE(frame) << "Direct2D made no target";
     EXPECT_EQ(PixelAt(*frame, 3, 3), 0xFFFF0000u);
     EXPECT_EQ(PixelAt(*frame, 5, 5), WHITE);
     EXPECT_EQ(PixelAt(*frame, 3, 10), WHITE);
@@ -100,6 +100,7 @@ TEST_F(RenderContextD2D, GdiplusBitmapsAreDrawnWithTheirOpacityAndNearestSamplin
             context.DrawImageNearest({nullptr, bitmap}, Gdiplus::RectF(0, 0, 2, 1), Gdiplus::RectF(0, 8, 16, 8), 1.0f);
         },
         16);
+    ASSERT_TRUE(frame) << "Direct2D made no target";
     EXPECT_EQ(PixelAt(*frame, 4, 4), 0xFFFF0000u);
     const Gdiplus::Color blended(PixelAt(*frame, 12, 4));
     EXPECT_EQ(blended.GetR(), 255);
@@ -132,6 +133,7 @@ TEST_F(RenderContextD2D, ABitmapTargetCopiesWithinItself)
         bitmap->Release();
         inner->Release();
     });
+    ASSERT_TRUE(frame) << "Direct2D made no target";
     EXPECT_EQ(PixelAt(*frame, 1, 1), 0xFF0000FFu);
     EXPECT_EQ(PixelAt(*frame, 9, 9), 0xFF0000FFu);
     EXPECT_EQ(PixelAt(*frame, 5, 5), WHITE);
@@ -210,15 +212,22 @@ TEST_F(RenderContextD2D, TheChipAtlasIsRebuiltOnlyWhenItsKeyChanges)
     EXPECT_EQ(atlas.gdiplusValid, 0);
     EXPECT_EQ(atlas.gdiplusAtlas, nullptr);
 
-    // The Direct2D atlas, on a bitmap target.
+    // The Direct2D atlas, on a bitmap target, drawn onto red so that its background shows.
     std::unique_ptr<Gdiplus::Bitmap> frame = Draw([&](BinDumpRenderContextD2D_CL& context) {
+        context.FillRect(Gdiplus::RectF(0, 0, 24, 24), RED);
         ASSERT_EQ(atlas.EnsureD2D(context.GetTarget(), &font, text, back, 400, 0, 9, 15, 23, 15, texts), 1);
         ID2D1Bitmap* bitmap = atlas.d2dAtlas;
         EXPECT_EQ(atlas.EnsureD2D(context.GetTarget(), &font, text, back, 400, 0, 9, 15, 23, 15, texts), 1);
         EXPECT_EQ(atlas.d2dAtlas, bitmap);
         context.DrawImageNearest({nullptr, atlas.d2dAtlas}, atlas.ChipRect(0x2F), Gdiplus::RectF(0, 0, 23, 15), 1.0f);
     }, 24);
+    ASSERT_TRUE(frame) << "Direct2D made no target";
     EXPECT_EQ(PixelAt(*frame, 22, 0), back);
-    EXPECT_GT(CountPixelsNot(*frame, back), 0) << "the digits are drawn";
+    EXPECT_EQ(PixelAt(*frame, 23, 0), 0xFFFF0000u) << "only the chip is drawn";
+    int digitPixels = 0;
+    for (int y = 0; y < 15; ++y)
+        for (int x = 0; x < 23; ++x)
+            digitPixels += PixelAt(*frame, x, y) != back;
+    EXPECT_GT(digitPixels, 0) << "the digits are drawn";
     atlas.Release();
 }

@@ -196,9 +196,19 @@ TEST(BackBuffer, MovesOverlappingAreasAndCopiesToADevice)
         ASSERT_TRUE(buffer.MoveArea(0, 1, 0, 2, 8, 5));
         for (int y = 2; y < 7; ++y)
             EXPECT_EQ(PixelAt(*buffer.GetBitmap(), 3, y), colours[(y - 1) % 3]) << y;
-        // Left by two columns, overlapping.
+        // Left by two columns, overlapping, in a row whose pixel x is colour x % 3: pixel x
+        // then holds what pixel x + 2 held, and the last two are left as they were.
+        {
+            Gdiplus::Graphics graphics(buffer.GetBitmap());
+            for (int x = 0; x < 8; ++x)
+            {
+                Gdiplus::SolidBrush brush{Gdiplus::Color(colours[x % 3])};
+                graphics.FillRectangle(&brush, x, 0, 1, 1);
+            }
+        }
         ASSERT_TRUE(buffer.MoveArea(2, 0, 0, 0, 6, 1));
-        EXPECT_EQ(PixelAt(*buffer.GetBitmap(), 0, 0), colours[0]);
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(PixelAt(*buffer.GetBitmap(), x, 0), colours[(x < 6 ? x + 2 : x) % 3]) << x;
         // An area reaching out of the bitmap is not moved.
         EXPECT_FALSE(buffer.MoveArea(0, 4, 0, 5, 8, 4));
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <thread>
 
 #include "editor/core/executor/CommandIds.h"
 #include "tests/editor/core/support/ExecutorTestModel.h"
+#include "tests/support/ClipboardHolder.h"
 #include "tests/support/MessageBoxRecorder.h"
 
 namespace
@@ -116,33 +116,79 @@ TEST_F(ClipboardTest, CutIsOneStepAndPasteBringsTheBytesBack)
     EXPECT_EQ("ABCDEF", view.Bytes());
 }
 
-// While another program holds the clipboard open, a cut copies nothing and so deletes nothing.
-TEST_F(ClipboardTest, CutKeepsTheBytesWhenTheCopyFailed)
+struct FailedCopyCase
 {
-    view.OpenBytes(folder, "ABCDEF");
-    HANDLE opened = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    std::thread holder([&] {
-        HWND other = CreateWindowW(L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-        const BOOL held = OpenClipboard(other);
-        SetEvent(opened);
-        WaitForSingleObject(release, 10000);
-        if (held)
-            CloseClipboard();
-        DestroyWindow(other);
-    });
-    WaitForSingleObject(opened, 10000);
-    view.Select(1, 4);
-    EXPECT_EQ(1, view.action->ExecuteCommand(CMD_EDIT_CUT));
-    SetEvent(release);
-    holder.join();
-    CloseHandle(opened);
-    CloseHandle(release);
-    EXPECT_EQ("ABCDEF", view.Bytes());
+    const char* name;
+    int command;
+    bool holdClipboard;  // else the document's file comes up short
+    const wchar_t* message;
+};
+
+class FailedCopy : public ClipboardTest, public testing::WithParamInterface<FailedCopyCase>
+{
+};
+
+// A copy or cut whose bytes did not reach the clipboard is reported to the user and answered
+// as failed (so nothing plays its voice); the clipboard keeps what it held, the document its
+// bytes, and the last copy size stays as it was.
+TEST_P(FailedCopy, IsReportedAndChangesNothing)
+{
+    const FailedCopyCase& c = GetParam();
+    // A work copy that the test can shorten under the document, as a failing disk would.
+    const std::wstring original = folder.File(L"original.bin");
+    const std::wstring workCopy = folder.File(L"work.bin");
+    ASSERT_TRUE(WriteFileBytes(original, "ABCDEFGH"));
+    ASSERT_TRUE(WriteFileBytes(workCopy, "ABCDEFGH"));
+    ASSERT_HRESULT_SUCCEEDED(view.action->Open(original, workCopy, false));
+    view.RefreshAfterEdit(0, true);
+    PutText(L"old text");
+    view.Select(2, 6);
+
+    MessageBoxRecorder boxes;
+    boxes.Expect(IDOK);
+    int result = 0;
+    if (c.holdClipboard)
+    {
+        ClipboardHolder holder;
+        ASSERT_TRUE(holder.Holds());
+        result = view.action->ExecuteCommand(c.command);
+    }
+    else
+    {
+        HANDLE file = CreateFileW(workCopy.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, file);
+        LARGE_INTEGER at;
+        at.QuadPart = 4;
+        EXPECT_TRUE(SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && SetEndOfFile(file));
+        CloseHandle(file);
+        result = view.action->ExecuteCommand(c.command);
+    }
+
+    EXPECT_EQ(COMMAND_FAILED, result);
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ(c.message, boxes.Boxes()[0].text);
+    EXPECT_EQ(L"お知らせ", boxes.Boxes()[0].caption);
+    EXPECT_EQ(view.window, boxes.Boxes()[0].owner);
+    EXPECT_EQ(L"old text", ReadText());
+    EXPECT_EQ("", Read(view.m_ClipboardFormat));
+    EXPECT_EQ(0, view.action->GetLastCopySize());
+    EXPECT_EQ(8, view.action->GetSize());
     EXPECT_EQ(0, view.action->GetUndoCount());
     EXPECT_FALSE(view.action->IsModified());
-    EXPECT_EQ(0, view.action->GetLastCopySize());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Executor, FailedCopy,
+    testing::Values(FailedCopyCase{"CopyWithTheClipboardHeld", CMD_EDIT_COPY, true,
+                                   L"クリップボードを使用できなかった為コピーできませんでした。"},
+                    FailedCopyCase{"CutWithTheClipboardHeld", CMD_EDIT_CUT, true,
+                                   L"クリップボードを使用できなかった為コピーできませんでした。"},
+                    FailedCopyCase{"CopyOfBytesTheFileLost", CMD_EDIT_COPY, false,
+                                   L"データを読み込めなかった為クリップボードにコピーできませんでした。"},
+                    FailedCopyCase{"CutOfBytesTheFileLost", CMD_EDIT_CUT, false,
+                                   L"データを読み込めなかった為クリップボードにコピーできませんでした。"}),
+    [](const testing::TestParamInfo<FailedCopyCase>& info) { return std::string(info.param.name); });
 
 // With nothing usable on the clipboard, a paste leaves the selection (and the document) alone,
 // even when an earlier copy left its size behind.
@@ -343,8 +389,8 @@ TEST_F(ClipboardTest, TooLargeARangeIsRefused)
     boxes.Expect(IDOK);
     boxes.Expect(IDOK);
     view.Select(0, BinDumpAction_CL::CLIPBOARD_MAX_COPY + 1);
-    EXPECT_EQ(1, view.action->ExecuteCommand(CMD_EDIT_COPY));
-    EXPECT_EQ(1, view.action->ExecuteCommand(CMD_EDIT_CUT));
+    EXPECT_EQ(COMMAND_FAILED, view.action->ExecuteCommand(CMD_EDIT_COPY));
+    EXPECT_EQ(COMMAND_FAILED, view.action->ExecuteCommand(CMD_EDIT_CUT));
     ASSERT_EQ(2u, boxes.Boxes().size());
     EXPECT_EQ(L"メモリ不足の為クリップボードにコピーできませんでした。", boxes.Boxes()[0].text);
     EXPECT_EQ(L"お知らせ", boxes.Boxes()[0].caption);

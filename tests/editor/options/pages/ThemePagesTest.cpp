@@ -7,6 +7,7 @@
 #include <commctrl.h>
 #include <prsht.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "editor/options/theme/ThemeSettings.h"
 #include "library/settings/Inifile.h"
 #include "library/text/PathHelpers.h"
+#include "tests/editor/core/drawing/DrawingTestSupport.h"
+#include "tests/editor/core/support/GdiplusEnvironment.h"
 #include "tests/editor/options/support/PageTestSupport.h"
 #include "tests/editor/options/theme/ThemeTestFiles.h"
 #include "tests/support/BrowserLocation.h"
@@ -128,10 +131,12 @@ protected:
 
 TEST_F(ThemePagesTest, ThemePageListsTheThemesAndMarksTheStoredOne)
 {
-    // Two themes whose names differ only in case: the later one is marked.
+    // Two themes whose names differ only in case: the one the engine loads is marked.
     WriteTheme(L"gamma", ThemeJson(R"("voiceVolume": 2)", "ALPHA"));
     m_theme.ReadThemeHeader(m_root.File(L"gamma"), L"Corvelnaut");
     g_Inifile.WriteString(THEME_SECTION, THEME_KEY_NAME, L"alpha");
+    ASSERT_EQ(m_theme.SelectTheme(L"alpha"), S_OK);
+    const std::wstring loaded = m_theme.CurrentThemeFolder();
     MessageBoxRecorder boxes;
     RunPages(
         [&](HWND sheet) {
@@ -141,8 +146,8 @@ TEST_F(ThemePagesTest, ThemePageListsTheThemesAndMarksTheStoredOne)
             ASSERT_EQ(items.size(), 4u);
             EXPECT_EQ(Utf8(items[0]), Utf8(L"テーマ無し"));
             EXPECT_EQ(Utf8(items[Entry(L"Alpha")]), Utf8(L"Alpha - ver 1．0"));
-            EXPECT_EQ(ComboSelection(combo), 3) << "the last header named alpha in any case";
-            EXPECT_EQ(themePage.PreviewPath(), m_root.File(L"gamma") + L"\\license.html");
+            EXPECT_EQ(ComboSelection(combo), Entry(L"Alpha")) << "the first header named alpha in any case";
+            EXPECT_EQ(themePage.PreviewPath(), loaded + L"\\license.html");
             // The licence page shows in the browser control below the choice.
             HWND browser = themePage.Browser().Window();
             ASSERT_NE(browser, nullptr);
@@ -232,6 +237,48 @@ TEST_F(ThemePagesTest, ReselectingTheThemeOfTheStartWritesNothing)
     EXPECT_EQ(Setting(THEME_KEY_NAME), L"Alpha");
 }
 
+TEST_F(ThemePagesTest, TheLastConfirmedThemeIsStoredAndEachChangeTold)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::wstring> steps;  // a theme to choose, or "apply"
+        std::wstring stored;
+        size_t notices;
+    };
+    const Case cases[] = {
+        {"apply, then OK", {L"Beta", L"apply"}, L"Beta", 1},
+        {"apply, the first theme again, OK", {L"Beta", L"apply", L"Alpha"}, L"Alpha", 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LoadAlpha();
+        g_Inifile.WriteString(THEME_SECTION, THEME_KEY_NAME, L"Alpha");
+        MessageBoxRecorder boxes;
+        for (size_t i = 0; i < c.notices; ++i)
+            boxes.Expect(IDOK);
+        PropThemeSetting_CL page(&m_theme);
+        HWND owner = nullptr;
+        PropSheet_CL sheet(&owner);
+        sheet.AddPage(&page, L"テーマ設定");
+        driver.OnNextDialog([&](DialogView& view) {
+            HWND combo = Combo(SheetPage(view.Window(), 0));
+            for (const std::wstring& step : c.steps)
+            {
+                if (step == L"apply")
+                    PressSheetButton(view.Window(), PSBTN_APPLYNOW);
+                else
+                    ChooseComboItem(combo, step.empty() ? 0 : Entry(step));
+            }
+            PressSheetButton(view.Window(), PSBTN_OK);
+        });
+        sheet.Run(parent.Window(), L"アプリ設定");
+        EXPECT_EQ(Setting(THEME_KEY_NAME), c.stored);
+        EXPECT_EQ(boxes.Boxes().size(), c.notices);
+    }
+}
+
 TEST_F(ThemePagesTest, ImagePageShowsTheStoredChoiceAndPreviewsEachChange)
 {
     LoadAlpha();
@@ -313,6 +360,78 @@ TEST_F(ThemePagesTest, ImagePageStoresItsValuesAndSetsThemOnTheEngine)
     EXPECT_EQ(m_theme.OverrideImageName(), L"pic_a");
     EXPECT_EQ(m_theme.AlphaOverrideOn(), 1);
     EXPECT_FLOAT_EQ(m_theme.AlphaOverride(), 0.55f);
+}
+
+TEST_F(ThemePagesTest, APictureWithAJapaneseNameChosenOnThePageIsDrawn)
+{
+    // The start-up picture is red; the one the user chooses, named in Japanese, green.
+    CreateDirectoryW(m_root.File(L"pictures").c_str(), nullptr);
+    CreateDirectoryW(m_root.File(L"pictures\\img").c_str(), nullptr);
+    ASSERT_TRUE(WriteSolidPicture(m_root.File(L"pictures\\img\\start.png"), 40, 20, 0xFFFF0000));
+    ASSERT_TRUE(WriteSolidPicture(m_root.File(L"pictures\\img\\haru.png"), 40, 20, 0xFF00FF00));
+    WriteTheme(L"pictures", ThemeJson(R"("images": [
+        {"name": "all_normal", "folder": "img", "image": [{"name": "start", "file": "start.png"}]},
+        {"name": "others", "folder": "img", "image": [{"name": "春の絵", "file": "haru.png"}]}])",
+                                      "Pictures"));
+    ASSERT_EQ(m_theme.ReadThemeHeader(m_root.File(L"pictures"), L"Corvelnaut"), S_OK);
+    ASSERT_EQ(m_theme.SelectTheme(L"Pictures"), S_OK);
+    ASSERT_EQ(m_theme.PickBackgroundImage(), "start");
+    RunPages([&](HWND sheet) {
+        HWND images = Combo(OpenSheetPage(sheet, IMAGE_PAGE), 1);
+        const std::vector<std::wstring> items = ComboItems(images);
+        const auto chosen = std::find(items.begin(), items.end(), L"haru.png");
+        ASSERT_NE(chosen, items.end());
+        ChooseComboItem(images, static_cast<int>(chosen - items.begin()));
+    });
+    EXPECT_EQ(Utf8(Setting(THEME_KEY_DISP_IMAGE_NAME)), Utf8(L"春の絵"));
+    // As the main window does after the sheet: the stored settings, then a paint.
+    ApplyThemeImageSettings(m_theme, g_Inifile);
+    GdiplusCanvas canvas(100, 50);
+    m_theme.DrawImage(canvas.context, false, 0, 0, 100, 50, m_theme.BackgroundImageName());
+    EXPECT_EQ(canvas.At(80, 40), 0xFF00FF00u);
+}
+
+TEST_F(ThemePagesTest, NamesThatWouldWriteTheirOwnLinesNeverReachTheSettingsFile)
+{
+    CreateDirectoryW(m_root.File(L"hostile").c_str(), nullptr);
+    CreateDirectoryW(m_root.File(L"hostile\\voice").c_str(), nullptr);
+    ASSERT_TRUE(WriteToneWave(m_root.File(L"hostile\\voice\\v.wav"), 100));
+    WriteThemeFile(L"hostile", L"img\\a.png");
+    const char* const groupNames[] = {"g\\r\\n[VERSION]\\r\\nnotify", "[x]", "a=b", "c;d", "plain"};
+    std::string voices, images;
+    int voice = 0;
+    for (const char* name : groupNames)
+    {
+        const std::string number = std::to_string(++voice);
+        voices += std::string(voices.empty() ? "" : ", ") + "{\"name\": \"" + name +
+                  "\", \"folder\": \"voice\", \"voice\": [{\"name\": \"v" + number + "\", \"file\": \"v.wav\"}]}";
+        images += std::string(images.empty() ? "" : ", ") + "{\"name\": \"" + name + "\", \"file\": \"a.png\"}";
+    }
+    WriteTheme(L"hostile", ThemeJson("\"voices\": [" + voices + "], \"images\": [{\"name\": \"all_normal\", " +
+                                         "\"folder\": \"img\", \"image\": [" + images + "]}]",
+                                     "Hostile"));
+    ASSERT_EQ(m_theme.ReadThemeHeader(m_root.File(L"hostile"), L"Corvelnaut"), S_OK);
+    EXPECT_EQ(m_theme.SelectTheme(L"Hostile"), E_FAIL) << "the names are reported";
+    EXPECT_EQ(Errors().size(), 9u);  // four groups, four images, and the failed load
+    RunPages([&](HWND sheet) {
+        HWND list = FindChild(OpenSheetPage(sheet, VOICE_PAGE), WC_LISTVIEWW);
+        ASSERT_EQ(ListRows(list), 1);
+        ListView_SetCheckState(list, 0, FALSE);
+        HWND images = Combo(OpenSheetPage(sheet, IMAGE_PAGE), 1);
+        ASSERT_EQ(ComboCount(images), 2);
+        ChooseComboItem(images, 1);
+    });
+    // Read back as the next start reads the file.
+    wchar_t names[4096] = L"";
+    const DWORD length = GetPrivateProfileSectionNamesW(names, 4096, settings.Path().c_str());
+    std::vector<std::wstring> sections;
+    for (const wchar_t* name = names; name < names + length && *name; name += wcslen(name) + 1)
+        sections.push_back(name);
+    EXPECT_EQ(sections, (std::vector<std::wstring>{THEME_SECTION, THEME_GROUP_VOICE_SECTION}));
+    wchar_t keys[4096] = L"";
+    GetPrivateProfileSectionW(THEME_GROUP_VOICE_SECTION, keys, 4096, settings.Path().c_str());
+    EXPECT_EQ(std::wstring(keys), L"plain=0");
+    EXPECT_EQ(Setting(THEME_KEY_DISP_IMAGE_NAME), L"plain");
 }
 
 TEST_F(ThemePagesTest, VoicePageStoresTheSwitchesAndTheVolume)

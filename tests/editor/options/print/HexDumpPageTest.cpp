@@ -15,6 +15,7 @@
 #include "tests/editor/core/support/DumpModelTestModel.h"
 #include "tests/editor/core/support/GdiplusEnvironment.h"
 #include "tests/editor/options/print/PrintTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 namespace
 {
@@ -70,8 +71,8 @@ private:
     float m_lineHeight;
 };
 
-// Body of 10 lines of 100 pixels: 9 rows of 16 bytes a page.
-const PrintRect_ST BODY = {50.0f, 70.0f, 4000.0f, 1000.0f};
+// Lines of 100 pixels: the header, the rule's gap of 20 and 9 rows of 16 bytes a page.
+const PrintRect_ST BODY = {50.0f, 70.0f, 4000.0f, 1020.0f};
 constexpr int32_t ROWS = 9;
 
 class HexDumpPageTest : public testing::Test
@@ -130,9 +131,34 @@ TEST_F(HexDumpPageTest, HeaderRuleAndRowsAtTheirPlaces)
         EXPECT_FLOAT_EQ(text.y, BODY.y + 100 + HEX_DUMP_RULE_GAP + 100.0f * row) << row;
         EXPECT_EQ(text.text, ExpectedRow(ROWS * 16 + row * 16, 16)) << row;
     }
-    // Every text stays inside the body.
+    // Every text stays inside the body, the last row with room for its whole height.
     for (const RecordingContext::Text& text : page2.texts)
         EXPECT_LE(text.y + text.height, BODY.y + BODY.height + 0.01f);
+    EXPECT_GE(page2.texts.back().height, 100.0f);
+}
+
+TEST_F(HexDumpPageTest, BytesTheSourceDoesNotDeliverAreLeftBlank)
+{
+    // The source stops delivering 5 bytes into the page's third row, as a file cut short
+    // by another program would.
+    model.Open(3 * ROWS * 16 + 5);
+    model.SetTextEncoding(TEXT_ENCODING_ASCII);
+    const int64_t cut = ROWS * 16 + 2 * 16 + 5;
+    model.action->deliverEnd = cut;
+    LogCapture log;
+    const RecordingContext page2 = Draw(2);
+    ASSERT_EQ(page2.texts.size(), 1u + ROWS);
+    EXPECT_EQ(page2.texts[2].text, ExpectedRow(ROWS * 16 + 16, 16));
+    EXPECT_EQ(page2.texts[3].text, ExpectedRow(ROWS * 16 + 32, 5));
+    EXPECT_EQ(page2.texts[3].text.size(), 71u + 5u) << "the text column ends with the bytes read";
+    for (int row = 3; row < ROWS; ++row)
+    {
+        SCOPED_TRACE(row);
+        const std::wstring& line = page2.texts[1 + row].text;
+        EXPECT_EQ(line, ExpectedRow(ROWS * 16 + row * 16, 0));
+        EXPECT_EQ(line.find(L"00 ", 20), std::wstring::npos) << "zeros printed for bytes never read";
+    }
+    EXPECT_TRUE(log.Contains(L"印刷ページを読み込めなかった"));
 }
 
 TEST_F(HexDumpPageTest, TheLastPageEndsWithTheDocument)

@@ -49,17 +49,18 @@ TEST(HexDumpPages, RowsAndPagesForPaperFontsAndDocuments)
         int64_t pages;
     };
     const int64_t fourGiB = int64_t(1) << 32;
+    // A body of 1020 pixels holds the header line of 100, the rule's gap of 20 and 9 rows.
     const Case cases[] = {
-        {"empty document: the header page", 1000, 100, 0, 9, 1},
-        {"one row", 1000, 100, 16, 9, 1},
-        {"one byte", 1000, 100, 1, 9, 1},
-        {"a page less a byte", 1000, 100, 9 * 16 - 1, 9, 1},
-        {"exactly a page: one more with the header only", 1000, 100, 9 * 16, 9, 2},
-        {"a page plus one row", 1000, 100, 10 * 16, 9, 2},
-        {"fractional body height is cut", 1099.9f, 100, 0, 9, 1},
+        {"empty document: the header page", 1020, 100, 0, 9, 1},
+        {"one row", 1020, 100, 16, 9, 1},
+        {"one byte", 1020, 100, 1, 9, 1},
+        {"a page less a byte", 1020, 100, 9 * 16 - 1, 9, 1},
+        {"exactly a page: one more with the header only", 1020, 100, 9 * 16, 9, 2},
+        {"a page plus one row", 1020, 100, 10 * 16, 9, 2},
+        {"fractional body height is cut", 1119.9f, 100, 0, 9, 1},
         {"A4 at 600 dpi, 10 mm margins, 72 pixel em", 7016 - 712 - 160, 98, 4096, 61, 5},
-        {"past 4 GiB", 1000, 100, fourGiB + 1, 9, fourGiB / 144 + 1},
-        {"exactly 4 GiB of whole pages", 1000, 100, 144 * (fourGiB / 16), 9, fourGiB / 16 + 1},
+        {"past 4 GiB", 1020, 100, fourGiB + 1, 9, fourGiB / 144 + 1},
+        {"exactly 4 GiB of whole pages", 1020, 100, 144 * (fourGiB / 16), 9, fourGiB / 16 + 1},
         {"a body too low for two lines: one row a page", 150, 100, 40, 1, 3},
         {"a huge font: one row a page", 1000, 5000, 16, 1, 2},
         {"no body at all", 0, 100, 16, 1, 2},
@@ -76,6 +77,27 @@ TEST(HexDumpPages, RowsAndPagesForPaperFontsAndDocuments)
     EXPECT_EQ(HexDumpPageStart(1, 9), 0);
     EXPECT_EQ(HexDumpPageStart(3, 9), 2 * 144);
     EXPECT_EQ(HexDumpPageStart(fourGiB / 144 + 1, 9), (fourGiB / 144) * 144);
+}
+
+TEST(HexDumpPages, EveryRowFitsTheBodyWholeWhateverItsHeight)
+{
+    // Heights just under, at and over a whole number of lines, and those whose remainder is
+    // below the rule's gap of 20, where a row more would still seem to fit.
+    struct Case
+    {
+        float bodyHeight;
+        int32_t lineHeight;
+    };
+    const Case cases[] = {{1000, 100}, {1005, 100}, {1019, 100}, {1020, 100}, {1099, 100}, {6144, 98},
+                          {6130, 98},  {6125, 98},  {2048, 64},  {2060, 64},  {2079, 64},  {2080, 64}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.bodyHeight << " / " << c.lineHeight);
+        const int32_t rows = HexDumpRowsPerPage(c.bodyHeight, c.lineHeight);
+        const int32_t used = c.lineHeight + static_cast<int32_t>(HEX_DUMP_RULE_GAP) + rows * c.lineHeight;
+        EXPECT_LE(used, static_cast<int32_t>(c.bodyHeight)) << "the last row is cut off";
+        EXPECT_GT(used + c.lineHeight, static_cast<int32_t>(c.bodyHeight)) << "room for another row is left";
+    }
 }
 
 TEST(PrintRange, FlagsChooseTheRangeAndAReversedOneIsSwapped)
@@ -167,10 +189,11 @@ TEST(HexDumpRows, AddressHexAndTextColumns)
                                                3, 35);
     EXPECT_EQ(last, L"0000000000000020    41 42 43 " + std::wstring(13 * 3, L' ') + L"   ABC");
 
-    // Bytes past what was read are blanks even when the document is longer (never stale).
+    // Bytes past what was read are blanks even when the document is longer (never stale),
+    // in the hexadecimal and in the text column.
     const std::wstring shortRead = FormatHexDumpRow(0, reinterpret_cast<const uint8_t*>(bytes.data()), 2,
-                                                    cells.data(), 0, 2, 1000);
-    EXPECT_EQ(shortRead.substr(20, 9), L"41 42    ");
+                                                    cells.data(), 0, 16, 1000);
+    EXPECT_EQ(shortRead, L"0000000000000000    41 42 " + std::wstring(14 * 3, L' ') + L"   AB");
 }
 
 TEST(HexDumpRows, TextShowsOneCharacterPerCharacterStartAndBlanksForControls)

@@ -33,15 +33,25 @@ std::wstring Address(int64_t offset)
     return text;
 }
 
-// Page 1 waits on its drawing until the test lets it go, so that the cancel lands while
-// that page is being printed.
-class GatedPrintPreview : public PrintPreviewDialog_CL
+// Prints in a TrueType face that Wine's PostScript driver embeds with its glyph names, so
+// that the PDF's text can be read back: the Japanese face the programs print in is embedded
+// without them.
+class ReadablePrintPreview : public PrintPreviewDialog_CL
 {
 public:
     using PrintPreviewDialog_CL::PrintPreviewDialog_CL;
+    const wchar_t* PrintFontFace() const override { return L"DejaVu Sans Mono"; }
+};
+
+// Page 1 waits on its drawing until the test lets it go, so that the cancel lands while
+// that page is being printed.
+class GatedPrintPreview : public ReadablePrintPreview
+{
+public:
+    using ReadablePrintPreview::ReadablePrintPreview;
     void DrawPage(int64_t page, IBinDumpRenderContext& context, const PrintRect_ST& body, bool preview) override
     {
-        PrintPreviewDialog_CL::DrawPage(page, context, body, preview);
+        ReadablePrintPreview::DrawPage(page, context, body, preview);
         if (gate && page == 1)
             WaitForSingleObject(gate, 10000);
     }
@@ -61,16 +71,11 @@ protected:
         ASSERT_EQ(printer.DeviceName(), TestPdfPrinter());
         // 600 dots per inch, as the user would choose in the printer's properties: the
         // dump's rows, 72 pixels to the em, are then narrower than an A4 page.
-        std::string mode = printer.CopyDevMode();
-        ASSERT_GE(mode.size(), sizeof(DEVMODEW));
-        auto* fields = reinterpret_cast<DEVMODEW*>(&mode[0]);
-        fields->dmFields |= DM_PRINTQUALITY | DM_YRESOLUTION;
-        fields->dmPrintQuality = 600;
-        fields->dmYResolution = 600;
-        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, mode.size());
-        memcpy(GlobalLock(block), mode.data(), mode.size());
-        GlobalUnlock(block);
-        printer.TakeDevMode(block, nullptr);
+        ASSERT_TRUE(ChangeDevMode(printer, [](DEVMODEW& mode) {
+            mode.dmFields |= DM_PRINTQUALITY | DM_YRESOLUTION;
+            mode.dmPrintQuality = 600;
+            mode.dmYResolution = 600;
+        }));
     }
 
     // The print command as the main window runs it: measure, the print dialog (its OK
@@ -107,7 +112,7 @@ protected:
 TEST_F(PdfPrintTest, PagesCarryHeaderAddressesAndFooterWithinTheRange)
 {
     SKIP_WITHOUT_PDF_PRINTER();
-    PrintPreviewDialog_CL dialog(&printer, owner.Window(), &model, &settings.file);
+    ReadablePrintPreview dialog(&printer, owner.Window(), &model, &settings.file);
     const int64_t perPage = PageBytes(dialog);
     model.Open(perPage * 5 + 40);
     model.SetTextEncoding(TEXT_ENCODING_ASCII);
@@ -120,7 +125,7 @@ TEST_F(PdfPrintTest, PagesCarryHeaderAddressesAndFooterWithinTheRange)
     const std::wstring pdf = WaitForNewPdf(before);
     ASSERT_FALSE(pdf.empty()) << "no PDF appeared";
 
-    PdfExpectation expect;
+    PdfExpectation expect(true);
     expect.Pages(3);
     for (int page = 1; page <= 3; ++page)
     {
@@ -140,7 +145,7 @@ TEST_F(PdfPrintTest, CollatedCopiesRepeatTheRangeAndTheLimitCutsIt)
 {
     SKIP_WITHOUT_PDF_PRINTER();
     settings.file.WriteInt(4, PRINT_SECTION, PRINT_KEY_MAX_COUNT);
-    PrintPreviewDialog_CL dialog(&printer, owner.Window(), &model, &settings.file);
+    ReadablePrintPreview dialog(&printer, owner.Window(), &model, &settings.file);
     const int64_t perPage = PageBytes(dialog);
     model.Open(perPage * 6);
 
@@ -162,7 +167,7 @@ TEST_F(PdfPrintTest, CollatedCopiesRepeatTheRangeAndTheLimitCutsIt)
     const std::wstring pdf = WaitForNewPdf(before);
     ASSERT_FALSE(pdf.empty()) << "no PDF appeared";
 
-    PdfExpectation expect;
+    PdfExpectation expect(true);
     expect.Pages(8);
     for (int sheet = 0; sheet < 8; ++sheet)
     {
@@ -177,7 +182,7 @@ TEST_F(PdfPrintTest, AskingAboutTheLimitCanCancelAndAtTheLimitNothingIsAsked)
 {
     SKIP_WITHOUT_PDF_PRINTER();
     settings.file.WriteInt(2, PRINT_SECTION, PRINT_KEY_MAX_COUNT);
-    PrintPreviewDialog_CL dialog(&printer, owner.Window(), &model, &settings.file);
+    ReadablePrintPreview dialog(&printer, owner.Window(), &model, &settings.file);
     model.Open(PageBytes(dialog) * 2);
     {
         MessageBoxRecorder boxes;
@@ -200,7 +205,7 @@ TEST_F(PdfPrintTest, AskingAboutTheLimitCanCancelAndAtTheLimitNothingIsAsked)
     }
     const std::wstring pdf = WaitForNewPdf(before);
     ASSERT_FALSE(pdf.empty()) << "no PDF appeared";
-    PdfExpectation expect;
+    PdfExpectation expect(true);
     expect.Pages(2);
     expect.PageShows(1, L"- 1 / 2 -");
     expect.PageShows(2, L"- 2 / 2 -");
@@ -238,7 +243,7 @@ TEST_F(PdfPrintTest, CancellingTheProgressStopsAfterThePageAndEndsTheJob)
 
     const std::wstring pdf = WaitForNewPdf(before);
     ASSERT_FALSE(pdf.empty()) << "the pages sent before the cancel end as a job";
-    PdfExpectation expect;
+    PdfExpectation expect(true);
     expect.Pages(1);
     expect.PageShows(1, L"- 1 / 31 -");
     expect.Write(pdf, "cancelled during page 1 of 31");

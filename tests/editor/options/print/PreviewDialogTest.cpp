@@ -57,6 +57,13 @@ class PreviewDialogTest : public WindowTest
 {
 protected:
     std::wstring EditText(PrintPreviewDialog_CL& dialog) { return WindowText(dialog.PageEditWindow()); }
+    // The test environment's PDF printer made current, as a print command restores it.
+    bool RestorePdfPrinter()
+    {
+        SetTestTimeLimit(120);
+        printer.SetOwner(owner.Window(), &settings.file);
+        return RestorePrinterWithWatchdog(printer, owner.Window());
+    }
 
     TestParentWindow owner;
     TestSettings settings;
@@ -83,9 +90,7 @@ TEST_F(PreviewDialogTest, WithoutAUsablePrinterItSaysSoAndCloses)
 TEST_F(PreviewDialogTest, PagesStayWithinTheCountAndRenderWithoutFooter)
 {
     SKIP_WITHOUT_PDF_PRINTER();
-    SetTestTimeLimit(120);
-    printer.SetOwner(owner.Window(), &settings.file);
-    ASSERT_TRUE(RestorePrinterWithWatchdog(printer, owner.Window()));
+    ASSERT_TRUE(RestorePdfPrinter());
     PrintPreviewDialog_CL dialog(&printer, owner.Window(), &model, &settings.file);
     model.Open(1);
     ASSERT_GT(dialog.MeasurePages(), 0);
@@ -184,4 +189,64 @@ TEST_F(PreviewDialogTest, PagesStayWithinTheCountAndRenderWithoutFooter)
     });
     EXPECT_EQ(dialog.DoModal(0, 0, owner.Window()), 0);
     EXPECT_EQ(driver.Done(), 1u);
+}
+
+TEST_F(PreviewDialogTest, AfterPrintingOnOtherPaperThePageImageTakesTheNewPage)
+{
+    SKIP_WITHOUT_PDF_PRINTER();
+    ASSERT_TRUE(RestorePdfPrinter());
+    PrintPreviewDialog_CL dialog(&printer, owner.Window(), &model, &settings.file);
+    model.Open(100);
+
+    DialogDriver driver(20000);
+    driver.OnNextDialog([&](DialogView& view) {
+        Gdiplus::Bitmap* image = dialog.PageImage();
+        ASSERT_NE(image, nullptr);
+        const UINT portraitWidth = image->GetWidth();
+        const UINT portraitHeight = image->GetHeight();
+        ASSERT_LT(portraitWidth, portraitHeight);
+        // The paper turned in the print dialog's printer properties, as a user would.
+        ASSERT_TRUE(ChangeDevMode(printer, [](DEVMODEW& mode) {
+            mode.dmFields |= DM_ORIENTATION;
+            mode.dmOrientation = DMORIENT_LANDSCAPE;
+        }));
+
+        view.Command(CMD_PREVIEW_PRINT);
+        Gdiplus::Bitmap* printed = dialog.PageImage();
+        if (printed)
+        {
+            EXPECT_EQ(static_cast<float>(printed->GetWidth()), dialog.Geometry().page.width);
+            EXPECT_EQ(static_cast<float>(printed->GetHeight()), dialog.Geometry().page.height);
+            EXPECT_EQ(printed->GetWidth(), portraitHeight) << "the page image kept the old paper";
+            EXPECT_EQ(printed->GetHeight(), portraitWidth);
+        }
+        else
+        {
+            ADD_FAILURE() << "no page image after printing";
+        }
+        view.Close();
+    });
+    // The print dialog over the preview: printed as it stands.
+    driver.OnNextDialog([](DialogView& view) { view.Click(view.Item(IDOK)); });
+    EXPECT_EQ(dialog.DoModal(0, 0, owner.Window()), 0);
+    EXPECT_EQ(driver.Done(), 2u);
+}
+
+TEST_F(PreviewDialogTest, APrinterThatCannotStartTheJobIsReported)
+{
+    printer.SetOwner(owner.Window(), &settings.file);
+    printer.TakeDevMode(MakeDevMode(L"No Such Printer", 0, 0), nullptr);
+    printer.SetUsable(true);
+    PrintPreviewDialog_CL dialog(&printer, owner.Window(), &model, &settings.file);
+    model.Open(100);
+    printer.PageRange() = {1, 1};
+    printer.PrintDialog().Flags = PD_PAGENUMS;
+    LogCapture log;
+    MessageBoxRecorder boxes;
+    boxes.Expect(IDOK);
+    dialog.Print(owner.Window());
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, L"印刷を開始できませんでした。");
+    EXPECT_EQ(boxes.Boxes()[0].caption, L"お知らせ");
+    EXPECT_TRUE(log.Contains(L"CreateDCの失敗( No Such Printer"));
 }

@@ -6,10 +6,12 @@
 
 #include <cstring>
 #include <cwchar>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "editor/options/print/Printer.h"
 #include "library/settings/Inifile.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/WindowTestHelpers.h"
@@ -47,6 +49,23 @@ inline HGLOBAL MakeDevMode(const wchar_t* name, WORD extra, BYTE fill, short ori
     std::memset(reinterpret_cast<BYTE*>(mode) + sizeof(DEVMODEW), fill, extra);
     GlobalUnlock(block);
     return block;
+}
+
+// Makes a changed copy of the printer's current device mode current, as the printer's
+// properties would; false when the printer holds none.
+inline bool ChangeDevMode(Printer_CL& printer, const std::function<void(DEVMODEW&)>& change)
+{
+    std::string mode = printer.CopyDevMode();
+    if (mode.size() < sizeof(DEVMODEW))
+        return false;
+    change(*reinterpret_cast<DEVMODEW*>(&mode[0]));
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, mode.size());
+    if (!block)
+        return false;
+    std::memcpy(GlobalLock(block), mode.data(), mode.size());
+    GlobalUnlock(block);
+    printer.TakeDevMode(block, nullptr);
+    return true;
 }
 
 inline std::wstring EnvironmentValue(const wchar_t* name)
@@ -121,22 +140,25 @@ inline std::wstring WaitForNewPdf(const std::set<std::wstring>& before, DWORD ti
 }
 
 // The expectations check-pdf.sh verifies: "pages N", "page K TEXT" (page K shows TEXT) and
-// "absent K TEXT"; "probe TEXT" is shown on every page.
+// "absent K TEXT". The texts are checked only for a PDF printed in a face whose text can be
+// read back ("probe TEXT": shown on every page, and then required); otherwise the pages only.
 class PdfExpectation
 {
 public:
+    explicit PdfExpectation(bool textReadable = false) : m_textReadable(textReadable) {}
     void Pages(int count) { m_lines.push_back("pages " + std::to_string(count)); }
     void PageShows(int page, const std::wstring& text) { m_lines.push_back("page " + std::to_string(page) + " " + Utf8(text)); }
     void PageLacks(int page, const std::wstring& text) { m_lines.push_back("absent " + std::to_string(page) + " " + Utf8(text)); }
     void Write(const std::wstring& pdf, const char* test) const
     {
         // Every page has the header: where it cannot be read back, no text can.
-        std::string text = std::string("test ") + test + "\nprobe Address\n";
+        std::string text = std::string("test ") + test + "\n" + (m_textReadable ? "probe Address\n" : "");
         for (const std::string& line : m_lines)
             text += line + "\n";
         WriteFileBytes(TestPdfFolder() + L"\\" + pdf + L".expect", text);
     }
 
 private:
+    bool m_textReadable;
     std::vector<std::string> m_lines;
 };

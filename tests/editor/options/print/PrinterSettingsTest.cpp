@@ -115,6 +115,43 @@ TEST(PrinterSettings, WithoutDeviceModeOrSettingsFileNothingIsStored)
     EXPECT_FALSE(RestorePrinterWithWatchdog(unbound, nullptr, 1000));
 }
 
+TEST(PrinterSettings, ADamagedCountIsAnEmptyListThatTheNextSaveRepairs)
+{
+    // Counts no list can have: walked, the largest would take hours on the user-interface
+    // thread. At the bound itself the list is still read.
+    for (int count : {PRINTER_SAVED_MAX + 1, INT32_MAX, -7, PRINTER_SAVED_MAX})
+    {
+        SCOPED_TRACE(count);
+        TestSettings settings;
+        Printer_CL writer;
+        writer.SetOwner(nullptr, &settings.file);
+        writer.TakeDevMode(MakeDevMode(L"Missing-Saved", 0, 0), nullptr);
+        ASSERT_TRUE(writer.SaveSettings());
+        settings.file.WriteInt(count, PRINTER_SECTION, PRINTER_KEY_COUNT);
+        const bool damaged = count != PRINTER_SAVED_MAX;
+
+        LogCapture log;
+        const DWORD start = GetTickCount();
+        Printer_CL printer;
+        printer.SetOwner(nullptr, &settings.file);
+        printer.RestoreFromSettings();
+        EXPECT_EQ(Logged(log, L"OpenPrinterの失敗( Missing-Saved"), !damaged) << "the saved entry was looked at";
+
+        settings.file.WriteInt(count, PRINTER_SECTION, PRINTER_KEY_COUNT);
+        printer.TakeDevMode(MakeDevMode(L"Office Laser", 0, 0), nullptr);
+        ASSERT_TRUE(printer.SaveSettings());
+        // A full list keeps a length that reads back: the new printer takes the last entry.
+        EXPECT_EQ(Count(settings), damaged ? 1 : PRINTER_SAVED_MAX);
+        EXPECT_EQ(LastIndex(settings), damaged ? 0 : PRINTER_SAVED_MAX - 1);
+
+        settings.file.WriteInt(count, PRINTER_SECTION, PRINTER_KEY_COUNT);
+        printer.ClearSavedPrinters();
+        EXPECT_EQ(Count(settings), 0);
+        EXPECT_EQ(LastIndex(settings), -1);
+        EXPECT_LT(GetTickCount() - start, 10000u);
+    }
+}
+
 TEST(PrinterSettings, MarginsReplaceTheCurrentOnesOnlyWhereStored)
 {
     TestSettings settings;

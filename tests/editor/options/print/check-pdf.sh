@@ -2,7 +2,9 @@
 # Reads back the PDFs that the print tests printed on the test environment's PDF printer:
 # each "<pdf>.expect" beside a PDF names its page count ("pages N") and the text that
 # page K must show ("page K TEXT") or must not ("absent K TEXT"), checked with pdfinfo and
-# pdftotext; "probe TEXT" names a text every page shows, to tell whether the text is readable. Exit 77 (skipped) when no print scheduler ran or nothing was printed.
+# pdftotext. The texts are checked only where "probe TEXT" names a text every page shows:
+# the PDF was printed in a face whose text can be read back, and the probe must be found.
+# Exit 77 (skipped) when no print scheduler ran or nothing was printed.
 set -u
 dir=${CORVELNAUT_PDF_DIR:-}
 if [ -z "$dir" ] || [ ! -d "$dir" ]; then
@@ -22,14 +24,17 @@ for expect in "${expects[@]}"; do
     name=$(sed -n 's/^test //p' "$expect")
     problems=()
     # Wine's PostScript driver embeds TrueType fonts without a map back to Unicode when the
-    # font names no glyphs, and the PDF's text then reads as other characters. The "probe"
-    # text (on every page) tells: when it is nowhere, only the page count is checked, and
-    # the run says so.
+    # font names no glyphs (the Japanese face the programs print in), and the PDF's text then
+    # reads as other characters: such a PDF has no "probe" and only its pages are counted.
+    # A test that printed in a face with glyph names has one, which must then be found.
     readable=yes
     probe=$(sed -n 's/^probe //p' "$expect")
-    if [ -n "$probe" ] && ! pdftotext -q "$pdf" - | tr -d ' \t' | grep -qF -- "$(printf '%s' "$probe" | tr -d ' \t')"; then
+    if [ -z "$probe" ]; then
         readable=""
-        echo "note: $(basename "$pdf"): its text cannot be read back (font without a Unicode map); pages only"
+        echo "note: $(basename "$pdf"): printed in a face whose text cannot be read back; pages only"
+    elif ! pdftotext -q "$pdf" - | tr -d ' \t' | grep -qF -- "$(printf '%s' "$probe" | tr -d ' \t')"; then
+        readable=""
+        problems+=("its text cannot be read back: \"$probe\" is nowhere")
     fi
     while IFS= read -r line; do
         case "$line" in

@@ -100,6 +100,11 @@ TEST_F(ThemeHeaderTest, BrokenFilesFailWithTheirMessageAndAreNotListed)
          L"jsonの読み込みに失敗しました。"},
         {R"({"application": "Corvelnaut", "themeName": "T", "version": "1", "licenseUrl": {}, "downloadUrl": "d"})",
          L"jsonの読み込みに失敗しました。"},
+        // The theme page would store these names as lines and sections of their own.
+        {ThemeJson("", "T\\r\\n[VERSION]\\r\\nnotify=1"), L"\"themeName\"に設定ファイルに書けない文字があります。"},
+        {ThemeJson("", "[T]"), L"\"themeName\"に設定ファイルに書けない文字があります。"},
+        {ThemeJson("", "a=b"), L"\"themeName\"に設定ファイルに書けない文字があります。"},
+        {ThemeJson("", ";T"), L"\"themeName\"に設定ファイルに書けない文字があります。"},
     };
     for (const auto& c : cases)
     {

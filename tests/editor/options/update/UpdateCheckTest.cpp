@@ -11,12 +11,14 @@
 
 #include "editor/options/update/UpdateCheck.h"
 #include "editor/options/update/UpdateDialog.h"
+#include "editor/options/update/VersionFetch.h"
 #include "library/settings/Inifile.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TestWatchdog.h"
 #include "tests/support/WindowTestHelpers.h"
 
 namespace
@@ -233,6 +235,99 @@ TEST_F(UpdateCheckTest, ServerThatFailsToAnswerEndsTheCheckWithinItsTimeOut)
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].rfind(L"HttpSendRequest()エラー = 0x", 0), 0u) << Utf8(messages[0]);
     }
+    EXPECT_EQ(RequestCount(), 1u);
+}
+
+TEST_F(UpdateCheckTest, ServerThatTricklesIsGivenUpAtTheDeadline)
+{
+    // Each byte comes well inside the time-out of one read, so only a bound on the whole
+    // exchange ends it: in the headers, or in a body that announces its length honestly.
+    const std::string reply = VersionReply("1.4.0");
+    const size_t headerBytes = reply.find("\r\n\r\n") + 4;
+    struct Case
+    {
+        const char* name;
+        size_t trickleFrom;
+    };
+    const Case cases[] = {{"headers", 0}, {"body", headerBytes}};
+    SetTestTimeLimit(3 * (UPDATE_DEADLINE_MS + VERSION_FETCH_ABORT_GRACE_MS) / 1000);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        const std::string before = SettingsBytes();
+        {
+            LoopbackHttpServer server;
+            ASSERT_NE(server.Port(), 0);
+            CannedReply trickle{reply};
+            trickle.trickleMs = 1000;
+            trickle.trickleFrom = c.trickleFrom;
+            server.Queue(trickle);
+            ScriptedUpdateCheck check(m_settings, server.Port());
+            const DWORD start = GetTickCount();
+            check.Check(CAPTION, RUNNING, nullptr);  // a box would fail the test
+            const DWORD took = GetTickCount() - start;
+            EXPECT_GE(took, UPDATE_DEADLINE_MS - 100);
+            EXPECT_LT(took, UPDATE_DEADLINE_MS + VERSION_FETCH_ABORT_GRACE_MS + 1000);
+        }
+        EXPECT_EQ(SettingsBytes(), before);
+        EXPECT_TRUE(log.Contains(L"バージョン情報の取得を打ち切りました。"));
+        // Wine's WinINet goes on reading headers on a closed handle: the abandoned fetch
+        // notices only once the server has gone. Its last log line stays in this test.
+        PumpUntil([&] { return log.Messages().size() >= 2; }, 5000);
+    }
+}
+
+TEST_F(UpdateCheckTest, BeginReturnsAtOnceAndFinishOffersWhatTheFetchBrought)
+{
+    TestParentWindow window;
+    // The whole reply takes about two seconds to arrive.
+    CannedReply slow{VersionReply("1.4.0")};
+    slow.trickleMs = 2000 / static_cast<DWORD>(slow.bytes.size());
+    m_server.Queue(slow);
+    ScriptedUpdateCheck check(m_settings, m_server.Port());
+    const DWORD start = GetTickCount();
+    ASSERT_TRUE(check.Begin(window.Window()));
+    EXPECT_LT(GetTickCount() - start, 500u) << "Begin waited for the server";
+
+    // Only the announcement is taken from the queue, as the main window's loop would.
+    auto announced = [&](DWORD timeoutMs) {
+        const DWORD begin = GetTickCount();
+        MSG message;
+        do
+        {
+            if (PeekMessageW(&message, window.Window(), UM_UPDATE_FETCHED, UM_UPDATE_FETCHED, PM_REMOVE))
+                return true;
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_POSTMESSAGE);
+        } while (GetTickCount() - begin < timeoutMs);
+        return false;
+    };
+    ASSERT_TRUE(announced(UPDATE_DEADLINE_MS + VERSION_FETCH_ABORT_GRACE_MS)) << "the end of the fetch was not announced";
+    EXPECT_GE(GetTickCount() - start, 1000u);
+
+    MessageBoxRecorder boxes;
+    boxes.Expect(IDNO);
+    EXPECT_EQ(check.Finish(CAPTION, RUNNING, nullptr), 0);
+    EXPECT_EQ(boxes.Pending(), 0u) << "the newer version was not offered";
+    EXPECT_EQ(LastDay(), TODAY);
+    EXPECT_EQ(Utf8(NextVersion()), "1.4.0");
+
+    // A check that is not due starts nothing and announces nothing.
+    EXPECT_FALSE(check.Begin(window.Window()));
+    EXPECT_FALSE(announced(300));
+    EXPECT_EQ(RequestCount(), 1u);
+}
+
+TEST_F(UpdateCheckTest, NoPromptOpensOverAnOwnerThatIsDisabled)
+{
+    TestParentWindow owner;
+    m_server.Queue({VersionReply("1.4.0")});
+    ScriptedUpdateCheck check(m_settings, m_server.Port());
+    EnableWindow(owner.Window(), FALSE);
+    // A dialog would fail the test: none may open over a disabled owner.
+    check.Check(CAPTION, RUNNING, owner.Window());
+    EXPECT_FALSE(IsWindowEnabled(owner.Window()));
+    EXPECT_EQ(LastDay(), -1) << "asked again at the next start";
     EXPECT_EQ(RequestCount(), 1u);
 }
 

@@ -1,0 +1,191 @@
+// Every window of the editor as the user sees it under Wine's fonts: the main window with its
+// status bar and watch list, each editing dialog opened by its command, each page of the
+// settings sheet, the key capture, the update prompt and the print preview. No text may be cut
+// and no two controls may lie over each other.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+#include <prsht.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/app/compare/DialogCompare.h"
+#include "editor/core/executor/CommandIds.h"
+#include "editor/core/view/BinDumpMessages.h"
+#include "editor/options/pages/PropKeyCaptureDialog.h"
+#include "editor/options/update/UpdateDialog.h"
+#include "tests/editor/app/mainwindow/EditorWindowTest.h"
+#include "tests/editor/options/print/PrintTestSupport.h"
+#include "tests/editor/options/support/PageTestSupport.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/LayoutCheck.h"
+#include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/TestWatchdog.h"
+
+
+namespace
+{
+class EditorLayout : public EditorWindow
+{
+protected:
+    void Command(int command) { SendMessageW(window->Window(), WM_COMMAND, static_cast<WPARAM>(command), 0); }
+    void Select(int64_t start, int64_t length)
+    {
+        view->m_SelectionAnchor = start;
+        view->m_SelectionActive = start + length;
+        view->m_Caret = start + length;
+    }
+    void AddWatch(int64_t address, int64_t size)
+    {
+        Select(address, size);
+        view->ExecuteCommand(CMD_WATCH_ADD);
+        PumpMessages(0);
+    }
+    static std::vector<std::string> DialogFaults(const std::function<void()>& open)
+    {
+        return LayoutCheck::FaultsOfNextDialog(open);
+    }
+    // The faults of the dialog that shows after the first one did its part.
+    static std::vector<std::string> SecondDialogFaults(const std::function<void()>& open,
+                                                       const DialogDriver::Action& first)
+    {
+        std::vector<std::string> faults = {"the second dialog did not show"};
+        DialogDriver driver;
+        driver.OnNextDialog(first);
+        driver.OnNextDialog([&](DialogView& dialog) {
+            faults = LayoutCheck::Faults(dialog.Window());
+            dialog.Close();
+        });
+        open();
+        return faults;
+    }
+    static HWND PatternEdit(DialogView& dialog)
+    {
+        HWND combo = dialog.ItemByClass(L"ComboBoxEx32", 0);
+        return reinterpret_cast<HWND>(SendMessageW(combo, CBEM_GETEDITCONTROL, 0, 0));
+    }
+};
+
+}
+
+TEST_F(EditorLayout, EveryWindowAndDialogShowsItsTextsWholeAndNoControlOverAnother)
+{
+    SetTestTimeLimit(120);
+    std::string bytes(0x40, 'A');
+    bytes += "needle";
+    Open(MakeFile(L"layout.bin", bytes));
+    AddWatch(0x18, 4);
+    Select(0x10, 0x20);
+    SendMessageW(window->Window(), UM_DOCUMENT_CHANGED, 0, 0);
+    PumpMessages(0);
+
+    LayoutCheck::ExpectNone({
+        {"main window with a selection and a watch point", [&] { return LayoutCheck::Faults(window->Window()); }},
+        {"search", [&] { return DialogFaults([&] { Command(CMD_SEARCH); }); }},
+        {"mismatch search", [&] { return DialogFaults([&] { Command(CMD_MISMATCH_SEARCH); }); }},
+        {"replace", [&] { return DialogFaults([&] { Command(CMD_REPLACE); }); }},
+        {"replace mode",
+         [&] {
+             return SecondDialogFaults([&] { Command(CMD_REPLACE); },
+                                       [](DialogView& replace) {
+                                           replace.Type(PatternEdit(replace), L"6E 65");
+                                           replace.Click(replace.ItemByText(L"次検索(↓)"));
+                                       });
+         }},
+        {"go to", [&] { return DialogFaults([&] { Command(CMD_MOVE_GOTO_ADDRESS); }); }},
+        {"relative go to", [&] { return DialogFaults([&] { Command(CMD_MOVE_GOTO_RELATIVE); }); }},
+        {"fill", [&] { return DialogFaults([&] { Command(CMD_EDIT_FILL); }); }},
+        {"text input", [&] { return DialogFaults([&] { Command(CMD_EDIT_TEXT_INPUT); }); }},
+        {"dump image", [&] { return DialogFaults([&] { Command(CMD_FILE_SAVE_DUMP_IMAGE); }); }},
+        {"compare bar",
+         [&] {
+             // Made hidden at start; shown as a comparison shows it.
+             HWND bar = window->CompareBar() ? window->CompareBar()->Window() : nullptr;
+             ShowWindow(bar, SW_SHOWNA);
+             PumpMessages(0);
+             std::vector<std::string> faults = LayoutCheck::Faults(bar);
+             ShowWindow(bar, SW_HIDE);
+             return faults;
+         }},
+        {"key capture",
+         [&] {
+             return DialogFaults([&] {
+                 PropKeyCaptureDialog_CL capture(KEY_CAPTURE_FIRST_OF_TWO);
+                 capture.DoModal(0, 0, window->Window());
+             });
+         }},
+        {"update prompt",
+         [&] {
+             return DialogFaults([&] {
+                 UpdateDialog_CL prompt(L"Corvelnaut", L"1.3.0.0", L"1.4.0.0");
+                 prompt.DoModal(0, 0, window->Window());
+             });
+         }},
+    });
+}
+
+TEST_F(EditorLayout, EveryPageOfTheSettingsSheetShowsItsTextsWholeAndNoControlOverAnother)
+{
+    SetTestTimeLimit(120);
+    window->realSheet = true;
+    std::vector<std::vector<std::string>> pages;
+    DialogDriver driver(20000);
+    driver.OnNextDialog([&](DialogView& sheet) {
+        HWND tab = reinterpret_cast<HWND>(SendMessageW(sheet.Window(), PSM_GETTABCONTROL, 0, 0));
+        const int count = static_cast<int>(SendMessageW(tab, TCM_GETITEMCOUNT, 0, 0));
+        for (int page = 0; page < count; ++page)
+        {
+            OpenSheetPage(sheet.Window(), page);
+            PumpMessages(0);
+            pages.push_back(LayoutCheck::Faults(sheet.Window()));
+        }
+        PressSheetButton(sheet.Window(), PSBTN_CANCEL);
+    });
+    window->OnCommand(CMD_APP_SETTINGS);
+    EXPECT_EQ(1u, driver.Done());
+    ASSERT_EQ(9u, pages.size());
+    for (size_t page = 0; page < pages.size(); ++page)
+    {
+        SCOPED_TRACE("page " + std::to_string(page));
+        EXPECT_TRUE(pages[page].empty()) << LayoutCheck::Lines(pages[page]);
+    }
+}
+
+TEST_F(EditorLayout, TheStatusBarShowsTheSizeOfA2GiBFileWhole)
+{
+    SetTestTimeLimit(60);
+    const std::wstring path = MakeEmptyFile(L"large.bin", 0x80000000LL);
+    {
+        MessageBoxRecorder boxes;
+        boxes.Expect(IDYES);  // the restricted mode
+        Open(path);
+    }
+    ASSERT_EQ(L"2147483648(Byte)", Status(1));
+    Select(0x7FFFFF00LL, 0x100);
+    SendMessageW(window->Window(), UM_DOCUMENT_CHANGED, 0, 0);
+    PumpMessages(0);
+    const std::vector<std::string> faults = LayoutCheck::Faults(window->Window());
+    EXPECT_TRUE(faults.empty()) << LayoutCheck::Lines(faults);
+    MessageBoxRecorder boxes;
+    boxes.Expect(IDNO);
+    Close();
+}
+
+TEST_F(EditorLayout, ThePrintPreviewShowsItsTextsWholeAndNoControlOverAnother)
+{
+    SKIP_WITHOUT_PDF_PRINTER();
+    SetTestTimeLimit(120);
+    Open(MakeFile(L"preview.bin", std::string(100, 'V')));
+    std::vector<std::string> faults = {"the preview did not show"};
+    DialogDriver driver(20000);
+    driver.OnNextDialog([&](DialogView& preview) {
+        faults = LayoutCheck::Faults(preview.Window());
+        preview.Close();
+    });
+    window->OnCommand(CMD_FILE_PRINT_PREVIEW);
+    EXPECT_EQ(1u, driver.Done());
+    EXPECT_TRUE(faults.empty()) << LayoutCheck::Lines(faults);
+}

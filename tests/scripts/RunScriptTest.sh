@@ -1,0 +1,55 @@
+#!/bin/bash
+# Two programs started side by side the way scripts/run starts them (its own wine_run, in a
+# Wine prefix of this test's own): the editor with a file, and the grep tool. Closing the
+# grep tool ends its run, and the editor goes on with its unsaved edit (RunScriptDriver.exe
+# checks that from inside Wine); the editor then ends normally and leaves no work copy.
+#   RunScriptTest.sh <repository> <laid-out programs> <driver>
+# Run by CTest inside scripts/test, in this test's own working folder.
+set -u
+ROOT=$1 LAYOUT=$2 DRIVER=$3
+WORK=$(pwd)
+. "$ROOT/scripts/wine-env.sh"
+
+failed=""
+fail() { echo "FAILED: $*"; failed=yes; }
+
+FOLDER="$WORK/programs"
+MARKS="$WORK/marks"
+rm -rf "$FOLDER" "$MARKS"
+mkdir -p "$FOLDER" "$MARKS"
+cp "$LAYOUT"/* "$FOLDER"/
+head -c 48 /dev/urandom >"$MARKS/data.bin"
+cp "$MARKS/data.bin" "$MARKS/data.orig"
+
+# The prefix as a run makes it (only the first time in this folder), and its variables here.
+SUITE_OWN_DISPLAY=1 wine_run_start "$WORK" >"$WORK/prefix.log" 2>&1 || { cat "$WORK/prefix.log"; exit 1; }
+started=$(date +%s)
+
+# Each run's output goes to a file: Wine's services would hold CTest's pipes open.
+( wine_run "$WORK" "$FOLDER" Corvelnaut.exe "$(wine_path "$MARKS/data.bin")"
+  echo $? >"$MARKS/editor-run-ended" ) >"$WORK/editor-run.log" 2>&1 &
+( wine_run "$WORK" "$FOLDER" Siltmorran.exe
+  echo $? >"$MARKS/grep-run-ended" ) >"$WORK/grep-run.log" 2>&1 &
+
+SUITE_RUN_MARKS=$(wine_path "$MARKS") timeout 200 "$WINE" "$DRIVER" >"$WORK/driver.log" 2>&1
+driver=$?
+tr -d '\r' <"$WORK/driver.log"
+[ "$driver" = 0 ] || fail "the driver ended with $driver"
+
+driver_ended=$(date +%s)
+for i in $(seq 1200); do
+    [ -e "$MARKS/editor-run-ended" ] && break
+    sleep 0.1
+done
+echo "editor run ended $(( $(date +%s) - driver_ended )) s after the driver"
+[ "$(cat "$MARKS/grep-run-ended" 2>/dev/null)" = 0 ] || fail "the grep tool's run did not end with 0"
+[ "$(cat "$MARKS/editor-run-ended" 2>/dev/null)" = 0 ] || fail "the editor's run did not end with 0"
+cmp -s "$MARKS/data.bin" "$MARKS/data.orig" || fail "the file changed although the edit was thrown away"
+left=$(find "$WINEPREFIX/drive_c" -name 'CorvelnautTmp*' 2>/dev/null)
+[ -z "$left" ] || fail "work copies left behind: $left"
+echo "runs ended after $(( $(date +%s) - started )) s"
+
+# Whatever is still running belongs to this test's own prefix.
+"$WINESERVER" -k </dev/null >/dev/null 2>&1
+wait
+[ -z "$failed" ]
