@@ -78,6 +78,11 @@ bool UpdateCheck_CL::Begin(HWND window)
     return StartFetch(window);
 }
 
+DWORD UpdateCheck_CL::DeadlineMs() const
+{
+    return UPDATE_DEADLINE_MS;
+}
+
 bool UpdateCheck_CL::StartFetch(HWND window)
 {
     if (m_host.empty())
@@ -86,7 +91,7 @@ bool UpdateCheck_CL::StartFetch(HWND window)
     request.host = m_host;
     request.port = m_port;
     request.path = m_path;
-    request.deadlineMs = UPDATE_DEADLINE_MS;
+    request.deadlineMs = DeadlineMs();
     request.connectTimeoutMs = UPDATE_CONNECT_TIMEOUT_MS;
     request.receiveTimeoutMs = UPDATE_RECEIVE_TIMEOUT_MS;
     request.bodyLimit = UPDATE_BODY_LIMIT;

@@ -76,6 +76,8 @@ protected:
     virtual int DelayDays() const;
     // Opens a checked web address with the shell (nothing on a developer's machine).
     virtual void OpenDownloadPage(const std::wstring& address) const;
+    // The bound on the whole fetch: UPDATE_DEADLINE_MS.
+    virtual DWORD DeadlineMs() const;
 
 private:
     bool StartFetch(HWND window);

@@ -51,12 +51,14 @@ public:
 
     Clock_ST clock = {NOW, TODAY};
     int delayDays = 0;
+    DWORD deadlineMs = UPDATE_DEADLINE_MS;
     mutable std::vector<std::wstring> opened;
 
 protected:
     Clock_ST ReadClock() const override { return clock; }
     int DelayDays() const override { return delayDays; }
     void OpenDownloadPage(const std::wstring& address) const override { opened.push_back(address); }
+    DWORD DeadlineMs() const override { return deadlineMs; }
 };
 
 class UpdateCheckTest : public WindowTest
@@ -250,7 +252,9 @@ TEST_F(UpdateCheckTest, ServerThatTricklesIsGivenUpAtTheDeadline)
         size_t trickleFrom;
     };
     const Case cases[] = {{"headers", 0}, {"body", headerBytes}};
-    SetTestTimeLimit(3 * (UPDATE_DEADLINE_MS + VERSION_FETCH_ABORT_GRACE_MS) / 1000);
+    // Shorter than the editor's, so that a byte a second still reaches only a part of the reply.
+    const DWORD deadline = 3000;
+    SetTestTimeLimit(3 * (deadline + VERSION_FETCH_ABORT_GRACE_MS) / 1000);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -264,11 +268,12 @@ TEST_F(UpdateCheckTest, ServerThatTricklesIsGivenUpAtTheDeadline)
             trickle.trickleFrom = c.trickleFrom;
             server.Queue(trickle);
             ScriptedUpdateCheck check(m_settings, server.Port());
+            check.deadlineMs = deadline;
             const DWORD start = GetTickCount();
             check.Check(CAPTION, RUNNING, nullptr);  // a box would fail the test
             const DWORD took = GetTickCount() - start;
-            EXPECT_GE(took, UPDATE_DEADLINE_MS - 100);
-            EXPECT_LT(took, UPDATE_DEADLINE_MS + VERSION_FETCH_ABORT_GRACE_MS + 1000);
+            EXPECT_GE(took, deadline - 100);
+            EXPECT_LT(took, deadline + VERSION_FETCH_ABORT_GRACE_MS + 1000);
         }
         EXPECT_EQ(SettingsBytes(), before);
         EXPECT_TRUE(log.Contains(L"バージョン情報の取得を打ち切りました。"));
