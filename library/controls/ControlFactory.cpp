@@ -72,7 +72,8 @@ int ControlFactory_CL::AddButton(HWND parent, const wchar_t* text, int x, int y)
     std::unique_ptr<Button_CL> control(new Button_CL);
     Number(control.get());
     SIZE size = MeasureScreenText(text, control->Font());
-    control->CreateControlWindow(parent, 0, L"Button", text, STYLE_TABSTOP_CHILD, x, y, size.cx + 8, size.cy + 8);
+    control->CreateControlWindow(parent, 0, L"Button", text, STYLE_TABSTOP_CHILD, x, y, size.cx + BUTTON_TEXT_MARGIN,
+                                 size.cy + BUTTON_TEXT_MARGIN);
     return Append(control.release());
 }
 

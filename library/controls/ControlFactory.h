@@ -17,6 +17,8 @@ class ControlFactory_CL
 public:
     // AddEdit style giving a multi-line box with a vertical scroll bar that takes Enter.
     static constexpr DWORD EDIT_STYLE_MULTILINE = static_cast<DWORD>(-1);
+    // What AddButton adds to its text's extent, in width and in height.
+    static constexpr int BUTTON_TEXT_MARGIN = 8;
 
     ControlFactory_CL();
     ControlFactory_CL(const ControlFactory_CL&) = delete;

@@ -125,10 +125,10 @@ void ListView_CL::FitColumn(int column, int minimumWidth)
     for (int list : {LVSIL_SMALL, LVSIL_STATE})
     {
         HIMAGELIST images = reinterpret_cast<HIMAGELIST>(SendMessageW(m_window, LVM_GETIMAGELIST, list, 0));
-        int width = 0;
-        int height = 0;
-        if (column == 0 && images && ImageList_GetIconSize(images, &width, &height))
-            icon += width;
+        int iconWidth = 0;
+        int iconHeight = 0;
+        if (column == 0 && images && ImageList_GetIconSize(images, &iconWidth, &iconHeight))
+            icon += iconWidth;
     }
     const int rows = ItemCount();
     for (int row = 0; row < rows; ++row)

@@ -6,11 +6,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "library/controls/ControlFactory.h"
+
 namespace
 {
 const short TEMPLATE_WIDTH = 320;   // dialog units; dialogs size themselves at WM_INITDIALOG
 const short TEMPLATE_HEIGHT = 240;
-const int BUTTON_TEXT_MARGIN = 8;   // around a push button's text, as the control factory sizes it
 
 HFONT DefaultFont()
 {
@@ -133,8 +134,8 @@ SIZE SubClassDialogBase_CL::ButtonSizeFor(std::initializer_list<const wchar_t*> 
     for (const wchar_t* text : texts)
     {
         const SIZE extent = MeasureScreenText(text, m_font);
-        size.cx = std::max<LONG>(size.cx, extent.cx + BUTTON_TEXT_MARGIN);
-        size.cy = std::max<LONG>(size.cy, extent.cy + BUTTON_TEXT_MARGIN);
+        size.cx = std::max<LONG>(size.cx, extent.cx + ControlFactory_CL::BUTTON_TEXT_MARGIN);
+        size.cy = std::max<LONG>(size.cy, extent.cy + ControlFactory_CL::BUTTON_TEXT_MARGIN);
     }
     return size;
 }

@@ -59,12 +59,6 @@ void BinDumpDialogBase_CL::Close(INT_PTR result)
     SendMessageW(m_dialog, WM_CLOSE, static_cast<WPARAM>(result), 0);
 }
 
-ClientLayout_ST BinDumpDialogBase_CL::FrameInUnits(const wchar_t* title, int widthUnits, int heightUnits)
-{
-    const SIZE size = Units(widthUnits, heightUnits);
-    return FrameInPixels(title, size.cx, size.cy);
-}
-
 ClientLayout_ST BinDumpDialogBase_CL::FrameToHold(const wchar_t* title, SIZE minimum, int clientWidth,
                                                   int clientHeight)
 {
@@ -73,15 +67,15 @@ ClientLayout_ST BinDumpDialogBase_CL::FrameToHold(const wchar_t* title, SIZE min
     return FrameInPixels(title, size.cx, size.cy);
 }
 
-SIZE BinDumpDialogBase_CL::Units(int width, int height) const
+ClientLayout_ST BinDumpDialogBase_CL::FrameWithButtonColumn(const wchar_t* title, SIZE minimum, SIZE content,
+                                                            std::initializer_list<ControlBase_CL*> top,
+                                                            ControlBase_CL* bottom, SIZE button, int* columnX)
 {
-    const SIZE unit = Unit();
-    return SIZE{width * unit.cx, height * unit.cy};
-}
-
-int BinDumpDialogBase_CL::PlaceButtonColumn(std::initializer_list<ControlBase_CL*> top, ControlBase_CL* bottom,
-                                            const ClientLayout_ST& layout, SIZE button)
-{
+    const int halfUnit = Unit().cx / 2;
+    const int topButtons = static_cast<int>(top.size());
+    const int columnHeight = COLUMN_TOP + topButtons * (button.cy + COLUMN_GAP) + button.cy + COLUMN_TOP;
+    const ClientLayout_ST layout = FrameToHold(title, minimum, content.cx + halfUnit + button.cx + halfUnit,
+                                               std::max<int>(content.cy, columnHeight));
     const int x = layout.width - layout.unitWidth / 2 - button.cx;
     int y = COLUMN_TOP;
     for (ControlBase_CL* control : top)
@@ -90,18 +84,21 @@ int BinDumpDialogBase_CL::PlaceButtonColumn(std::initializer_list<ControlBase_CL
         y += button.cy + COLUMN_GAP;
     }
     bottom->MoveTo(x, layout.height - button.cy - COLUMN_TOP);
-    return x;
+    if (columnX)
+        *columnX = x;
+    return layout;
+}
+
+SIZE BinDumpDialogBase_CL::Units(int width, int height) const
+{
+    const SIZE unit = Unit();
+    return SIZE{width * unit.cx, height * unit.cy};
 }
 
 RECT BinDumpDialogBase_CL::ProvisionalInputRect(int left, int top) const
 {
     const SIZE unit = Unit();
     return RECT{left, top, left + 64 * unit.cx, top + 16 * unit.cy};
-}
-
-int BinDumpDialogBase_CL::ButtonColumnHeight(int topButtons, SIZE button)
-{
-    return COLUMN_TOP + topButtons * (button.cy + COLUMN_GAP) + button.cy + COLUMN_TOP;
 }
 
 ClientLayout_ST BinDumpDialogBase_CL::FrameInPixels(const wchar_t* title, int width, int height)

@@ -38,24 +38,26 @@ protected:
     virtual void OnNotify(const NMHDR* header) {}
     // Ends the dialog the way the close box does.
     void Close(INT_PTR result = 0);
-    // Title, no minimise or maximise box, window size in multiples of the layout unit (or in
-    // pixels), centred on the owner. Returns the layout of the new client area.
-    ClientLayout_ST FrameInUnits(const wchar_t* title, int widthUnits, int heightUnits);
+    // Title, no minimise or maximise box, window size in pixels, centred on the owner. Returns
+    // the layout of the new client area.
     ClientLayout_ST FrameInPixels(const wchar_t* title, int width, int height);
     // FrameInPixels with the window at least minimum (pixels), grown where the client area would
     // be smaller than clientWidth x clientHeight.
     ClientLayout_ST FrameToHold(const wchar_t* title, SIZE minimum, int clientWidth, int clientHeight);
+    // FrameToHold for content that reaches to content.cx x content.cy with a column of buttons
+    // right of it, half a unit on either side, and the column placed: the top buttons stacked
+    // from y = 6, the last one at the bottom. columnX, when given, gets the column's x.
+    ClientLayout_ST FrameWithButtonColumn(const wchar_t* title, SIZE minimum, SIZE content,
+                                          std::initializer_list<ControlBase_CL*> top, ControlBase_CL* bottom,
+                                          SIZE button, int* columnX = nullptr);
     // A window size in layout units, in pixels.
     SIZE Units(int width, int height) const;
-    // The column of buttons along the right edge: the top ones stacked from y = 6, the last one
-    // at the bottom. Returns the column's x.
-    int PlaceButtonColumn(std::initializer_list<ControlBase_CL*> top, ControlBase_CL* bottom,
-                          const ClientLayout_ST& layout, SIZE button);
-    // The client height such a column needs with that many buttons at the top.
-    static int ButtonColumnHeight(int topButtons, SIZE button);
     // Where a pattern input is made before the dialog knows its size: wide enough for any
     // font, so that the input can tell the room it needs.
     RECT ProvisionalInputRect(int left, int top) const;
+    // The pattern inputs' distance from the client's left edge, and below each input.
+    static constexpr int INPUT_LEFT = 4;
+    static constexpr int INPUT_BOTTOM = 4;
 
     // The dialog receives the messages of the commands it runs until it ends.
     void TakeDialogOwner();

@@ -2,20 +2,12 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
 #include <string>
 
 #include "editor/core/executor/CommandIds.h"
 #include "editor/core/viewmodel/BinDumpModel.h"
 #include "library/controls/ComboBox.h"
 #include "library/settings/Inifile.h"
-
-namespace
-{
-// The pattern input's distance from the client's left and bottom edges.
-const int INPUT_LEFT = 4;
-const int INPUT_BOTTOM = 4;
-}
 
 BinDumpFillAreaDialog_CL::BinDumpFillAreaDialog_CL(BinDumpModel_CL& view)
     : BinDumpDialogBase_CL(view), m_fillButton(nullptr)
@@ -56,10 +48,10 @@ bool BinDumpFillAreaDialog_CL::OnInitDialog()
     m_input.Create(m_dialog, DisplayEncoding(), ProvisionalInputRect(INPUT_LEFT, 0), L"敷き詰め内容",
                    L"FillAreaHistory");
     const SIZE input = m_input.RequiredSize();
+    int buttonX = 0;
     const ClientLayout_ST layout =
-        FrameToHold(L"敷き詰め", Units(28, 9), INPUT_LEFT + input.cx + unit.cx / 2 + button.cx + unit.cx / 2,
-                    std::max<int>(input.cy + INPUT_BOTTOM, ButtonColumnHeight(1, button)));
-    const int buttonX = PlaceButtonColumn({m_fillButton}, m_cancelButton, layout, button);
+        FrameWithButtonColumn(L"敷き詰め", Units(28, 9), SIZE{INPUT_LEFT + input.cx, input.cy + INPUT_BOTTOM},
+                              {m_fillButton}, m_cancelButton, button, &buttonX);
     m_input.Layout(INPUT_LEFT, 0, buttonX - unit.cx / 2, layout.height - INPUT_BOTTOM);
     m_input.SetTabTarget(m_fillButton->Window());
     m_input.OnTabChanged();

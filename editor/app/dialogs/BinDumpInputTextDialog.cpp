@@ -57,11 +57,11 @@ bool BinDumpInputTextDialog_CL::OnInitDialog()
     const int comboX = std::max(7 * W + W / 2, left + label->GetTextWidth(L"文字エンコードタイプ :") + W / 2);
     const int groupRight = comboX + comboWidth + W / 2;
     const int rowHeight = comboHeight + H / 2 + GROUP_MARGIN;
+    const SIZE content = {groupRight + GROUP_MARGIN, editTop + 2 * H + H / 2 + rowHeight};
+    int bx = 0;
     const ClientLayout_ST layout =
-        FrameToHold(L"テキストの入力", Units(28, 9), groupRight + GROUP_MARGIN + W / 2 + button.cx + W / 2,
-                    std::max(editTop + 2 * H + H / 2 + rowHeight, ButtonColumnHeight(1, button)));
+        FrameWithButtonColumn(L"テキストの入力", Units(28, 9), content, {m_inputButton}, m_cancelButton, button, &bx);
     const int ch = layout.height;
-    const int bx = PlaceButtonColumn({m_inputButton}, m_cancelButton, layout, button);
     group->Resize(bx - 2 * GROUP_MARGIN, ch - 2 * GROUP_MARGIN, TRUE);
     const int comboY = ch - rowHeight;
     m_encodingCombo->MoveTo(comboX, comboY);

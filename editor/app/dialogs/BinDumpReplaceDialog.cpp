@@ -12,13 +12,6 @@
 #include "library/settings/Inifile.h"
 #include "library/windows/UserMessage.h"
 
-namespace
-{
-// The pattern inputs' distance from the client's left edge, and below each input.
-const int INPUT_LEFT = 4;
-const int INPUT_BOTTOM = 4;
-}
-
 void ShowReplaceCount(HWND owner, int64_t count)
 {
     const std::wstring text = std::to_wstring(count) + L"件のデータを置き換えました。";
@@ -96,11 +89,10 @@ bool BinDumpReplaceDialog_CL::OnInitDialog()
     const SIZE replacement = m_replacementInput.RequiredSize();
     const int inputWidth = std::max<int>(search.cx, replacement.cx);
     const int inputHeight = std::max<int>(search.cy, replacement.cy) + INPUT_BOTTOM;
+    int buttonX = 0;
     const ClientLayout_ST layout =
-        FrameToHold(L"置換え", Units(28, 18), INPUT_LEFT + inputWidth + unit.cx / 2 + button.cx + unit.cx / 2,
-                    std::max(2 * inputHeight, ButtonColumnHeight(3, button)));
-    const int buttonX =
-        PlaceButtonColumn({m_previousButton, m_nextButton, m_replaceAllButton}, m_cancelButton, layout, button);
+        FrameWithButtonColumn(L"置換え", Units(28, 18), SIZE{INPUT_LEFT + inputWidth, 2 * inputHeight},
+                              {m_previousButton, m_nextButton, m_replaceAllButton}, m_cancelButton, button, &buttonX);
     const int half = layout.height / 2;
     const int right = buttonX - unit.cx / 2;
     m_searchInput.Layout(INPUT_LEFT, 0, right, layout.height - half - INPUT_BOTTOM);

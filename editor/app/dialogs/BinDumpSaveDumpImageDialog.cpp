@@ -144,9 +144,8 @@ void BinDumpSaveDumpImageDialog_CL::AddControls()
     // The buttons stand right of the path row and of the group.
     const RECT groupRect = RectOf(box);
     const int contentRight = std::max<int>(RectOf(m_browseButton).right, groupRect.right);
-    const ClientLayout_ST layout = FrameToHold(L"ダンプイメージの保存", Units(36, 15), contentRight + W / 2 + button.cx + W / 2,
-                                               std::max<int>(groupRect.bottom + 8, ButtonColumnHeight(1, button)));
-    PlaceButtonColumn({m_startButton}, m_cancelButton, layout, button);
+    FrameWithButtonColumn(L"ダンプイメージの保存", Units(36, 15), SIZE{contentRight, groupRect.bottom + 8},
+                          {m_startButton}, m_cancelButton, button);
 }
 
 RECT BinDumpSaveDumpImageDialog_CL::RectOf(const ControlBase_CL* control) const

@@ -2,8 +2,6 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
-
 #include "editor/core/executor/CommandIds.h"
 #include "editor/core/keys/KeyTable.h"
 #include "editor/core/viewmodel/BinDumpModel.h"
@@ -12,9 +10,6 @@
 
 namespace
 {
-// The pattern input's distance from the client's left and bottom edges.
-const int INPUT_LEFT = 4;
-const int INPUT_BOTTOM = 4;
 const char* const SEARCH_VOICE = "edit_search2";
 }
 
@@ -78,10 +73,10 @@ bool BinDumpSearchDialog_CL::OnInitDialog()
 
     // The dialog grows where its font needs more room than 28 x 9 units.
     const SIZE input = m_input.RequiredSize();
+    int buttonX = 0;
     const ClientLayout_ST layout =
-        FrameToHold(m_title, Units(28, 9), INPUT_LEFT + input.cx + unit.cx / 2 + button.cx + unit.cx / 2,
-                    std::max<int>(input.cy + INPUT_BOTTOM, ButtonColumnHeight(2, button)));
-    const int buttonX = PlaceButtonColumn({m_previousButton, m_nextButton}, m_cancelButton, layout, button);
+        FrameWithButtonColumn(m_title, Units(28, 9), SIZE{INPUT_LEFT + input.cx, input.cy + INPUT_BOTTOM},
+                              {m_previousButton, m_nextButton}, m_cancelButton, button, &buttonX);
     m_input.Layout(INPUT_LEFT, 0, buttonX - unit.cx / 2, layout.height - INPUT_BOTTOM);
     m_input.SetTabTarget(m_previousButton->Window());
     m_input.OnTabChanged();
