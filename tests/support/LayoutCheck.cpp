@@ -227,15 +227,10 @@ void CheckTabs(HWND tab, std::vector<std::string>& faults)
     const HFONT font = FontOf(tab);
     for (int i = 0; i < count; ++i)
     {
-        wchar_t text[256] = L"";
-        TCITEMW item = {};
-        item.mask = TCIF_TEXT;
-        item.pszText = text;
-        item.cchTextMax = 256;
-        SendMessageW(tab, TCM_GETITEMW, i, reinterpret_cast<LPARAM>(&item));
+        const std::wstring text = TabText(tab, i);
         RECT rect = {0, 0, 0, 0};
         SendMessageW(tab, TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&rect));
-        if (!text[0])
+        if (text.empty())
             continue;
         SIZE need = Measure(tab, font, text, DT_SINGLELINE);
         need.cx += TAB_PADDING;

@@ -156,6 +156,17 @@ std::wstring ListCellText(HWND list, int item, int column)
     return buffer;
 }
 
+std::wstring TabText(HWND tab, int index)
+{
+    wchar_t buffer[256] = L"";
+    TCITEMW item = {};
+    item.mask = TCIF_TEXT;
+    item.pszText = buffer;
+    item.cchTextMax = 256;
+    SendMessageW(tab, TCM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    return buffer;
+}
+
 HDROP MakeDrop(const std::vector<std::wstring>& paths)
 {
     std::wstring list;

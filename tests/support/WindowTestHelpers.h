@@ -26,6 +26,8 @@ RECT RectInParent(HWND window);
 LONG_PTR StyleOf(HWND window);
 // The text of a list view's cell (item, column), at most 511 characters.
 std::wstring ListCellText(HWND list, int item, int column);
+// The caption of a tab control's tab, at most 255 characters.
+std::wstring TabText(HWND tab, int index);
 
 // A drop of the files as the shell hands it over with WM_DROPFILES; the receiver frees it.
 HDROP MakeDrop(const std::vector<std::wstring>& paths);

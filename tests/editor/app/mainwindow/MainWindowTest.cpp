@@ -173,15 +173,7 @@ std::vector<std::wstring> TabCaptions(HWND sheet)
     std::vector<std::wstring> captions;
     const int count = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
     for (int i = 0; i < count; ++i)
-    {
-        wchar_t text[64] = L"";
-        TCITEMW item = {};
-        item.mask = TCIF_TEXT;
-        item.pszText = text;
-        item.cchTextMax = 64;
-        SendMessageW(tabs, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-        captions.push_back(text);
-    }
+        captions.push_back(TabText(tabs, i));
     return captions;
 }
 

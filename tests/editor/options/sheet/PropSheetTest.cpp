@@ -43,15 +43,7 @@ std::vector<std::wstring> TabTexts(HWND sheet)
     std::vector<std::wstring> texts;
     int count = static_cast<int>(SendMessageW(tab, TCM_GETITEMCOUNT, 0, 0));
     for (int i = 0; i < count; ++i)
-    {
-        wchar_t buffer[64] = {};
-        TCITEMW item = {};
-        item.mask = TCIF_TEXT;
-        item.pszText = buffer;
-        item.cchTextMax = 64;
-        SendMessageW(tab, TCM_GETITEMW, i, reinterpret_cast<LPARAM>(&item));
-        texts.push_back(buffer);
-    }
+        texts.push_back(TabText(tab, i));
     return texts;
 }
 
