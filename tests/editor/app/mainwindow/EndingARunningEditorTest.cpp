@@ -117,14 +117,16 @@ struct SaveCloseCase
     int generations;
 };
 
-class ACloseRightAfterASaveBegan : public EndingAnEditor, public testing::WithParamInterface<SaveCloseCase>
-{
-};
-
-std::string CaseName(const testing::TestParamInfo<SaveCloseCase>& info)
+// A case's name in the test's name.
+template <class Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info)
 {
     return info.param.name;
 }
+
+class ACloseRightAfterASaveBegan : public EndingAnEditor, public testing::WithParamInterface<SaveCloseCase>
+{
+};
 }
 
 TEST_P(ACloseRightAfterASaveBegan, WaitsForTheSaveAndTheFileHoldsTheEdit)
@@ -169,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(EditorProcess, ACloseRightAfterASaveBegan,
                          testing::Values(SaveCloseCase{"yes", IDYES, 1}, SaveCloseCase{"no", IDNO, 1},
                                          SaveCloseCase{"cancel", IDCANCEL, 1},
                                          SaveCloseCase{"no_without_backups", IDNO, 0}),
-                         CaseName);
+                         CaseName<SaveCloseCase>);
 
 namespace
 {
@@ -184,11 +186,6 @@ struct SessionCase
 class TheEndOfTheSession : public EndingAnEditor, public testing::WithParamInterface<SessionCase>
 {
 };
-
-std::string SessionCaseName(const testing::TestParamInfo<SessionCase>& info)
-{
-    return info.param.name;
-}
 }
 
 TEST_P(TheEndOfTheSession, AsksAsClosingDoesAndEndsTheEditorOnlyWhenLetGo)
@@ -226,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(EditorProcess, TheEndOfTheSession,
                          testing::Values(SessionCase{"yes_saves", IDYES, TRUE, true},
                                          SessionCase{"no_ends_without_saving", IDNO, TRUE, false},
                                          SessionCase{"cancel_keeps_the_session", IDCANCEL, FALSE, false}),
-                         SessionCaseName);
+                         CaseName<SessionCase>);
 
 TEST_F(EndingAnEditor, TheEndOfTheSessionWaitsForARunningSave)
 {

@@ -56,7 +56,9 @@ class ARequestDuringAJob : public RequestsDuringAJob, public testing::WithParamI
 {
 };
 
-std::string CaseName(const testing::TestParamInfo<RequestCase>& info)
+// A case's name in the test's name.
+template <class Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info)
 {
     return info.param.name;
 }
@@ -130,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                         PostMessageW(w.Window(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({other})), 0);
                     },
                     "new editor", 1}),
-    CaseName);
+    CaseName<RequestCase>);
 
 TEST_F(RequestsDuringAJob, KeysGivenToTheViewDuringAJobAreNotTaken)
 {
@@ -158,11 +160,6 @@ struct SearchCloseCase
 class ACloseDuringASearch : public EditorWindow, public testing::WithParamInterface<SearchCloseCase>
 {
 };
-
-std::string SearchCaseName(const testing::TestParamInfo<SearchCloseCase>& info)
-{
-    return info.param.name;
-}
 
 TEST_P(ACloseDuringASearch, AsksOnlyOnceTheSearchHasEndedAndTheAnswerHolds)
 {
@@ -198,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, ACloseDuringASearch,
                          testing::Values(SearchCloseCase{"yes_saves_and_closes", IDYES, true, true},
                                          SearchCloseCase{"no_closes_without_saving", IDNO, true, false},
                                          SearchCloseCase{"cancel_keeps_the_window", IDCANCEL, false, false}),
-                         SearchCaseName);
+                         CaseName<SearchCloseCase>);
 
 TEST_F(EditorWindow, ACloseDuringAnOpenClosesTheOpenedDocumentAfterIt)
 {

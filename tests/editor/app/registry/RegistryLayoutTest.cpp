@@ -23,16 +23,19 @@ protected:
     // A window for a record or the selection flag to name, as a running editor's.
     HWND LiveWindow()
     {
-        HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-        windows.push_back(window);
-        return window;
+        windows.push_back(MessageWindow());
+        return windows.back();
     }
     // The window of an editor that has ended.
-    HWND GoneWindow()
+    static HWND GoneWindow()
     {
-        HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        HWND window = MessageWindow();
         DestroyWindow(window);
         return window;
+    }
+    static HWND MessageWindow()
+    {
+        return CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     }
 
     std::unique_ptr<InstanceRegistry_ST> registry = std::make_unique<InstanceRegistry_ST>();
@@ -198,7 +201,7 @@ TEST_F(RegistryLayoutTest, OpenRecordIsFoundOnlyAmongLiveRecords)
     }
     // A file in a drive's root, found by a search of "C:\".
     InstanceRecord_ST& rootOwner = *ClaimFreeRecord(*registry);
-    PublishWindowAndPath(rootOwner, reinterpret_cast<HWND>(0x40), L"C:\\Root.bin");
+    PublishWindowAndPath(rootOwner, LiveWindow(), L"C:\\Root.bin");
     EXPECT_EQ(FindOpenRecord(*registry, L"C:\\\\Root.bin"), &rootOwner);
     EXPECT_EQ(FindOpenRecord(*registry, L""), nullptr) << "an untitled editor holds no file";
     EXPECT_EQ(FindOpenRecord(*registry, L"C:\\Data\\File.bin", &owner), nullptr) << "the record passed over";
