@@ -132,10 +132,11 @@ bool BinDumpPainterD2D_CL::EnsureReady(BinDump_CL& view)
     m_TargetReady = 0;
     if (client.right <= client.left || client.bottom <= client.top)
         return false;
-    if (FAILED(EnsureWindowTarget(view.Window(), static_cast<UINT32>(client.right - client.left),
-                                  static_cast<UINT32>(client.bottom - client.top))))
+    const HRESULT made = EnsureWindowTarget(view.Window(), static_cast<UINT32>(client.right - client.left),
+                                            static_cast<UINT32>(client.bottom - client.top));
+    if (FAILED(made))
     {
-        CountFailure();
+        CountDrawing(made);
         return false;
     }
     // A new device target cannot use what was made on the one before it.
@@ -184,10 +185,7 @@ void BinDumpPainterD2D_CL::RecreateTargets(BinDump_CL& view, float, float)
 bool BinDumpPainterD2D_CL::EndBackBufferDraw(BinDump_CL& view)
 {
     const HRESULT hr = EndDraw(m_Target.backBuffer);
-    if (SUCCEEDED(hr))
-        CountSuccess();
-    else
-        CountFailure();
+    CountDrawing(hr);
     if (hr == D2D_TARGET_LOST)
     {
         ReleaseWindowTarget(&view);
@@ -318,10 +316,7 @@ void BinDumpPainterD2D_CL::OnPaint(BinDump_CL& view)
         DrawCaretOverlayD2D(target, view);
         const HRESULT hr = EndDraw(target);
         bitmap->Release();
-        if (SUCCEEDED(hr))
-            CountSuccess();
-        else
-            CountFailure();
+        CountDrawing(hr);
         if (hr == D2D_TARGET_LOST)
         {
             ReleaseWindowTarget(&view);

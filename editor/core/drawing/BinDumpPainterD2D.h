@@ -56,8 +56,7 @@ protected:
 private:
     bool EnsureReady(BinDump_CL& view);
     // Counts a drawing that failed for want of a target, or one that reached it.
-    void CountFailure() { ++m_FailuresInARow; }
-    void CountSuccess() { m_FailuresInARow = 0; }
+    void CountDrawing(HRESULT hr) { m_FailuresInARow = SUCCEEDED(hr) ? 0 : m_FailuresInARow + 1; }
     // Releases both targets; the view drops what it made on them.
     void ReleaseWindowTarget(BinDump_CL* view);
     // Ends drawing on the back buffer; a lost target is released with both flags cleared.

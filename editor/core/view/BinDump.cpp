@@ -287,20 +287,21 @@ void BinDump_CL::UseDirect2DIfItDraws(std::unique_ptr<BinDumpPainterD2D_CL> pain
         UseGdiplusPainter();
         return;
     }
-    if (m_pPainter)
-        m_pPainter->ReleaseTargets(*this);
-    ReleaseBackground();
-    m_pPainter = std::move(painter);
-    m_Style.direct2D = 1;
+    TakePainter(std::move(painter));
 }
 
 void BinDump_CL::UseGdiplusPainter()
 {
+    TakePainter(std::make_unique<BinDumpPainterGdiplus_CL>());
+}
+
+void BinDump_CL::TakePainter(std::unique_ptr<IBinDumpPainter> painter)
+{
     if (m_pPainter)
         m_pPainter->ReleaseTargets(*this);
     ReleaseBackground();
-    m_pPainter.reset(new BinDumpPainterGdiplus_CL);
-    m_Style.direct2D = 0;
+    m_pPainter = std::move(painter);
+    m_Style.direct2D = m_pPainter->IsDirect2D() ? 1 : 0;
 }
 
 std::wstring BinDump_CL::DrawingEngineText() const

@@ -210,6 +210,8 @@ private:
     void SetScrollBarIfChanged(int bar, const SCROLLINFO& wanted);
     // Replaces the painter by a GDI+ one.
     void UseGdiplusPainter();
+    // Replaces the painter, releasing what the old one made; the style measures for the new one.
+    void TakePainter(std::unique_ptr<IBinDumpPainter> painter);
     // Stores the keys of a screen row in the frame cache.
     void StoreFrameKeys(int32_t row);
     // The theme's background picture over the data area of a client of the given size.

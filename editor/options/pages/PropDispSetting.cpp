@@ -57,8 +57,8 @@ void PropDispSetting_CL::OnInitPage(HWND page)
         RECT combo = {};
         GetWindowRect(m_engineCombo->Window(), &combo);
         MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&combo), 2);
-        m_engineInUse = m_factory.Control(m_factory.AddStatic(
-            page, (std::wstring(ENGINE_IN_USE) + g_SaveData.dumpView->DrawingEngineText()).c_str(), combo.right + w, h + g + 4));
+        m_factory.AddStatic(page, (std::wstring(ENGINE_IN_USE) + g_SaveData.dumpView->DrawingEngineText()).c_str(),
+                            combo.right + w, h + g + 4);
     }
     m_textRadio = m_factory.Control(m_factory.AddRadioButton(page, L"従来の描画（DrawText）", 8, 3 * h + g, true));
     // Below the first radio button, which is taller than a unit.

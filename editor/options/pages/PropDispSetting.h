@@ -34,7 +34,6 @@ private:
     ControlBase_CL* m_fontText = nullptr;
     ControlBase_CL* m_fontButton = nullptr;
     ComboBox_CL* m_engineCombo = nullptr;
-    ControlBase_CL* m_engineInUse = nullptr;  // the engine the dump draws with now
     ControlBase_CL* m_textRadio = nullptr;
     ControlBase_CL* m_chipRadio = nullptr;
     std::wstring m_fontFamily;

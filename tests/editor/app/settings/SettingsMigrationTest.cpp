@@ -29,24 +29,24 @@ struct MigrationCase
     const wchar_t* version;
 };
 
+// The four key sections of a fresh file once every step has run.
+const Lines FRESH_NORMAL = {L"36,427", L"35,428"};
+const Lines FRESH_CTRL = {L"84,329", L"36,420", L"35,421", L"74,429"};
+const Lines FRESH_SHIFT = {L"36,420", L"35,421", L"36,427", L"35,428"};
+const Lines FRESH_CTRL_SHIFT = {L"36,420", L"35,421"};
+
 const MigrationCase CASES[] = {
     {"a fresh file runs every step; the guarded ones find no key map",
      {},
      true,
      true,
-     {L"36,427", L"35,428"},
-     {L"84,329", L"36,420", L"35,421", L"74,429"},
-     {L"36,420", L"35,421", L"36,427", L"35,428"},
-     {L"36,420", L"35,421"},
+     FRESH_NORMAL, FRESH_CTRL, FRESH_SHIFT, FRESH_CTRL_SHIFT,
      L"<none>", L"1", L"1", L"1.3.0"},
     {"a fresh file where Direct2D's page came out blank or late stores GDI+",
      {},
      true,
      false,
-     {L"36,427", L"35,428"},
-     {L"84,329", L"36,420", L"35,421", L"74,429"},
-     {L"36,420", L"35,421", L"36,427", L"35,428"},
-     {L"36,420", L"35,421"},
+     FRESH_NORMAL, FRESH_CTRL, FRESH_SHIFT, FRESH_CTRL_SHIFT,
      L"<none>", L"0", L"1", L"1.3.0"},
     {"1.0.1 with a key map: Ctrl+O kept as the user bound it, the other entries added",
      {L"[KEY_CTRL]", L"count=1", L"item0=79,999", L"[KEY_SHIFT]", L"count=0", L"[KEY_NORMAL]", L"count=1",
