@@ -78,10 +78,10 @@ protected:
         *keys = *toolbar = false;
         return sheet ? sheet(keys, toolbar) : 0;
     }
-    void PlayVoice(const char* group) override
+    void PlayVoice(const char* name) override
     {
-        voices.push_back(group);
-        MainWindow_CL::PlayVoice(group);
+        voices.push_back(name);
+        MainWindow_CL::PlayVoice(name);
     }
     bool IsVoicePlaying() override { return voicePlaying; }
     void WaitForVoice() override
