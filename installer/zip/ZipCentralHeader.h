@@ -6,9 +6,8 @@
 
 #include "installer/zip/ZipStream.h"
 
-// DOS attributes in the low bits of an entry's external attributes.
+// The DOS folder attribute in the low bits of an entry's external attributes.
 const uint32_t ZIP_ATTRIBUTE_DIRECTORY = 0x10;
-const uint32_t ZIP_ATTRIBUTE_ARCHIVE = 0x20;
 
 struct ZipCentralHeader_ST
 {

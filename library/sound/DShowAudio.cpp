@@ -124,14 +124,14 @@ HRESULT DShowAudio_CL::Play()
         return E_FAIL;
     }
     const HRESULT hr = m_pMediaControl->Run();
+    if (FAILED(hr))
+        return hr;
     if (hr != S_OK)
     {
         // The graph is still changing state; bounded, so that a graph that never settles
         // cannot hold the caller.
         OAFilterState state = State_Stopped;
         const HRESULT reached = m_pMediaControl->GetState(STATE_CHANGE_WAIT_MS, &state);
-        if (FAILED(hr))
-            return hr;
         // S_FALSE only says that the change goes on: a graph that never gets to running
         // plays nothing, and no end of the sound will ever come.
         if (reached != S_OK || state != State_Running)

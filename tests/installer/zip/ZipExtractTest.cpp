@@ -12,7 +12,8 @@
 
 namespace
 {
-const uint32_t FILE_ENTRY = ZIP_ATTRIBUTE_ARCHIVE;
+// A file as tools on Windows write it: the DOS archive attribute alone.
+const uint32_t FILE_ENTRY = 0x20;
 const uint32_t FOLDER_ENTRY = ZIP_ATTRIBUTE_DIRECTORY;
 
 TestZipEntry Entry(const std::string& name, const std::string& data, uint16_t method = 8,

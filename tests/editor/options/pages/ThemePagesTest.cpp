@@ -269,7 +269,7 @@ TEST_F(ThemePagesTest, TheLastConfirmedThemeIsStoredAndEachChangeTold)
                 if (step == L"apply")
                     PressSheetButton(view.Window(), PSBTN_APPLYNOW);
                 else
-                    ChooseComboItem(combo, step.empty() ? 0 : Entry(step));
+                    ChooseComboItem(combo, Entry(step));
             }
             PressSheetButton(view.Window(), PSBTN_OK);
         });
