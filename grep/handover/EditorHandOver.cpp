@@ -8,6 +8,7 @@
 #include "editor/app/messages/MsgNotifyGrepAdrs.h"
 #include "editor/app/registry/SharedMemoryManager.h"
 #include "library/log/LogFile.h"
+#include "library/messaging/TimedSend.h"
 #include "library/messaging/WmCopyDataHelper.h"
 #include "library/text/PathHelpers.h"
 
@@ -67,11 +68,9 @@ bool EditorHandOver_CL::SendToRunningEditor(HWND sender, const std::wstring& pat
     // A window that no longer exists answers both at once; the hand-over counts as done.
     // An editor that does not answer in time must not freeze the grep tool with it: that
     // hand-over fails as a start that failed does.
-    DWORD_PTR answer = 0;
-    bool timedOut = !SendMessageTimeoutW(editor, UM_GOTO_OFFSET, static_cast<WPARAM>(bits & 0xFFFFFFFFu),
-                                         static_cast<LPARAM>(bits >> 32), SMTO_NORMAL | SMTO_ABORTIFHUNG,
-                                         SEND_TIMEOUT_MS, &answer) &&
-                    GetLastError() == ERROR_TIMEOUT;
+    bool timedOut = SendMessageWithTimeout(editor, UM_GOTO_OFFSET, static_cast<WPARAM>(bits & 0xFFFFFFFFu),
+                                           static_cast<LPARAM>(bits >> 32), SEND_TIMEOUT_MS,
+                                           nullptr) == HRESULT_FROM_WIN32(ERROR_TIMEOUT);
     if (!timedOut)
     {
         WmCopyDataHelper_CL frames;

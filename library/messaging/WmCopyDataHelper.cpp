@@ -3,6 +3,8 @@
 #include <memory>
 #include <new>
 
+#include "library/messaging/TimedSend.h"
+
 // A frame comes from another process and is trusted for nothing: the reader's end is the
 // end of the data the system delivered (cbData), never the frame's own length field, which
 // is only stored in the message object.
@@ -83,14 +85,10 @@ HRESULT WmCopyDataHelper_CL::SendWithTimeout(WPARAM wParam, HWND target, const M
     if (!BuildFrame(message, &data))
         return HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER);
     DWORD_PTR answer = 0;
-    // SMTO_NORMAL: while waiting, this thread still serves what others send it, so two
-    // programs sending to each other at once do not wait for the time-out.
-    if (!SendMessageTimeoutW(target, WM_COPYDATA, wParam, reinterpret_cast<LPARAM>(&data),
-                             SMTO_NORMAL | SMTO_ABORTIFHUNG, timeoutMs, &answer))
-    {
-        const DWORD error = GetLastError();
-        return HRESULT_FROM_WIN32(error ? error : ERROR_TIMEOUT);
-    }
+    const HRESULT sent = SendMessageWithTimeout(target, WM_COPYDATA, wParam, reinterpret_cast<LPARAM>(&data),
+                                                timeoutMs, &answer);
+    if (FAILED(sent))
+        return sent;
     return answer ? S_OK : E_FAIL;
 }
 

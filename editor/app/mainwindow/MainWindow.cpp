@@ -299,16 +299,21 @@ void MainWindow_CL::UpdateStatusBar()
     const DocumentSnapshot_ST& d = g_SaveData.snapshot;
     g_SaveData.statusTexts[0] = FormatSelectionText(d.selectionStart, d.selectionLength);
     g_SaveData.statusTexts[1] = FormatSizeText(d.documentSize);
-    // Called after every key stroke: a part is set, and drawn again, only when its text changed.
-    const auto show = [this](int part, const std::wstring& text) {
-        if (m_statusBar.GetPartText(part) != text)
-            m_statusBar.SetText(part, text.c_str());
+    // Called after every key stroke: a part is set, drawn and laid out again only when its
+    // text changed.
+    bool changed = false;
+    const auto show = [this, &changed](int part, const std::wstring& text) {
+        if (m_statusBar.GetPartText(part) == text)
+            return;
+        m_statusBar.SetText(part, text.c_str());
+        changed = true;
     };
     for (int part = 0; part < STATUS_TEXT_COUNT; ++part)
         show(part, g_SaveData.statusTexts[part]);
     if (!m_chordStatusShown)
         show(3, InputModeText());
-    LayoutStatusParts();
+    if (changed)
+        LayoutStatusParts();
 }
 
 void MainWindow_CL::RefreshWatchList()
