@@ -75,8 +75,7 @@ HRESULT WmCopyDataHelper_CL::Send(WPARAM wParam, HWND target, const MsgBase_CL& 
     COPYDATASTRUCT data;
     if (!BuildFrame(message, &data))
         return HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER);
-    LRESULT answer = SendMessageW(target, WM_COPYDATA, wParam, reinterpret_cast<LPARAM>(&data));
-    return answer ? S_OK : E_FAIL;
+    return AnswerResult(SendMessageW(target, WM_COPYDATA, wParam, reinterpret_cast<LPARAM>(&data)));
 }
 
 HRESULT WmCopyDataHelper_CL::SendWithTimeout(WPARAM wParam, HWND target, const MsgBase_CL& message, UINT timeoutMs)
@@ -89,6 +88,13 @@ HRESULT WmCopyDataHelper_CL::SendWithTimeout(WPARAM wParam, HWND target, const M
                                                 timeoutMs, &answer);
     if (FAILED(sent))
         return sent;
+    return AnswerResult(static_cast<LRESULT>(answer));
+}
+
+HRESULT WmCopyDataHelper_CL::AnswerResult(LRESULT answer)
+{
+    if (answer == WMCOPYDATA_ANSWER_BUSY)
+        return HRESULT_FROM_WIN32(ERROR_BUSY);
     return answer ? S_OK : E_FAIL;
 }
 

@@ -14,6 +14,10 @@
 constexpr ULONG_PTR WMCOPYDATA_SIGNATURE = 0x574D4344;
 constexpr uint32_t MSG_BUFFER_BYTES = 4096;
 constexpr uint32_t MSG_HEADER_BYTES = 8;
+// What a receiver answers to a frame it refuses only for now, because it is busy: the
+// sender is told so (HRESULT_FROM_WIN32(ERROR_BUSY)) and may ask again later. Any other
+// non-zero answer accepts the frame, 0 refuses it.
+constexpr LRESULT WMCOPYDATA_ANSWER_BUSY = 2;
 
 // Output cursor over a send buffer. A field that would pass the limit is not written and
 // marks the writer overflowed; the frame is then not sent.
@@ -84,8 +88,9 @@ public:
     virtual MsgBase_CL* HandleMessage(MsgBase_CL* message);
 
     // Builds the frame and sends it synchronously to the target window. S_OK when the target
-    // answers non-zero, E_FAIL when it answers 0 (receivers of the suite always do);
-    // HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER) when the fields do not fit, and nothing is sent.
+    // accepts it, E_FAIL when it answers 0, HRESULT_FROM_WIN32(ERROR_BUSY) when it answers
+    // WMCOPYDATA_ANSWER_BUSY; HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER) when the fields do
+    // not fit, and nothing is sent.
     HRESULT Send(WPARAM wParam, HWND target, const MsgBase_CL& message);
     // As Send, but waits at most timeoutMs for the target to handle the frame, and not at all
     // when the system regards the target's thread as hung: a partner that stopped answering
@@ -98,6 +103,8 @@ public:
     bool Receive(const COPYDATASTRUCT* data);
 
 private:
+    // What the receiver's answer means for the sender.
+    static HRESULT AnswerResult(LRESULT answer);
     // Builds the frame in the send buffer and describes it in data; false when the fields
     // do not fit.
     bool BuildFrame(const MsgBase_CL& message, COPYDATASTRUCT* data);

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "library/log/LogFile.h"
+#include "library/threads/DispatchingWait.h"
 
 EasyThreadBase_CL::EasyThreadBase_CL()
     : m_thread(nullptr), m_threadId(0), m_startEvent(nullptr), m_cancel(0), m_running(0), m_argument1(0),
@@ -67,6 +68,14 @@ void EasyThreadBase_CL::Join()
         CloseHandle(m_startEvent);
         m_startEvent = nullptr;
     }
+}
+
+void EasyThreadBase_CL::JoinDispatching()
+{
+    // After a quit message only sent messages are served, as Join does.
+    if (m_thread)
+        DispatchingWait_CL::ForObject(m_thread);
+    Join();
 }
 
 unsigned __stdcall EasyThreadBase_CL::ThreadProc(void* argument)

@@ -25,6 +25,10 @@ public:
     virtual bool Start(UINT_PTR argument1, UINT_PTR argument2);
     // Waits for the thread and lets go of its handle and the start event.
     virtual void Join();
+    // Join, but every message of the calling thread is dispatched while the thread runs: for a
+    // caller inside a message handler, whose wait would otherwise stop the windows of the job
+    // (its progress dialog) from being drawn or cancelled.
+    void JoinDispatching();
     // The job, on the worker thread.
     virtual void Run(UINT_PTR argument1, UINT_PTR argument2) = 0;
     // After the job, on the worker thread, with the cancel flag.

@@ -7,6 +7,8 @@
 #include "editor/app/registry/InstanceRegistry.h"
 #include "library/messaging/WmCopyDataHelper.h"
 
+class Mutex_CL;
+
 class ComparePartner_CL
 {
 public:
@@ -25,4 +27,27 @@ public:
     // Sends to the record's window through the helper with SEND_TIMEOUT_MS.
     static HRESULT Send(WmCopyDataHelper_CL& helper, WPARAM sender, const InstanceRecord_ST& record,
                         const WmCopyDataHelper_CL::MsgBase_CL& message);
+    // What Send gave for a partner that is busy with work of its own (it refused for now, or
+    // did not answer in time): it may take the request later.
+    static bool IsBusy(HRESULT sent);
+    // The record's editor is searching its partner's document.
+    static bool IsSearching(const InstanceRecord_ST& record);
+
+    // Marks the own record as searching (INSTANCE_FLAG_SEARCHING) for as long as it lives,
+    // under the registry mutex.
+    class SearchMark_CL
+    {
+    public:
+        SearchMark_CL(const Mutex_CL& registryMutex, InstanceRecord_ST* own);
+        ~SearchMark_CL();
+        SearchMark_CL(const SearchMark_CL&) = delete;
+        SearchMark_CL& operator=(const SearchMark_CL&) = delete;
+
+    private:
+        const Mutex_CL& m_mutex;
+        InstanceRecord_ST* m_own;
+    };
 };
+
+// Told to the user for a partner that is busy.
+constexpr const wchar_t* PARTNER_BUSY_TEXT = L"比較対象は処理中です。しばらくしてから再度お試しください。";

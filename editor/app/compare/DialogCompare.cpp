@@ -42,14 +42,20 @@ INT_PTR DialogCompare_CL::DialogProc(HWND dialog, UINT message, WPARAM wParam, L
         // Hidden until a comparison starts.
         return FALSE;
     case WM_COMMAND:
-        // A search or the end of the comparison waits while a job of this editor uses the
-        // document (the bar stays enabled during the main window's jobs).
-        if (!m_pMainWindow->HoldWhileJobRuns(dialog, message, wParam, lParam))
+        // A search or the end of the comparison waits while the document is in use (the bar
+        // stays enabled during the main window's jobs and dialogs), and a search also while an
+        // editing dialog is open, whose buttons change the document directly.
+        if (m_pMainWindow->IsDocumentInUse() || m_pMainWindow->HasEditingDialog())
+            m_pMainWindow->HoldRequest(dialog, message, wParam, lParam);
+        else
             OnCommand(LOWORD(wParam));
         return TRUE;
     case WM_CLOSE:
-        // The bar stays for the next comparison; ending hides it.
-        if (!m_pMainWindow->HoldWhileJobRuns(dialog, message, wParam, lParam))
+        // The bar stays for the next comparison; ending hides it. Ending during the partner's
+        // search would let the held requests of this editor run under that search.
+        if (m_pMainWindow->IsDocumentInUse())
+            m_pMainWindow->HoldRequest(dialog, message, wParam, lParam);
+        else
             g_SaveData.EndCompare();
         return TRUE;
     case WM_TIMER:
@@ -132,6 +138,9 @@ bool DialogCompare_CL::RunSearch(UINT_PTR selector, int fromCaret, const wchar_t
     HWND mainWindow = m_pMainWindow->Window();
     const bool wasDisabled = EnableWindow(mainWindow, FALSE) != FALSE;
     m_pView->RunFileJob([&]() -> HRESULT {
+        // The partner sees the mark before the search's first request and holds whatever
+        // would change or close its document until the mark goes.
+        const ComparePartner_CL::SearchMark_CL searching(g_SaveData.registryManager, g_SaveData.ownRecord);
         progress.Run(0, 0, m_dialog, selector, static_cast<UINT_PTR>(fromCaret));
         return 0;
     });
@@ -160,7 +169,8 @@ void DialogCompare_CL::ShowResult(const DifferenceSearch_CL::Result_ST& result)
     if (result.result == HRESULT_FROM_WIN32(ERROR_CANCELLED))
         ShowMessageBox(m_dialog, CANCELLED, NOTICE_CAPTION, MB_ICONWARNING);
     else if (result.result != 0)
-        ShowMessageBox(m_dialog, PARTNER_FAILED, NOTICE_CAPTION, MB_ICONWARNING);
+        ShowMessageBox(m_dialog, ComparePartner_CL::IsBusy(result.result) ? PARTNER_BUSY_TEXT : PARTNER_FAILED,
+                       NOTICE_CAPTION, MB_ICONWARNING);
     else if (result.noDifference)
         ShowMessageBox(m_dialog, SAME, NOTICE_CAPTION, MB_ICONINFORMATION);
     else

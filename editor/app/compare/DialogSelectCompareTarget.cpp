@@ -157,7 +157,9 @@ void DialogSelectCompareTarget_CL::StartCompare()
         ComparePartner_CL::Send(m_pMainWindow->Messages(), reinterpret_cast<WPARAM>(m_dialog), *partner, on);
     if (sent != S_OK)
     {
-        // The partner has ended, hangs or compares already: there is nothing to compare with.
+        // The partner is busy with a job or an editing dialog, or does not answer in time: it
+        // may be compared later. Else it has ended or compares already: there is nothing to
+        // compare with.
         {
             Mutex_CL::Lock_CL lock(g_SaveData.registryManager);
             g_SaveData.ownRecord->flags &= ~INSTANCE_FLAG_COMPARING;
@@ -165,7 +167,8 @@ void DialogSelectCompareTarget_CL::StartCompare()
         g_SaveData.partnerRecord = nullptr;
         g_SaveData.compareOn = 0;
         g_SaveData.activeSide = 0;
-        ShowMessageBox(m_dialog, NO_TARGET, COMPARE_CAPTION, MB_ICONWARNING);
+        ShowMessageBox(m_dialog, ComparePartner_CL::IsBusy(sent) ? PARTNER_BUSY_TEXT : NO_TARGET, COMPARE_CAPTION,
+                       MB_ICONWARNING);
         PostMessageW(m_dialog, WM_CLOSE, 0, 0);
         return;
     }

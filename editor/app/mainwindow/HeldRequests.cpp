@@ -9,15 +9,19 @@ HeldRequests_CL::~HeldRequests_CL()
 
 void HeldRequests_CL::Hold(HWND target, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_CLOSE)
-    {
-        for (const Request_ST& kept : m_requests)
-        {
-            if (kept.message == WM_CLOSE && kept.target == target)
-                return;
-        }
-    }
+    if (message == WM_CLOSE && HoldsClose(target))
+        return;
     m_requests.push_back({target, message, wParam, lParam});
+}
+
+bool HeldRequests_CL::HoldsClose(HWND target) const
+{
+    for (const Request_ST& kept : m_requests)
+    {
+        if (kept.message == WM_CLOSE && kept.target == target)
+            return true;
+    }
+    return false;
 }
 
 void HeldRequests_CL::PostAgain()

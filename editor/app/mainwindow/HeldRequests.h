@@ -1,9 +1,11 @@
 #pragma once
-// Requests that reach the editor while a job uses the document: a close, a command from the
-// menu, the toolbar, the compare bar or another program, dropped files. None of them may run
-// then (each could close the document, change it or start a second job under the worker), so
-// they wait here in arrival order and are posted to their windows again once the job has
-// ended; each then runs as if it had just arrived, and waits again if another job runs by then.
+// Requests that reach the editor while a job, or the compare partner's difference search,
+// uses the document: a close, a command from the menu, an accelerator, the toolbar, the
+// compare bar or another program, dropped files. None of them may run then (each could close
+// the document, change it or start a second job under the worker), so they wait here in
+// arrival order and are posted to their windows again once the document is free; each then
+// runs as if it had just arrived, and waits again if the document is in use again by then.
+// A close that comes while a dialog stands over the main window waits here for it too.
 #include <windows.h>
 
 #include <vector>
@@ -21,6 +23,8 @@ public:
     // the same request and is kept once.
     void Hold(HWND target, UINT message, WPARAM wParam, LPARAM lParam);
     bool IsEmpty() const { return m_requests.empty(); }
+    // A close of the window waits.
+    bool HoldsClose(HWND target) const;
     // Posts every kept message to its window again, in arrival order, and forgets them.
     void PostAgain();
     // Forgets them all (their windows are going).

@@ -52,6 +52,10 @@ constexpr UINT_PTR TIMER_CLOSE_AFTER_SOUND = 12345678;
 constexpr UINT CLOSE_AFTER_SOUND_MS = 500;
 // Posted to itself: the requests kept while a job ran are posted again if it has ended.
 constexpr UINT UM_RUN_HELD_REQUESTS = 0x510;
+// Looks again while requests are held for what ends without a message here: the partner's
+// difference search, or a dialog that closes over a window it did not disable.
+constexpr UINT_PTR TIMER_HELD_REQUESTS = 0x4845;
+constexpr UINT HELD_REQUESTS_POLL_MS = 100;
 
 class MainWindow_CL : public MainWindowBase_CL, public EditorMessageTarget_IF
 {
@@ -113,9 +117,16 @@ public:
     void FindPrevDifference(MainProgress_CL* progress, int slot);
     void FindNextDifference(MainProgress_CL* progress, int slot, bool fromCaret);
 
-    // While a job uses the document, keeps the message for the window (the main window or
-    // the compare bar) until the job has ended, and answers true; false when none runs.
-    bool HoldWhileJobRuns(HWND target, UINT message, WPARAM wParam, LPARAM lParam);
+    // A job of this editor, or the difference search of its compare partner, uses the
+    // document: nothing may change or close it then.
+    bool IsDocumentInUse();
+    // An editing dialog (search, replace, fill, text input, dump image) is open: its buttons
+    // change the document without a command of the main window.
+    bool HasEditingDialog() const override;
+    // Keeps the message for the window (the main window or the compare bar). It is posted to
+    // its window again, in arrival order with the others, once the document is no longer in
+    // use and no dialog stands over the main window.
+    void HoldRequest(HWND target, UINT message, WPARAM wParam, LPARAM lParam);
 
     // EditorMessageTarget_IF: what other programs' messages do here.
     bool IsWorkerRunning() override;
@@ -170,11 +181,28 @@ private:
     // What closing leaves behind: the window's place and split for the next start, the
     // document closed, a comparison ended.
     void EndDocument();
-    // The end of the session waits for a running job, then asks as closing does.
+    // The end of the session waits until the document is no longer in use, then asks as
+    // closing does.
     LRESULT OnQueryEndSession();
     void OnEndSession(bool ending);
-    // Closes, commands from the menu and the toolbar, and dropped files wait while a job runs.
-    bool HoldsRequest(UINT message, LPARAM lParam) const;
+    // Waits, dispatching this thread's messages, for a running job (its progress dialog stays
+    // cancellable) and for the partner's difference search.
+    void WaitUntilDocumentFree();
+    // Closes, commands and dropped files: they wait while the document is in use.
+    bool IsRequest(UINT message, LPARAM lParam) const;
+    // A WM_COMMAND that one of this window's own controls sends about itself (the toolbar's
+    // buttons give commands): it asks for nothing and runs nothing.
+    bool IsControlNotification(LPARAM lParam) const;
+    // A close while a dialog stands over the window waits for it; an editing dialog is
+    // closed first, as its cancel button closes it. True when the close was kept.
+    bool HoldCloseUnderDialog(WPARAM wParam, LPARAM lParam);
+    // A dialog or box of this editor over the main window (not the modeless compare bar).
+    HWND DialogOverWindow() const;
+    void CloseEditingDialog();
+    bool IsPartnerSearching() const;
+    // Posts the held requests again once nothing uses the document and no dialog stands over
+    // the window.
+    void RunHeldRequests();
     // Posts UM_RUN_HELD_REQUESTS once while requests wait.
     void ScheduleHeldRequests();
     void OnBinDumpNotify(WPARAM command, LPARAM result);

@@ -1,7 +1,8 @@
 // Closing the main window and the end of the session: the save question, the window state
 // kept for the next start, and the wait for the theme's end voice. A close that arrives while
-// a job uses the document waits for the job (see HeldRequests_CL); the end of the session,
-// which cannot wait in a queue, holds the system's answer until the job's worker has ended.
+// a job (or the compare partner's search) uses the document, or while a dialog stands over the
+// window, waits (see HeldRequests_CL); the end of the session, which cannot wait in a queue,
+// holds the system's answer until the document is free.
 #include "editor/app/mainwindow/MainWindow.h"
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "editor/app/settings/EditorSettings.h"
 #include "editor/app/startup/SaveData.h"
 #include "library/settings/Inifile.h"
+#include "library/threads/DispatchingWait.h"
 #include "library/windows/UserMessage.h"
 
 namespace
@@ -61,12 +63,20 @@ void MainWindow_CL::EndDocument()
     g_SaveData.EndCompare();
 }
 
+void MainWindow_CL::WaitUntilDocumentFree()
+{
+    // The job's progress dialog is drawn and takes its cancel button meanwhile: a long search
+    // can be cut short, and the session need not wait for all of it (a save cannot be).
+    if (m_dumpView)
+        m_dumpView->WaitForJobThread();
+    DispatchingWait_CL::Until([this] { return !IsPartnerSearching(); }, HELD_REQUESTS_POLL_MS);
+}
+
 LRESULT MainWindow_CL::OnQueryEndSession()
 {
     // The system waits for the answer: the session ends no sooner than a running job, which
-    // may be writing the file.
-    if (m_dumpView)
-        m_dumpView->WaitForJobThread();
+    // may be writing the file, or the partner's search through this document.
+    WaitUntilDocumentFree();
     return AskToSaveChanges() ? TRUE : FALSE;
 }
 
@@ -75,9 +85,8 @@ void MainWindow_CL::OnEndSession(bool ending)
     if (!ending)
         return;
     // The process may be ended as soon as this returns: the document is closed here (which
-    // removes its work copy), once no job uses it.
-    if (m_dumpView)
-        m_dumpView->WaitForJobThread();
+    // removes its work copy), once nothing uses it.
+    WaitUntilDocumentFree();
     EndDocument();
     m_closeWithoutAsking = 1;
     PostMessageW(m_window, WM_CLOSE, 0, 0);

@@ -5,6 +5,8 @@
 #include <shellapi.h>
 
 #include "editor/app/commands/DumpContextMenu.h"
+#include "editor/app/compare/ComparePartner.h"
+#include "editor/app/compare/DialogCompare.h"
 #include "editor/app/watchlist/BottomInfoTab.h"
 #include "editor/app/messages/MessageNumbers.h"
 #include "editor/app/settings/EditorSettings.h"
@@ -15,6 +17,7 @@
 #include "editor/options/theme/ThemeSettings.h"
 #include "editor/options/update/UpdateCheck.h"
 #include "library/menus/PopupMenu.h"
+#include "library/windows/OwnedDialogs.h"
 #include "library/settings/Inifile.h"
 #include "editor/app/settings/SupportSite.h"
 #include "library/text/PathHelpers.h"
@@ -23,10 +26,17 @@ LRESULT MainWindow_CL::WindowProc(HWND window, UINT message, WPARAM wParam, LPAR
 {
     if (message == UM_AUDIO_GRAPH_EVENT)
         m_theme.HandleSoundEvents();
-    if (HoldsRequest(message, lParam) && HoldWhileJobRuns(window, message, wParam, lParam))
+    if (IsRequest(message, lParam) && IsDocumentInUse())
+    {
+        HoldRequest(window, message, wParam, lParam);
         return 0;
+    }
     switch (message)
     {
+    case WM_CLOSE:
+        if (HoldCloseUnderDialog(wParam, lParam))
+            return 0;
+        break;
     case WM_SIZE:
         OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
         return DefWindowProcW(window, message, wParam, lParam);
@@ -39,6 +49,8 @@ LRESULT MainWindow_CL::WindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_COPYDATA:
         return m_messages.OnCopyData(wParam, reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     case WM_COMMAND:
+        if (IsControlNotification(lParam))
+            return 0;
         OnCommand(wParam);
         if (m_watchList)
             m_watchList->OnCommand(LOWORD(wParam));
@@ -64,7 +76,10 @@ LRESULT MainWindow_CL::WindowProc(HWND window, UINT message, WPARAM wParam, LPAR
         break;
     }
     case WM_TIMER:
-        OnCloseTimer(static_cast<UINT_PTR>(wParam));
+        if (wParam == TIMER_HELD_REQUESTS)
+            RunHeldRequests();
+        else
+            OnCloseTimer(static_cast<UINT_PTR>(wParam));
         return 0;
     case WM_DROPFILES:
         OnDropFiles(reinterpret_cast<HDROP>(wParam));
@@ -76,10 +91,7 @@ LRESULT MainWindow_CL::WindowProc(HWND window, UINT message, WPARAM wParam, LPAR
         break;
     case UM_RUN_HELD_REQUESTS:
         m_heldRequestsPosted = false;
-        // While a box still reports on the job the window is disabled; enabling it schedules
-        // the requests again.
-        if (!IsWorkerRunning() && IsWindowEnabled(window))
-            m_heldRequests.PostAgain();
+        RunHeldRequests();
         return 0;
     case WM_QUERYENDSESSION:
         return OnQueryEndSession();
@@ -226,7 +238,7 @@ void MainWindow_CL::OnCommand(WPARAM wParam)
         OpenFile(g_SaveData.openHistory[static_cast<size_t>(recent)]);
 }
 
-bool MainWindow_CL::HoldsRequest(UINT message, LPARAM lParam) const
+bool MainWindow_CL::IsRequest(UINT message, LPARAM lParam) const
 {
     switch (message)
     {
@@ -234,19 +246,90 @@ bool MainWindow_CL::HoldsRequest(UINT message, LPARAM lParam) const
     case WM_DROPFILES:
         return true;
     case WM_COMMAND:
-        // Notifications of the watch list's own controls are no requests.
-        return lParam == 0 || (m_toolbar && reinterpret_cast<HWND>(lParam) == m_toolbar->Window());
+        // Whoever sends it, with whatever lParam (a menu, an accelerator, the toolbar, the
+        // compare bar or another program), a command may start a job, change the document or
+        // close it.
+        return !IsControlNotification(lParam);
     default:
         return false;
     }
 }
 
-bool MainWindow_CL::HoldWhileJobRuns(HWND target, UINT message, WPARAM wParam, LPARAM lParam)
+bool MainWindow_CL::IsControlNotification(LPARAM lParam) const
 {
-    if (!IsWorkerRunning())
+    HWND control = reinterpret_cast<HWND>(lParam);
+    if (!control || (m_toolbar && control == m_toolbar->Window()))
         return false;
+    // Another program can name any window here: only a child of this window counts.
+    return IsWindow(control) && GetAncestor(control, GA_PARENT) == m_window;
+}
+
+bool MainWindow_CL::IsPartnerSearching() const
+{
+    return g_SaveData.compareOn && g_SaveData.partnerRecord && ComparePartner_CL::IsSearching(*g_SaveData.partnerRecord);
+}
+
+bool MainWindow_CL::IsDocumentInUse()
+{
+    // The partner reads this document through the compare mapping, piece by piece, while its
+    // search runs: a change between two pieces would make it report a wrong difference.
+    return IsWorkerRunning() || IsPartnerSearching();
+}
+
+bool MainWindow_CL::HasEditingDialog() const
+{
+    if (!m_dumpView || !m_dumpView->m_DialogOwner || m_dumpView->m_DialogOwner == m_dumpView->Window())
+        return false;
+    return IsWindow(m_dumpView->m_DialogOwner) != FALSE;
+}
+
+void MainWindow_CL::HoldRequest(HWND target, UINT message, WPARAM wParam, LPARAM lParam)
+{
     m_heldRequests.Hold(target, message, wParam, lParam);
+    SetTimer(m_window, TIMER_HELD_REQUESTS, HELD_REQUESTS_POLL_MS, nullptr);
+}
+
+HWND MainWindow_CL::DialogOverWindow() const
+{
+    // The compare bar is modeless: no modal loop of it runs on this thread's stack.
+    return FindOwnedDialog(m_window, m_compareBar ? m_compareBar->Window() : nullptr);
+}
+
+void MainWindow_CL::CloseEditingDialog()
+{
+    if (HasEditingDialog())
+        SendMessageW(m_dumpView->m_DialogOwner, WM_CLOSE, 0, 0);
+}
+
+bool MainWindow_CL::HoldCloseUnderDialog(WPARAM wParam, LPARAM lParam)
+{
+    // Destroying the window would destroy the dialog under its own modal loop, which then
+    // goes on with a view and a document that are gone.
+    if (!DialogOverWindow())
+        return false;
+    CloseEditingDialog();
+    HoldRequest(m_window, WM_CLOSE, wParam, lParam);
     return true;
+}
+
+void MainWindow_CL::RunHeldRequests()
+{
+    if (!m_heldRequests.IsEmpty())
+    {
+        if (IsDocumentInUse())
+            return;
+        // A box that still reports on the job, or a dialog, stands over the window: the
+        // requests wait for it. A close that waited for the job ends an editing dialog, as one
+        // that came now would.
+        if (DialogOverWindow())
+        {
+            if (m_heldRequests.HoldsClose(m_window))
+                CloseEditingDialog();
+            return;
+        }
+    }
+    KillTimer(m_window, TIMER_HELD_REQUESTS);
+    m_heldRequests.PostAgain();
 }
 
 void MainWindow_CL::ScheduleHeldRequests()

@@ -91,7 +91,15 @@ LRESULT MyWmCopyDataHelper_CL::OnCopyData(WPARAM wParam, const COPYDATASTRUCT* d
     // A message this editor sends itself comes from its own thread, not through another's.
     m_fromSelf = !InSendMessage();
     Receive(data);
-    return m_outcome == Outcome::REFUSED ? FALSE : TRUE;
+    switch (m_outcome)
+    {
+    case Outcome::REFUSED:
+        return FALSE;
+    case Outcome::BUSY:
+        return WMCOPYDATA_ANSWER_BUSY;
+    default:
+        return TRUE;
+    }
 }
 
 WmCopyDataHelper_CL::MsgBase_CL* MyWmCopyDataHelper_CL::HandleMessage(MsgBase_CL* message)
@@ -179,10 +187,13 @@ MyWmCopyDataHelper_CL::Outcome MyWmCopyDataHelper_CL::Dispatch(MsgBase_CL& messa
         if (m.mode == 1)
         {
             // A second comparison is refused while one runs: the exchange blocks are shared.
-            // So is one that comes while a job runs: the requester compares at once and its
-            // target dialog, the frame's sender, is gone by the time the job ends.
-            if (m_state.compareOn || !IsCandidatePartner(m.slot, sender) || busy)
+            if (m_state.compareOn || !IsCandidatePartner(m.slot, sender))
                 return Outcome::REFUSED;
+            // So is one that comes while a job runs, for now: the requester compares at once
+            // and its target dialog, the frame's sender, is gone by the time the job ends. Its
+            // first search reads this document at once, which an editing dialog can change.
+            if (busy || m_target.HasEditingDialog())
+                return Outcome::BUSY;
         }
         else if (m.mode == 0)
         {
@@ -212,8 +223,11 @@ MyWmCopyDataHelper_CL::Outcome MyWmCopyDataHelper_CL::Dispatch(MsgBase_CL& messa
     case MSGID_NOTIFY_COMPARE_MEMORY_MAPPING:
     {
         auto& m = static_cast<MsgNnotifyCompareMemoryMapping_CL&>(message);
-        if (!ValidRange(m.offset, m.length) || !FromPartner(sender) || busy)
+        if (!ValidRange(m.offset, m.length) || !FromPartner(sender))
             return Outcome::REFUSED;
+        // The partner's search would read a document that a job or an editing dialog changes.
+        if (busy || m_target.HasEditingDialog())
+            return Outcome::BUSY;
         m_target.ServeCompareMapping(m.offset, m.length);
         return Outcome::APPLIED;
     }

@@ -9,7 +9,9 @@
 // editing worker. While one runs, frames that would move the caret or end a comparison are
 // kept and applied when the job has ended (ApplyDeferred); frames that read the document for
 // the partner, or start a comparison, are refused (the partner asks again at its next
-// refresh; the editor that wanted to compare says that it cannot).
+// refresh; the editor that wanted to compare says that it cannot). A search's request and a
+// start of a comparison are answered "busy" (WMCOPYDATA_ANSWER_BUSY) then, and also while an
+// editing dialog is open, so that the partner can tell the user to try again later.
 #include <windows.h>
 
 #include <cstdint>
@@ -32,7 +34,8 @@ public:
     MsgBase_CL* HandleMessage(MsgBase_CL* message) override;
 
     // WM_COPYDATA: wParam names the sending window. Answers TRUE when the frame was
-    // accepted (applied now or kept for later), FALSE when it was refused.
+    // accepted (applied now or kept for later), FALSE when it was refused, and
+    // WMCOPYDATA_ANSWER_BUSY when it was refused for now.
     LRESULT OnCopyData(WPARAM wParam, const COPYDATASTRUCT* data);
     // UM_GOTO_OFFSET: the offset in two halves.
     void OnGotoOffset(WPARAM low, LPARAM high);
@@ -53,6 +56,7 @@ private:
         APPLIED,
         DEFERRED,
         REFUSED,
+        BUSY,  // refused for now: a job or an editing dialog holds the document
     };
 
     Outcome Dispatch(MsgBase_CL& message, HWND sender, bool fromSelf);

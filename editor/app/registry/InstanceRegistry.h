@@ -11,6 +11,9 @@
 constexpr int INSTANCE_MAX = 100;
 constexpr uint32_t INSTANCE_FLAG_IN_USE = 1;
 constexpr uint32_t INSTANCE_FLAG_COMPARING = 2;
+// Set by an editor while its difference search reads its partner's document: the partner
+// changes and closes nothing of its document until the flag goes.
+constexpr uint32_t INSTANCE_FLAG_SEARCHING = 4;
 // Written into every record when the mapping is created; nobody reads it.
 constexpr uint16_t INSTANCE_RECORD_MARKER = 256;
 // UTF-16 units of a record's path, terminator included.

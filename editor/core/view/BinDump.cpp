@@ -348,7 +348,7 @@ HRESULT BinDump_CL::RunFileJob(const std::function<HRESULT()>& job)
 void BinDump_CL::WaitForJobThread()
 {
     if (m_pJobThread)
-        m_pJobThread->Join();
+        m_pJobThread->JoinDispatching();
 }
 
 bool BinDump_CL::TakesInput() const

@@ -151,8 +151,9 @@ public:
     // Runs a job that reads or changes the document on a worker thread (a file procedure, a
     // compare search) with the worker flag set.
     HRESULT RunFileJob(const std::function<HRESULT()>& job);
-    // Waits until the worker thread of the job that runs now has finished, answering what
-    // other threads send meanwhile; returns at once when none runs.
+    // Waits until the worker thread of the job that runs now has finished, dispatching every
+    // message of this thread meanwhile (the job's progress dialog stays drawn and its cancel
+    // button works); returns at once when none runs.
     void WaitForJobThread();
     // Keys, clicks and scrolling are taken only while no job runs and the top-level window is
     // enabled: what arrives otherwise comes from another program, not from the user.

@@ -4,7 +4,10 @@
 // searches land on the differences (across the 1 MiB pieces, at the last byte, with files
 // of different lengths), identical files say so, and ending the comparison, or an editor
 // that dies, gives both windows back. While a search runs neither editor takes keys; an
-// editor busy with a job refuses to be compared; the bar's search waits for its editor's job.
+// editor busy with a job refuses to be compared, and the other says it is busy; the bar's
+// search waits for its editor's job. Over two 1 GiB files, the partner holds a paste it
+// receives during a search until the search has ended, and the end of the session can cancel
+// a search through its progress dialog.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -16,7 +19,10 @@
 #include <vector>
 
 #include "editor/core/executor/CommandIds.h"
+#include "tests/editor/app/support/EditorClipboard.h"
 #include "tests/editor/app/support/EditorProcess.h"
+#include "tests/editor/app/support/PatternFile.h"
+#include "tests/editor/app/support/SessionQuery.h"
 #include "tests/editor/app/support/FileHeldForReading.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestWatchdog.h"
@@ -287,7 +293,7 @@ TEST_F(ComparingEditors, AnEditorBusyWithAJobRefusesToBeComparedAndTheOtherSaysS
     ASSERT_TRUE(passive.Box(L"エラー")) << "the save did not fail";
 
     active.Compare();
-    EXPECT_EQ(L"比較対象が存在しません。", active.TakeMessage(L"比較"));
+    EXPECT_EQ(L"比較対象は処理中です。しばらくしてから再度お試しください。", active.TakeMessage(L"比較"));
     EXPECT_EQ(nullptr, active.Bar(1000)) << "a comparison with one side";
 
     held.Release();
@@ -324,4 +330,118 @@ TEST_F(ComparingEditors, TheCompareBarsSearchWaitsForASaveOfItsEditor)
     EXPECT_NE(L"(no message box)", active.TakeMessage(L"エラー"));
     EXPECT_NE(L"(no message box)", active.TakeMessage(L"エラーが発生しました"));
     EXPECT_TRUE(active.WaitForCaret(CaretText(200))) << Utf8(active.Caret());
+}
+
+namespace
+{
+const wchar_t FORWARD_TITLE[] = L"前方比較中";
+constexpr int64_t LAST_BYTE = patternfile::GIB - 1;
+
+// Two editors on 1 GiB files that differ only in their last byte; the files are made once for
+// all the tests (each editor opens its file directly, without a work copy, and changes nothing
+// of it on disk).
+class ComparingLargeFiles : public WindowTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        files = new ScratchFolder;
+        ASSERT_TRUE(patternfile::Write(files->File(L"a.bin"), patternfile::GIB));
+        ASSERT_TRUE(patternfile::Write(files->File(L"b.bin"), patternfile::GIB,
+                                       {{LAST_BYTE, static_cast<uint8_t>(patternfile::Byte(LAST_BYTE) ^ 0x5A)}}));
+    }
+    static void TearDownTestSuite()
+    {
+        delete files;
+        files = nullptr;
+    }
+    static void OpenLarge(Editor& editor, const wchar_t* name)
+    {
+        ASSERT_TRUE(editor.StartLarge(files->File(name), IDYES));
+        ASSERT_TRUE(editor.WaitForSize(patternfile::GIB));
+    }
+    // Both editors open and the comparison started: its first search, from the first byte,
+    // runs when this returns. The search's progress dialog, shown only after its delay.
+    HWND StartSearching()
+    {
+        OpenLarge(active, L"a.bin");
+        OpenLarge(passive, L"b.bin");
+        if (HasFatalFailure())
+            return nullptr;
+        active.Compare();
+        EXPECT_TRUE(passive.WaitForEnabled(false)) << "the partner was not disabled";
+        return WaitForWindow(active.process.Id(), FORWARD_TITLE, 20000);
+    }
+    bool Searching() const { return WaitForWindow(active.process.Id(), FORWARD_TITLE, 0) != nullptr; }
+
+    static ScratchFolder* files;
+    ScratchFolder scratch;
+    Editor active{scratch, L"active"};
+    Editor passive{scratch, L"passive"};
+};
+
+ScratchFolder* ComparingLargeFiles::files = nullptr;
+}
+
+TEST_F(ComparingLargeFiles, APasteThePartnerReceivesDuringASearchWaitsForItsEnd)
+{
+    SetTestTimeLimit(180);
+    const std::string pasted = "\x11\x22";
+    EditorClipboard clipboard(pasted);
+    ASSERT_TRUE(clipboard.IsPut());
+    ASSERT_TRUE(StartSearching()) << "no search";
+
+    // A paste as the menu gives it and one with lParam 1, posted to the partner's disabled
+    // window while the search reads its document.
+    PostMessageW(passive.window, WM_COMMAND, CMD_EDIT_PASTE, 0);
+    PostMessageW(passive.window, WM_COMMAND, CMD_EDIT_PASTE, 1);
+    std::wstring duringSearch = passive.Status(1);
+    const std::wstring unchanged = std::to_wstring(patternfile::GIB) + L"(Byte)";
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            const std::wstring size = passive.Status(1);
+            const bool searching = Searching();
+            if (searching && size != unchanged)
+                duringSearch = size;
+            return !searching;
+        },
+        120000))
+        << "the search does not end";
+    EXPECT_EQ(unchanged, duringSearch) << "the partner's document changed during the search";
+    EXPECT_TRUE(active.WaitForCaret(CaretText(LAST_BYTE))) << Utf8(active.Caret());
+
+    // Then both pastes run, in the partner that is still compared.
+    EXPECT_TRUE(passive.WaitForSize(patternfile::GIB + 2 * static_cast<int64_t>(pasted.size())))
+        << Utf8(passive.Status(1));
+    EXPECT_FALSE(IsWindowEnabled(passive.window));
+}
+
+TEST_F(ComparingLargeFiles, TheEndOfTheSessionWaitsForASearchThatItsProgressDialogCancels)
+{
+    SetTestTimeLimit(180);
+    HWND progress = StartSearching();
+    ASSERT_TRUE(progress) << "no search";
+    SessionQuery query(active.window);
+
+    // While the editor waits for the search to answer the system, the progress dialog still
+    // shows itself after its delay and takes a click on its cancel button.
+    RECT shown = {};
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            GetWindowRect(progress, &shown);
+            return shown.right - shown.left > 0 && shown.bottom - shown.top > 0;
+        },
+        15000))
+        << "the progress dialog never showed";
+    EXPECT_FALSE(query.Done()) << "answered before the search ended";
+    HWND cancel = FindWindowExW(progress, nullptr, L"Button", L"キャンセル");
+    ASSERT_TRUE(cancel);
+    PostMessageW(cancel, BM_CLICK, 0, 0);
+
+    ASSERT_TRUE(query.Wait(20000)) << "the search was not cancelled";
+    EXPECT_EQ(TRUE, query.Answer());
+    EXPECT_EQ(L"キャンセルしました。", active.TakeMessage(NOTICE));
+    EXPECT_EQ(CaretText(0), active.Caret());
+    ASSERT_TRUE(EndSession(active.window, false));
+    EXPECT_TRUE(active.WaitForEnabled(true));
 }

@@ -2,18 +2,18 @@
 // them: WM_CLOSE right after a save began (as the theme installer sends it) waits for the
 // save, whatever the user would have answered, and the file holds the edit, with or without
 // backups; the end of the session asks the save question and ends the editor only when let
-// go, and while a job runs its answer waits for the job.
+// go, and while a job runs its answer waits for the job; a close while a dialog is open never
+// destroys the window under it (an editing dialog is closed first, any other waited for).
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
-#include <atomic>
 #include <string>
-#include <thread>
 
 #include "editor/core/executor/CommandIds.h"
 #include "tests/editor/app/support/EditorProcess.h"
 #include "tests/editor/app/support/FileHeldForReading.h"
+#include "tests/editor/app/support/SessionQuery.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestWatchdog.h"
 #include "tests/support/WindowTestHelpers.h"
@@ -36,46 +36,6 @@ std::string Pattern(int64_t size)
 std::wstring Question(const wchar_t* name)
 {
     return L"\"" + std::wstring(name) + L"\"への変更を保存しますか？";
-}
-
-// WM_QUERYENDSESSION sent to the window from a thread of its own, as the system sends it
-// and waits for the answer.
-class SessionQuery
-{
-public:
-    explicit SessionQuery(HWND window)
-        : m_thread([this, window] {
-              DWORD_PTR answer = 0;
-              if (SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 60000, &answer))
-                  m_answer = static_cast<LRESULT>(answer);
-              m_done = true;
-          })
-    {
-    }
-    SessionQuery(const SessionQuery&) = delete;
-    SessionQuery& operator=(const SessionQuery&) = delete;
-    ~SessionQuery() { m_thread.join(); }
-
-    bool Done() const { return m_done.load(); }
-    bool Wait(DWORD timeoutMs) const
-    {
-        return PumpUntil([&] { return Done(); }, timeoutMs);
-    }
-    // TRUE or FALSE as the editor answered; -1 when it did not answer.
-    LRESULT Answer() const { return m_answer.load(); }
-
-private:
-    std::atomic<bool> m_done{false};
-    std::atomic<LRESULT> m_answer{-1};
-    std::thread m_thread;
-};
-
-// Tells the editor the session ends (or not) and waits until it has taken that in.
-bool EndSession(HWND window, bool ending)
-{
-    DWORD_PTR ignored = 0;
-    return SendMessageTimeoutW(window, WM_ENDSESSION, ending ? TRUE : FALSE, ENDSESSION_LOGOFF, SMTO_NORMAL, 30000,
-                               &ignored) != 0;
 }
 
 // An editor of the test's own on a file of the given bytes, with its first byte deleted.
@@ -253,3 +213,52 @@ TEST_F(EndingAnEditor, TheEndOfTheSessionWaitsForARunningSave)
     EXPECT_EQ(0u, editor.process.WaitForExit(20000));
     EXPECT_TRUE(ReadFileBytes(path) == Edited());
 }
+
+namespace
+{
+struct DialogCloseCase
+{
+    const char* name;
+    int command;
+    const wchar_t* title;
+    // The editor closes it itself (an editing dialog); else the close waits for the user.
+    bool closedByTheEditor;
+};
+
+class ACloseWithADialogOpen : public EndingAnEditor, public testing::WithParamInterface<DialogCloseCase>
+{
+};
+}
+
+TEST_P(ACloseWithADialogOpen, NeverDestroysTheWindowUnderTheDialog)
+{
+    SetTestTimeLimit(60);
+    const DialogCloseCase& c = GetParam();
+    StartWithAnEdit(L"dialog.bin", Pattern(0x3000));
+    editor.Command(c.command);
+    HWND dialog = editor.Box(c.title);
+    ASSERT_TRUE(dialog) << "no dialog";
+
+    PostMessageW(editor.window, WM_CLOSE, 0, 0);
+    if (!c.closedByTheEditor)
+    {
+        EXPECT_EQ(nullptr, editor.Box(EDITOR_CAPTION, 1000)) << "asked under the open dialog";
+        EXPECT_TRUE(IsWindowVisible(dialog));
+        PostMessageW(dialog, WM_CLOSE, 0, 0);
+    }
+    // The save question comes once the dialog has gone; the window stays until it is answered.
+    HWND question = editor.Box(EDITOR_CAPTION);
+    ASSERT_TRUE(question) << "no question";
+    EXPECT_FALSE(IsWindow(dialog) && IsWindowVisible(dialog)) << "asked under the open dialog";
+    EXPECT_EQ(Question(L"dialog.bin"), BoxText(question));
+    PostMessageW(question, WM_COMMAND, IDNO, 0);
+    EXPECT_EQ(0u, editor.process.WaitForExit(20000));
+    EXPECT_TRUE(ReadFileBytes(path) == original);
+}
+
+INSTANTIATE_TEST_SUITE_P(EditorProcess, ACloseWithADialogOpen,
+                         testing::Values(DialogCloseCase{"fill", CMD_EDIT_FILL, L"敷き詰め", true},
+                                         DialogCloseCase{"text_input", CMD_EDIT_TEXT_INPUT, L"テキストの入力", true},
+                                         DialogCloseCase{"go_to", CMD_MOVE_GOTO_ADDRESS, L"指定したアドレスへ移動",
+                                                         false}),
+                         CaseName<DialogCloseCase>);

@@ -1,8 +1,9 @@
-// The main window in this process while a job uses the document: a command from the menu or
-// the toolbar, a recent file and dropped files run only once the job has ended; keys given to
-// the dump view meanwhile are not taken; a close waits for a search (the save question comes
-// after the search's own message, and each answer then holds) and for an open (the document
-// that was opened is closed, its work copy gone).
+// The main window in this process while a job uses the document: a command from the menu,
+// the toolbar or another program (whatever its lParam), a recent file and dropped files run
+// only once the job has ended, and a notification of the window's own control is no command
+// at all; keys given to the dump view meanwhile are not taken; a close waits for a search (the
+// save question comes after the search's own message, and each answer then holds) and for an
+// open (the document that was opened is closed, its work copy gone).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -120,6 +121,18 @@ INSTANTIATE_TEST_SUITE_P(
                                      reinterpret_cast<LPARAM>(w.Toolbar()->Window()));
                     },
                     "version", 0},
+        // Another program's command: lParam is no control of this window.
+        RequestCase{"command_with_lparam_1",
+                    [](TestMainWindow& w, const std::wstring&) {
+                        PostMessageW(w.Window(), WM_COMMAND, CMD_VERSION_INFO, 1);
+                    },
+                    "version", 0},
+        RequestCase{"command_naming_another_programs_window",
+                    [](TestMainWindow& w, const std::wstring&) {
+                        PostMessageW(w.Window(), WM_COMMAND, CMD_VERSION_INFO,
+                                     reinterpret_cast<LPARAM>(GetDesktopWindow()));
+                    },
+                    "version", 0},
         // This editor holds a document, so the file goes to a new editor, which cannot start.
         RequestCase{"recent_file",
                     [](TestMainWindow& w, const std::wstring& other) {
@@ -133,6 +146,21 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "new editor", 1}),
     CaseName<RequestCase>);
+
+TEST_F(RequestsDuringAJob, ANotificationOfTheWindowsOwnControlIsNoCommandWithOrWithoutAJob)
+{
+    // A control's notification carries the control's identifier, not a command: one that
+    // happens to equal a command's number runs nothing, during a job or after it.
+    window->recordVersionCommand = true;
+    PrepareFill();
+    const LPARAM control = reinterpret_cast<LPARAM>(view->Window());
+    PostMessageW(window->Window(), WM_COMMAND, MAKEWPARAM(CMD_VERSION_INFO, EN_CHANGE), control);
+    view->ExecuteCommand(CMD_EDIT_FILL_RUN);
+    PostMessageW(window->Window(), WM_COMMAND, MAKEWPARAM(CMD_VERSION_INFO, EN_CHANGE), control);
+    PumpMessages(300);
+    EXPECT_TRUE(window->runs.empty());
+    EXPECT_TRUE(Filled());
+}
 
 TEST_F(RequestsDuringAJob, KeysGivenToTheViewDuringAJobAreNotTaken)
 {

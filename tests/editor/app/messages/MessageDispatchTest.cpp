@@ -2,7 +2,8 @@
 // reaches it: every frame of the table that a program of the suite never sends is refused
 // with nothing done; compare traffic counts only from the registered partner; what arrives
 // while a job runs on the worker is kept or refused, never applied during the job, and a
-// request to start comparing is refused then.
+// request to start comparing or a search's piece is refused then as busy, as it is while an
+// editing dialog is open.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -28,6 +29,7 @@ class RecordingTarget : public EditorMessageTarget_IF
 {
 public:
     bool IsWorkerRunning() override { return busy; }
+    bool HasEditingDialog() const override { return editing; }
     HWND GetMainWindowHandle() override { return nullptr; }
     void ServeExchangeBlock(int32_t block, int64_t start, int64_t length) override
     {
@@ -53,6 +55,7 @@ public:
     void JumpTo(int64_t offset) override { calls.push_back("jump " + std::to_string(offset)); }
 
     bool busy = false;
+    bool editing = false;
     std::vector<std::string> calls;
 };
 
@@ -215,10 +218,11 @@ TEST_F(Dispatch, WhileTheWorkerRunsNothingIsAppliedAndKeptFramesFollowItsEnd)
     target.busy = true;
     EXPECT_EQ(TRUE, Deliver(Grep(0x100, 8), stranger));
     helper.OnGotoOffset(0x40, 0);
-    // Reading the document for the partner waits for no one: refused.
+    // Reading the document for the partner waits for no one: refused, a search's piece as
+    // busy, so that the partner can say so.
     EXPECT_EQ(FALSE, Deliver(Exchange(1, 0, 64), partnerWindow));
     EXPECT_EQ(FALSE, Deliver(Scroll(0, 8), partnerWindow));
-    EXPECT_EQ(FALSE, Deliver(Mapping(0, 64), partnerWindow));
+    EXPECT_EQ(WMCOPYDATA_ANSWER_BUSY, Deliver(Mapping(0, 64), partnerWindow));
     EXPECT_EQ(TRUE, Deliver(CompareMode(0, 0), partnerWindow));
     helper.ApplyDeferred();
     EXPECT_TRUE(target.calls.empty());
@@ -236,7 +240,7 @@ TEST_F(Dispatch, ARequestToCompareWhileTheWorkerRunsIsRefusedNotKept)
     // request would leave the requester comparing alone.
     const int partner = AddEditor(partnerWindow);
     target.busy = true;
-    EXPECT_EQ(FALSE, Deliver(CompareMode(1, static_cast<int16_t>(partner)), partnerWindow));
+    EXPECT_EQ(WMCOPYDATA_ANSWER_BUSY, Deliver(CompareMode(1, static_cast<int16_t>(partner)), partnerWindow));
     EXPECT_EQ(0u, helper.DeferredCount());
     target.busy = false;
     helper.ApplyDeferred();
@@ -244,6 +248,25 @@ TEST_F(Dispatch, ARequestToCompareWhileTheWorkerRunsIsRefusedNotKept)
 
     EXPECT_EQ(TRUE, Deliver(CompareMode(1, static_cast<int16_t>(partner)), partnerWindow));
     EXPECT_EQ((std::vector<std::string>{"compare on " + std::to_string(partner)}), target.calls);
+}
+
+TEST_F(Dispatch, AnOpenEditingDialogKeepsTheDocumentFromAPartnersSearch)
+{
+    // The dialog's buttons change the document directly: neither a comparison that would
+    // search at once nor a search's piece is served while it is open; the rest is.
+    const int partner = AddEditor(partnerWindow);
+    target.editing = true;
+    EXPECT_EQ(WMCOPYDATA_ANSWER_BUSY, Deliver(CompareMode(1, static_cast<int16_t>(partner)), partnerWindow));
+    ComparingWith(partner);
+    EXPECT_EQ(WMCOPYDATA_ANSWER_BUSY, Deliver(Mapping(0, 64), partnerWindow));
+    EXPECT_EQ(TRUE, Deliver(Exchange(1, 0, 64), partnerWindow));
+    EXPECT_EQ(TRUE, Deliver(Grep(4, 2), stranger));
+    EXPECT_EQ((std::vector<std::string>{"exchange 1 0 64", "select 4 2"}), target.calls);
+
+    target.editing = false;
+    target.calls.clear();
+    EXPECT_EQ(TRUE, Deliver(Mapping(0, 64), partnerWindow));
+    EXPECT_EQ((std::vector<std::string>{"mapping 0 64"}), target.calls);
 }
 
 TEST_F(Dispatch, AFloodDuringAJobIsBounded)

@@ -36,6 +36,19 @@ public:
         window = WaitForWindowOfClass(process.Id(), L"MainWindowClass", START_TIMEOUT_MS);
         return window != nullptr;
     }
+    // Starts the editor on a file larger than the restricted mode's threshold: its question
+    // about the restricted mode comes before the main window shows and is answered with the
+    // button (IDYES opens the file directly, without a work copy).
+    bool StartLarge(const std::wstring& file, int button)
+    {
+        window = nullptr;
+        if (!placed || !process.Start(folder, L"Corvelnaut.exe", L"\"" + file + L"\""))
+            return false;
+        if (Answer(L"ユーザー確認 - Corvelnaut", button, START_TIMEOUT_MS) == L"(no message box)")
+            return false;
+        window = WaitForWindowOfClass(process.Id(), L"MainWindowClass", START_TIMEOUT_MS);
+        return window != nullptr;
+    }
     // Takes over the editor that another program started (the one main window on the
     // desktop), waited for; the test then reads and ends it as its own.
     bool Adopt(DWORD timeoutMs = 30000)
