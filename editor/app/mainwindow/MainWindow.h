@@ -246,4 +246,7 @@ private:
     int m_returnedByView = 0;
     HeldRequests_CL m_heldRequests;
     bool m_heldRequestsPosted = false;
+    // The waits of the end of the session for the document that run now (they dispatch
+    // messages; one may come within another).
+    int m_sessionWaits = 0;
 };

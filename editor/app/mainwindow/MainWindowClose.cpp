@@ -66,10 +66,14 @@ void MainWindow_CL::EndDocument()
 void MainWindow_CL::WaitUntilDocumentFree()
 {
     // The job's progress dialog is drawn and takes its cancel button meanwhile: a long search
-    // can be cut short, and the session need not wait for all of it (a save cannot be).
+    // can be cut short, and the session need not wait for all of it (a save cannot be). Held
+    // requests stay held until the system has been answered: a close run inside this wait
+    // would destroy the window under its own handler.
+    ++m_sessionWaits;
     if (m_dumpView)
         m_dumpView->WaitForJobThread();
     DispatchingWait_CL::Until([this] { return !IsPartnerSearching(); }, HELD_REQUESTS_POLL_MS);
+    --m_sessionWaits;
 }
 
 LRESULT MainWindow_CL::OnQueryEndSession()

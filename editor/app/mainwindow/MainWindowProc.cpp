@@ -316,7 +316,7 @@ void MainWindow_CL::RunHeldRequests()
 {
     if (!m_heldRequests.IsEmpty())
     {
-        if (IsDocumentInUse())
+        if (IsDocumentInUse() || m_sessionWaits > 0)
             return;
         // A box that still reports on the job, or a dialog, stands over the window: the
         // requests wait for it. A close that waited for the job ends an editing dialog, as one
