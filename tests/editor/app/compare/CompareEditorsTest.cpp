@@ -335,55 +335,41 @@ TEST_F(ComparingEditors, TheCompareBarsSearchWaitsForASaveOfItsEditor)
 namespace
 {
 const wchar_t FORWARD_TITLE[] = L"前方比較中";
+const wchar_t BACKWARD_TITLE[] = L"後方比較中";
 constexpr int64_t LAST_BYTE = patternfile::GIB - 1;
 
-// Two editors on 1 GiB files that differ only in their last byte; the files are made once for
-// all the tests (each editor opens its file directly, without a work copy, and changes nothing
-// of it on disk).
+// Two editors on 1 GiB files that differ only in their last byte, each opened directly,
+// without a work copy.
 class ComparingLargeFiles : public WindowTest
 {
 protected:
-    static void SetUpTestSuite()
+    static bool OpenLarge(Editor& editor, const std::wstring& file)
     {
-        files = new ScratchFolder;
-        ASSERT_TRUE(patternfile::Write(files->File(L"a.bin"), patternfile::GIB));
-        ASSERT_TRUE(patternfile::Write(files->File(L"b.bin"), patternfile::GIB,
-                                       {{LAST_BYTE, static_cast<uint8_t>(patternfile::Byte(LAST_BYTE) ^ 0x5A)}}));
-    }
-    static void TearDownTestSuite()
-    {
-        delete files;
-        files = nullptr;
-    }
-    static void OpenLarge(Editor& editor, const wchar_t* name)
-    {
-        ASSERT_TRUE(editor.StartLarge(files->File(name), IDYES));
-        ASSERT_TRUE(editor.WaitForSize(patternfile::GIB));
+        return editor.StartLarge(file, IDYES) && editor.WaitForSize(patternfile::GIB);
     }
     // Both editors open and the comparison started: its first search, from the first byte,
     // runs when this returns. The search's progress dialog, shown only after its delay.
     HWND StartSearching()
     {
-        OpenLarge(active, L"a.bin");
-        OpenLarge(passive, L"b.bin");
-        if (HasFatalFailure())
+        const std::wstring a = scratch.File(L"a.bin");
+        const std::wstring b = scratch.File(L"b.bin");
+        EXPECT_TRUE(patternfile::Write(a, patternfile::GIB));
+        EXPECT_TRUE(patternfile::Write(b, patternfile::GIB,
+                                       {{LAST_BYTE, static_cast<uint8_t>(patternfile::Byte(LAST_BYTE) ^ 0x5A)}}));
+        if (!OpenLarge(active, a) || !OpenLarge(passive, b))
             return nullptr;
         active.Compare();
         EXPECT_TRUE(passive.WaitForEnabled(false)) << "the partner was not disabled";
         return WaitForWindow(active.process.Id(), FORWARD_TITLE, 20000);
     }
-    bool Searching() const { return WaitForWindow(active.process.Id(), FORWARD_TITLE, 0) != nullptr; }
 
-    static ScratchFolder* files;
     ScratchFolder scratch;
     Editor active{scratch, L"active"};
     Editor passive{scratch, L"passive"};
 };
-
-ScratchFolder* ComparingLargeFiles::files = nullptr;
 }
 
-TEST_F(ComparingLargeFiles, APasteThePartnerReceivesDuringASearchWaitsForItsEnd)
+TEST_F(ComparingLargeFiles, ThePartnerHoldsAPasteUntilTheSearchEndsAndTheEndOfTheSessionCancelsTheNext)
 {
     SetTestTimeLimit(180);
     const std::string pasted = "\x11\x22";
@@ -400,7 +386,7 @@ TEST_F(ComparingLargeFiles, APasteThePartnerReceivesDuringASearchWaitsForItsEnd)
     ASSERT_TRUE(PumpUntil(
         [&] {
             const std::wstring size = passive.Status(1);
-            const bool searching = Searching();
+            const bool searching = WaitForWindow(active.process.Id(), FORWARD_TITLE, 0) != nullptr;
             if (searching && size != unchanged)
                 duringSearch = size;
             return !searching;
@@ -409,22 +395,18 @@ TEST_F(ComparingLargeFiles, APasteThePartnerReceivesDuringASearchWaitsForItsEnd)
         << "the search does not end";
     EXPECT_EQ(unchanged, duringSearch) << "the partner's document changed during the search";
     EXPECT_TRUE(active.WaitForCaret(CaretText(LAST_BYTE))) << Utf8(active.Caret());
-
     // Then both pastes run, in the partner that is still compared.
     EXPECT_TRUE(passive.WaitForSize(patternfile::GIB + 2 * static_cast<int64_t>(pasted.size())))
         << Utf8(passive.Status(1));
     EXPECT_FALSE(IsWindowEnabled(passive.window));
-}
 
-TEST_F(ComparingLargeFiles, TheEndOfTheSessionWaitsForASearchThatItsProgressDialogCancels)
-{
-    SetTestTimeLimit(180);
-    HWND progress = StartSearching();
+    // The search back from the last byte, and the end of the session while it runs: waiting
+    // for the search to answer the system, the editor still shows the progress dialog after
+    // its delay and takes a click on its cancel button.
+    ASSERT_TRUE(active.Press(L"前検索"));
+    HWND progress = WaitForWindow(active.process.Id(), BACKWARD_TITLE, 20000);
     ASSERT_TRUE(progress) << "no search";
     SessionQuery query(active.window);
-
-    // While the editor waits for the search to answer the system, the progress dialog still
-    // shows itself after its delay and takes a click on its cancel button.
     RECT shown = {};
     ASSERT_TRUE(PumpUntil(
         [&] {
@@ -441,7 +423,7 @@ TEST_F(ComparingLargeFiles, TheEndOfTheSessionWaitsForASearchThatItsProgressDial
     ASSERT_TRUE(query.Wait(20000)) << "the search was not cancelled";
     EXPECT_EQ(TRUE, query.Answer());
     EXPECT_EQ(L"キャンセルしました。", active.TakeMessage(NOTICE));
-    EXPECT_EQ(CaretText(0), active.Caret());
+    EXPECT_EQ(CaretText(LAST_BYTE), active.Caret());
     ASSERT_TRUE(EndSession(active.window, false));
     EXPECT_TRUE(active.WaitForEnabled(true));
 }

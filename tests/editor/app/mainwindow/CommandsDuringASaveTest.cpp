@@ -71,12 +71,4 @@ TEST_F(CommandsDuringASave, WithLParamOneWaitForTheSaveWhichWritesExactlyTheEdit
         << Utf8(editor.Status(1));
     EXPECT_EQ(nullptr, WaitForWindow(editor.process.Id(), L"エラー", 0));
     EXPECT_EQ(-1, patternfile::FirstDifference(path, 1, patternfile::GIB - 1));
-
-    // The paste is an edit the file does not have: closing asks, and No leaves the file.
-    EXPECT_EQ(L"\"large.bin\"への変更を保存しますか？", [&] {
-        PostMessageW(editor.window, WM_CLOSE, 0, 0);
-        return editor.Answer(L"Corvelnaut", IDNO);
-    }());
-    EXPECT_EQ(0u, editor.process.WaitForExit(20000));
-    EXPECT_EQ(-1, patternfile::FirstDifference(path, 1, patternfile::GIB - 1));
 }

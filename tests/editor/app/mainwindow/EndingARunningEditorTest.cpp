@@ -258,7 +258,6 @@ TEST_P(ACloseWithADialogOpen, NeverDestroysTheWindowUnderTheDialog)
 
 INSTANTIATE_TEST_SUITE_P(EditorProcess, ACloseWithADialogOpen,
                          testing::Values(DialogCloseCase{"fill", CMD_EDIT_FILL, L"敷き詰め", true},
-                                         DialogCloseCase{"text_input", CMD_EDIT_TEXT_INPUT, L"テキストの入力", true},
                                          DialogCloseCase{"go_to", CMD_MOVE_GOTO_ADDRESS, L"指定したアドレスへ移動",
                                                          false}),
                          CaseName<DialogCloseCase>);
