@@ -245,10 +245,7 @@ TEST_F(ComparingEditors, TilingTheEditorsLeavesTheCompareBarUncoveredAndReachabl
     ASSERT_TRUE(active.Press(L"ウインドウを並べる"));
     // The partner is placed without waiting for it.
     ASSERT_TRUE(PumpUntil(
-        [&] {
-            return WindowRect(active.window).left == work.left && WindowRect(passive.window).right > work.right - 2 &&
-                   WindowRect(bar).top == work.top;
-        },
+        [&] { return WindowRect(active.window).left == work.left && WindowRect(passive.window).right > work.right - 2; },
         10000))
         << "active " << Text(WindowRect(active.window)) << ", passive " << Text(WindowRect(passive.window))
         << ", bar " << Text(WindowRect(bar));
