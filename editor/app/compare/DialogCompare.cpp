@@ -189,11 +189,11 @@ void DialogCompare_CL::ArrangeWindows()
     const auto place = [](HWND window, const RECT& rect, HWND after, UINT flags) {
         SetWindowPos(window, after, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, flags);
     };
+    place(m_dialog, tiling.bar, HWND_TOP, SWP_NOSIZE);
     // Asynchronous for the partner's window: a partner that hangs cannot hold this editor.
     place(RecordWindow(*g_SaveData.partnerRecord), tiling.partner, nullptr,
           SWP_ASYNCWINDOWPOS | SWP_NOZORDER | SWP_NOACTIVATE);
     place(own, tiling.own, nullptr, SWP_NOZORDER);
-    place(m_dialog, tiling.bar, HWND_TOP, SWP_NOSIZE);
 }
 
 void DialogCompare_CL::WatchPartner(bool on)

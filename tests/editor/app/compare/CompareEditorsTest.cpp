@@ -249,7 +249,14 @@ TEST_F(ComparingEditors, TilingTheEditorsLeavesTheCompareBarUncoveredAndReachabl
         10000))
         << "active " << Text(WindowRect(active.window)) << ", passive " << Text(WindowRect(passive.window))
         << ", bar " << Text(WindowRect(bar));
-    PumpMessages(200);
+    // The editor lays itself out for its new size before anything else: given time, nothing
+    // may cover the bar.
+    PumpUntil(
+        [&] {
+            return !Overlap(WindowRect(bar), WindowRect(active.window)) &&
+                   !Overlap(WindowRect(bar), WindowRect(passive.window));
+        },
+        5000);
     const RECT barRect = WindowRect(bar);
     const RECT own = WindowRect(active.window);
     const RECT partner = WindowRect(passive.window);
