@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/app/compare/ComparePartner.h"
+#include "editor/app/compare/CompareTiling.h"
 #include "editor/app/compare/MainProgress.h"
 #include "editor/app/mainwindow/MainWindow.h"
 #include "editor/app/startup/SaveData.h"
@@ -181,12 +182,28 @@ void DialogCompare_CL::ArrangeWindows()
 {
     if (!g_SaveData.partnerRecord)
         return;
-    const int cx = GetSystemMetrics(SM_CXFULLSCREEN);
-    const int cy = GetSystemMetrics(SM_CYFULLSCREEN);
-    const int half = cx / 2;
+    HWND own = m_pMainWindow->Window();
+    RECT work = {};
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    if (GetMonitorInfoW(MonitorFromWindow(own, MONITOR_DEFAULTTONEAREST), &monitor))
+        work = monitor.rcWork;
+    else if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0))
+        return;
+    RECT bar = {};
+    GetWindowRect(m_dialog, &bar);
+    // The partner's window belongs to another program and is disabled: were it laid over the
+    // bar, nothing here could bring the bar back. The editors therefore share the room the
+    // bar leaves.
+    const CompareTiling_ST tiling = TileForComparison(work, SIZE{bar.right - bar.left, bar.bottom - bar.top});
+    const auto place = [](HWND window, const RECT& rect, HWND after, UINT flags) {
+        SetWindowPos(window, after, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, flags);
+    };
+    place(m_dialog, tiling.bar, HWND_TOP, SWP_NOSIZE);
     // Asynchronous for the partner's window: a partner that hangs cannot hold this editor.
-    SetWindowPos(RecordWindow(*g_SaveData.partnerRecord), nullptr, half, 0, half, cy, SWP_ASYNCWINDOWPOS);
-    SetWindowPos(m_pMainWindow->Window(), nullptr, 0, 0, half, cy, 0);
+    place(RecordWindow(*g_SaveData.partnerRecord), tiling.partner, nullptr,
+          SWP_ASYNCWINDOWPOS | SWP_NOZORDER | SWP_NOACTIVATE);
+    place(own, tiling.own, nullptr, SWP_NOZORDER);
 }
 
 void DialogCompare_CL::WatchPartner(bool on)

@@ -112,8 +112,16 @@ void BinDumpGotoDialog_CL::Move()
     *m_radixFlag = hex ? 1 : 0;
     if (text.empty())
         return;
+    int64_t value = 0;
+    if (!ParseGotoAddress(text, hex, &value))
+    {
+        // Nothing moves: the dialog stays open for the address to be mended.
+        ShowMessageBox(m_dialog, GotoInvalidAddressText(hex), L"お知らせ", MB_OK | MB_ICONWARNING);
+        SetFocus(m_addressEdit->Window());
+        return;
+    }
     const int64_t size = m_view.GetAction() ? m_view.GetAction()->GetSize() : 0;
-    const GotoTarget_ST target = ComputeGotoTarget(ParseGotoAddress(text, hex), m_view.m_Caret, size, m_relative);
+    const GotoTarget_ST target = ComputeGotoTarget(value, m_view.m_Caret, size, m_relative);
     m_view.GoToOffset(target.offset);
     if (const wchar_t* notice = GotoNoticeText(target.notice))
         ShowMessageBox(m_dialog, notice, L"お知らせ", MB_OK | MB_ICONWARNING);

@@ -4,14 +4,30 @@
 
 #include "library/text/StringHelpers.h"
 
-int64_t ParseGotoAddress(const std::wstring& text, bool hex)
+bool ParseGotoAddress(const std::wstring& text, bool hex, int64_t* value)
 {
     std::wstring digits;
     digits.reserve(text.size());
     for (wchar_t c : text)
         if (c != L' ')
             digits += c;
-    return hex ? ParseHexSaturated(digits) : ParseDecimalSaturated(digits);
+    // The parsers stop quietly at the first other character: "zz" would be address 0.
+    const size_t first = !digits.empty() && digits[0] == L'-' ? 1 : 0;
+    if (first == digits.size())
+        return false;
+    for (size_t i = first; i < digits.size(); ++i)
+    {
+        const bool digit = hex ? HexDigitValue(digits[i]) >= 0 : (digits[i] >= L'0' && digits[i] <= L'9');
+        if (!digit)
+            return false;
+    }
+    *value = hex ? ParseHexSaturated(digits) : ParseDecimalSaturated(digits);
+    return true;
+}
+
+const wchar_t* GotoInvalidAddressText(bool hex)
+{
+    return hex ? L"アドレスに16進数以外の文字が含まれています。" : L"アドレスに10進数以外の文字が含まれています。";
 }
 
 GotoTarget_ST ComputeGotoTarget(int64_t value, int64_t caret, int64_t size, bool relative)

@@ -19,7 +19,11 @@ struct GotoTarget_ST
 
 // The typed text without its spaces, read as hexadecimal or decimal. Values beyond the
 // 64-bit range stop at its ends instead of wrapping to some address inside the document.
-int64_t ParseGotoAddress(const std::wstring& text, bool hex);
+// False, and value untouched, when the text is not a number of that radix: anything but an
+// optional leading '-' followed by digits of the radix.
+bool ParseGotoAddress(const std::wstring& text, bool hex, int64_t* value);
+// What the dialogs say when the text is not a number of the radix.
+const wchar_t* GotoInvalidAddressText(bool hex);
 
 // The target value (relative: caret + value, without overflow) clamped to [0, size]; the
 // end itself is a target like any other and needs no notice.

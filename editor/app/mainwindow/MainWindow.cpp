@@ -292,12 +292,16 @@ void MainWindow_CL::BuildToolbar()
         if (m_toolbar->AddButton(record, item->label.c_str()))
             ++buttons;
     }
+    // A new toolbar starts at the size the control gives it, which shows only its first
+    // buttons: a rebuild is laid out at once, as a size change would.
+    if (m_dumpView && m_dumpView->Window())
+        OnSize(SIZE_RESTORED, 0, 0);
 }
 
 void MainWindow_CL::UpdateStatusBar()
 {
     const DocumentSnapshot_ST& d = g_SaveData.snapshot;
-    g_SaveData.statusTexts[0] = FormatSelectionText(d.selectionStart, d.selectionLength);
+    g_SaveData.statusTexts[0] = FormatSelectionText(d.selectionStart, d.selectionLength, d.documentSize);
     g_SaveData.statusTexts[1] = FormatSizeText(d.documentSize);
     // Called after every key stroke: a part is set, drawn and laid out again only when its
     // text changed.

@@ -80,6 +80,17 @@ HRESULT MainWindow_CL::Save()
         return 0;
     if (g_SaveData.currentPath.empty())
         return SaveAs();
+    // Nothing another program wrote into the file is overwritten unasked.
+    switch (m_dumpView->CheckExternalChangeBeforeSave())
+    {
+    case BinDump_CL::SAVE_GOES_ON:
+        break;
+    case BinDump_CL::SAVE_DROPPED_FOR_REOPEN:
+        SendMessageW(m_window, UM_BINDUMP_NOTIFY, 0, 0);
+        return HRESULT_FROM_WIN32(ERROR_CANCELLED);
+    case BinDump_CL::SAVE_CANCELLED:
+        return HRESULT_FROM_WIN32(ERROR_CANCELLED);
+    }
     const HRESULT result = m_dumpView->SaveFile(g_SaveData.currentPath);
     if (result != 0)
         return result;

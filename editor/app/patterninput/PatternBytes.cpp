@@ -18,6 +18,33 @@ std::vector<uint8_t> DecimalTextToBytes(const std::wstring& text, int bitIndex)
     return bytes;
 }
 
+bool IsPatternTextValid(int tab, const std::wstring& text)
+{
+    if (tab == PATTERN_TAB_HEX)
+    {
+        std::wstring normalised;
+        std::vector<uint8_t> bytes;
+        return HexTextToBytes(text, &normalised, &bytes) == 0;
+    }
+    if (tab != PATTERN_TAB_DECIMAL)
+        return true;
+    const size_t first = text.find_first_not_of(L' ');
+    if (first == std::wstring::npos)
+        return true;
+    const size_t last = text.find_last_not_of(L' ');
+    size_t at = first;
+    if (text[at] == L'-' || text[at] == L'+')
+        ++at;
+    if (at > last)
+        return false;
+    for (; at <= last; ++at)
+    {
+        if (text[at] < L'0' || text[at] > L'9')
+            return false;
+    }
+    return true;
+}
+
 std::vector<uint8_t> PatternTextToBytes(int tab, const std::wstring& text, int bitIndex, HexToString_CL& encoders,
                                         int encodingIndex, std::wstring* normalised)
 {

@@ -314,6 +314,11 @@ std::vector<uint8_t> SearchDataInput_CL::TextToBytes(const std::wstring& text, s
     return PatternTextToBytes(CurrentTab(), text, Selection(m_bitCombo), m_encoders, encoding, normalised);
 }
 
+bool SearchDataInput_CL::IsPatternValid() const
+{
+    return IsPatternTextValid(CurrentTab(), EditText());
+}
+
 void SearchDataInput_CL::GetPatternBytes(std::wstring* text, std::vector<uint8_t>* bytes)
 {
     std::wstring normalised;

@@ -361,12 +361,18 @@ bool BinDump_CL::TakesInput() const
 
 HRESULT BinDump_CL::OpenFile(const std::wstring& path)
 {
-    return RunFileJob([&]() { return m_File.OpenFile(path); });
+    const HRESULT result = RunFileJob([&]() { return m_File.OpenFile(path); });
+    if (result == 0)
+        m_OutsideChangeKept = 0;
+    return result;
 }
 
 HRESULT BinDump_CL::SaveFile(const std::wstring& path)
 {
-    return RunFileJob([&]() { return m_File.SaveFile(path); });
+    const HRESULT result = RunFileJob([&]() { return m_File.SaveFile(path); });
+    if (result == 0)
+        m_OutsideChangeKept = 0;
+    return result;
 }
 
 void BinDump_CL::ReadData(void* buffer, int64_t offset, int32_t length)
@@ -388,12 +394,48 @@ int32_t BinDump_CL::CheckExternalChange()
     ++m_AskingReopen;
     const int answer = AskReopen();
     --m_AskingReopen;
-    if (answer != IDYES)
-        return 1;
+    if (answer == IDYES)
+        ReopenChangedFile();
+    else
+        m_OutsideChangeKept = 1;
+    return 1;
+}
+
+BinDump_CL::SaveOverChange_EN BinDump_CL::CheckExternalChangeBeforeSave()
+{
+    // Asked now, the executor takes the file's new times: a change seen at a click and kept
+    // then counts until the document is saved or opened again.
+    const bool changed = m_pExecutor->HasFileChangedOnDisk() || m_OutsideChangeKept;
+    const std::wstring path = m_File.GetFilePath();
+    // A file that has gone is overwritten by nothing: the save makes it again.
+    if (!changed || path.empty() || GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return SAVE_GOES_ON;
+    ++m_AskingReopen;
+    const int answer = ShowMessageBox(m_window, REOPEN_QUESTION, REOPEN_CAPTION, MB_YESNOCANCEL | MB_ICONWARNING);
+    --m_AskingReopen;
+    switch (answer)
+    {
+    case IDYES:
+        ReopenChangedFile();
+        return SAVE_DROPPED_FOR_REOPEN;
+    case IDNO:
+        // The edits are kept on purpose: they are saved over the other program's version.
+        return SAVE_GOES_ON;
+    default:
+        m_OutsideChangeKept = 1;
+        return SAVE_CANCELLED;
+    }
+}
+
+void BinDump_CL::ReopenChangedFile()
+{
     const std::wstring path = m_File.GetFilePath();
     m_pExecutor->Close();
     m_File.SetFilePath(std::wstring());
-    OpenFile(path);
+    // The edits were dropped on purpose: the document is the file again, and closing must
+    // not offer to save it.
+    if (OpenFile(path) == 0)
+        m_pExecutor->ClearModified();
     if (m_SelectionAnchor != m_SelectionActive)
         m_RedrawAll = 1;
     m_Caret = m_SelectionAnchor = m_SelectionActive = 0;
@@ -401,7 +443,6 @@ int32_t BinDump_CL::CheckExternalChange()
     ScrollIntoView(0);
     RefillScreen();
     Redraw();
-    return 1;
 }
 
 bool BinDump_CL::IsCaretRowVisible() const

@@ -82,6 +82,16 @@ public:
     HIMAGELIST GetToolbarImageList() const { return m_ToolbarImages; }
     // Asks whether to reopen a file another program changed; 1 when it had changed.
     int32_t CheckExternalChange();
+    // Before a save over the document's file: when another program changed the file (now, or
+    // at a click whose question kept the edits), asks the same question with Cancel added.
+    // Yes reopens the file instead of saving, No saves over the change, Cancel saves nothing.
+    enum SaveOverChange_EN
+    {
+        SAVE_GOES_ON,
+        SAVE_DROPPED_FOR_REOPEN,
+        SAVE_CANCELLED,
+    };
+    SaveOverChange_EN CheckExternalChangeBeforeSave();
 
     // The file side (open through a work copy or directly, save with backups).
     HRESULT OpenFile(const std::wstring& path);
@@ -185,6 +195,8 @@ protected:
 
     // The dialog that asks about a file another program changed.
     virtual int AskReopen();
+    // Drops the edits and opens the document's file again, caret at its start.
+    void ReopenChangedFile();
 
 private:
     void Notify(WPARAM wParam, LPARAM lParam);
@@ -236,4 +248,6 @@ private:
     std::wstring m_Direct2DRefusal;  // why GDI+ draws although Direct2D was chosen
     int32_t m_WorkerRunning = 0;
     int32_t m_AskingReopen = 0;
+    // An outside change whose question kept the edits: a save must still ask first.
+    int32_t m_OutsideChangeKept = 0;
 };

@@ -1,13 +1,9 @@
 #include "editor/core/viewmodel/BinDumpModel.h"
 
 #include "editor/core/executor/BinDumpAction.h"
+#include "editor/core/viewmodel/AddressDigits.h"
 
 #include <algorithm>
-
-namespace
-{
-const int64_t FOUR_GIB = int64_t(1) << 32;
-}
 
 BinDumpModel_CL::BinDumpModel_CL() : m_ByteSource(this), m_TextDecoder(&m_ByteSource)
 {
@@ -68,7 +64,7 @@ void BinDumpModel_CL::ReadSizeAndRowCount()
         m_DocumentSize = m_pAction->GetSize();
     // A size on the other side of 4 GiB needs the other address width: whichever way the
     // document came (opened, reopened, edited), the columns are laid out again for it.
-    if (m_WideAddress != (m_DocumentSize >= FOUR_GIB ? 1 : 0))
+    if (m_WideAddress != (AddressDigits(m_DocumentSize) == 16 ? 1 : 0))
     {
         Layout();
         m_RedrawAll = 1;
@@ -330,7 +326,7 @@ void BinDumpModel_CL::ApplyLayout(const LayoutMetrics_ST& metrics)
     m_VisibleRows = h > 0 ? static_cast<int32_t>(std::max<int64_t>(0, (metrics.client.bottom - h) / h)) : 0;
     m_AddressTextWidth = static_cast<int32_t>(a);
     m_AddressColumnWidth = static_cast<int32_t>(a + gap);
-    m_WideAddress = m_DocumentSize >= FOUR_GIB ? 1 : 0;
+    m_WideAddress = AddressDigits(m_DocumentSize) == 16 ? 1 : 0;
     m_HexAreaWidth = static_cast<int32_t>(x * bytesPerRow);
     m_TextAreaWidth = static_cast<int32_t>((bytesPerRow + 2) * c);
 

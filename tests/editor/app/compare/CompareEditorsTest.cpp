@@ -209,6 +209,87 @@ TEST_F(ComparingEditors, AnEditorThatDiesReleasesItsPartner)
     EXPECT_TRUE(IsWindowEnabled(third.window));
 }
 
+namespace
+{
+RECT WindowRect(HWND window)
+{
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+bool Overlap(const RECT& a, const RECT& b)
+{
+    RECT both;
+    return IntersectRect(&both, &a, &b) != FALSE;
+}
+
+std::string Text(const RECT& rect)
+{
+    return "(" + std::to_string(rect.left) + ", " + std::to_string(rect.top) + ")-(" + std::to_string(rect.right) +
+           ", " + std::to_string(rect.bottom) + ")";
+}
+}
+
+// Tiled, the editors share the work area the bar leaves: neither lies over the bar, wherever
+// the bar stood (here over the right half, where the partner goes), and each of its buttons
+// is the window under its own centre.
+TEST_F(ComparingEditors, TilingTheEditorsLeavesTheCompareBarUncoveredAndReachable)
+{
+    SetTestTimeLimit(60);
+    StartComparing(Changed(Pattern(200), {7}), Pattern(200));
+    ASSERT_TRUE(active.WaitForCaret(CaretText(7))) << Utf8(active.Caret());
+    HWND bar = active.Bar();
+    ASSERT_TRUE(bar);
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(active.window, MONITOR_DEFAULTTONEAREST), &monitor));
+    const RECT work = monitor.rcWork;
+    SetWindowPos(bar, nullptr, work.right - (work.right - work.left) / 3, (work.bottom - work.top) / 3, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+    ASSERT_TRUE(active.Press(L"ウインドウを並べる"));
+    // The partner is placed without waiting for it.
+    ASSERT_TRUE(PumpUntil(
+        [&] { return WindowRect(active.window).left == work.left && WindowRect(passive.window).right > work.right - 2; },
+        10000))
+        << "active " << Text(WindowRect(active.window)) << ", passive " << Text(WindowRect(passive.window))
+        << ", bar " << Text(WindowRect(bar));
+    // The editor lays itself out for its new size before anything else: given time, nothing
+    // may cover the bar.
+    PumpUntil(
+        [&] {
+            return !Overlap(WindowRect(bar), WindowRect(active.window)) &&
+                   !Overlap(WindowRect(bar), WindowRect(passive.window));
+        },
+        5000);
+    const RECT barRect = WindowRect(bar);
+    const RECT own = WindowRect(active.window);
+    const RECT partner = WindowRect(passive.window);
+    SCOPED_TRACE("bar " + Text(barRect) + ", active " + Text(own) + ", passive " + Text(partner));
+    EXPECT_FALSE(Overlap(barRect, own));
+    EXPECT_FALSE(Overlap(barRect, partner));
+    EXPECT_FALSE(Overlap(own, partner));
+    // Side by side below the bar, the whole work area between them.
+    EXPECT_EQ(barRect.bottom, own.top);
+    EXPECT_EQ(barRect.bottom, partner.top);
+    EXPECT_EQ(own.right, partner.left);
+    EXPECT_EQ(work.bottom, own.bottom);
+    EXPECT_EQ(work.bottom, partner.bottom);
+    EXPECT_TRUE(IsWindowVisible(bar));
+    for (const wchar_t* text : {L"前検索", L"次検索", L"キャンセル", L"ウインドウを並べる"})
+    {
+        HWND button = FindWindowExW(bar, nullptr, L"Button", text);
+        ASSERT_TRUE(button) << Utf8(text);
+        const RECT rect = WindowRect(button);
+        const POINT centre = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+        EXPECT_EQ(button, WindowFromPoint(centre)) << Utf8(text);
+    }
+    // The bar still works: it ends the comparison.
+    ASSERT_TRUE(active.Press(L"キャンセル"));
+    EXPECT_TRUE(passive.WaitForEnabled(true));
+}
+
 TEST_F(ComparingEditors, OneComparisonRunsAtATime)
 {
     SetTestTimeLimit(90);

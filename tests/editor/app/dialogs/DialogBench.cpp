@@ -55,10 +55,7 @@ std::pair<int64_t, int64_t> DialogBench::Selection() const
 
 std::string DialogBench::Bytes() const
 {
-    std::string bytes(static_cast<size_t>(Executor().GetSize()), '\0');
-    if (!bytes.empty())
-        Executor().ReadRange(&bytes[0], 0, static_cast<int32_t>(bytes.size()));
-    return bytes;
+    return DocumentBytes(Executor());
 }
 
 std::vector<WPARAM> DialogBench::DocumentChanges() const
@@ -102,4 +99,12 @@ std::vector<std::wstring> StaticTexts(HWND dialog)
     std::vector<std::wstring> texts;
     EnumChildWindows(dialog, CollectStatic, reinterpret_cast<LPARAM>(&texts));
     return texts;
+}
+
+void ExpectNotice(const RecordedMessageBox& box, const wchar_t* text, HWND owner)
+{
+    EXPECT_EQ(text, box.text);
+    EXPECT_EQ(L"お知らせ", box.caption);
+    EXPECT_EQ(static_cast<UINT>(MB_ICONWARNING), box.type & MB_ICONMASK);
+    EXPECT_EQ(owner, box.owner);
 }

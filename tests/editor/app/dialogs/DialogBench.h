@@ -13,6 +13,7 @@
 
 #include "tests/editor/core/support/ViewTestSupport.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ScratchSettings.h"
 
 class SubClassDialogBase_CL;
@@ -58,6 +59,10 @@ public:
 // Puts a key stroke into an edit the way the keyboard does (WM_KEYDOWN, and WM_CHAR for
 // keys that type a character), with Shift held while it is sent when asked.
 void PressKey(HWND edit, UINT virtualKey, bool shift = false);
+
+// Checks a notice the dialog showed: its text, the caption "お知らせ", the warning icon and
+// the dialog as its owner.
+void ExpectNotice(const RecordedMessageBox& box, const wchar_t* text, HWND owner);
 
 // Text of the window's child static controls, in z-order.
 std::vector<std::wstring> StaticTexts(HWND dialog);

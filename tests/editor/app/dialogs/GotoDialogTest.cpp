@@ -74,13 +74,37 @@ TEST(GotoAddress, IsReadWithoutSpacesAndNeverWraps)
         {L"-10", false, -10},
         {L"1 000", false, 1000},
         {L"ff", true, 255},
+        {L"- 1", false, -1},
         {L"FFFFFFFFFFFFFFFF", true, INT64_MAX},
         {L"10000000000000010", true, INT64_MAX},
         {L"99999999999999999999", false, INT64_MAX},
-        {L"", true, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.value, ParseGotoAddress(c.text, c.hex)) << Utf8(c.text) << (c.hex ? " hex" : " decimal");
+    {
+        int64_t value = -12345;
+        EXPECT_TRUE(ParseGotoAddress(c.text, c.hex, &value)) << Utf8(c.text) << (c.hex ? " hex" : " decimal");
+        EXPECT_EQ(c.value, value) << Utf8(c.text) << (c.hex ? " hex" : " decimal");
+    }
+}
+
+// Text that is not a number of the radix is no address, however much of it would pass.
+TEST(GotoAddress, TextThatIsNotANumberOfTheRadixIsNoAddress)
+{
+    struct Case
+    {
+        const wchar_t* text;
+        bool hex;
+    } cases[] = {
+        {L"zz!@", true},  {L"zz!@", false}, {L"", true},     {L"   ", false}, {L"-", true},
+        {L"--1", true},   {L"1-", false},   {L"0x10", true}, {L"10h", true},  {L"12g", true},
+        {L"1A", false},   {L"1.5", false},  {L"+1", false},  {L"１２", false}, {L"1\t2", true},
+    };
+    for (const Case& c : cases)
+    {
+        int64_t value = -12345;
+        EXPECT_FALSE(ParseGotoAddress(c.text, c.hex, &value)) << Utf8(c.text) << (c.hex ? " hex" : " decimal");
+        EXPECT_EQ(-12345, value) << Utf8(c.text);
+    }
 }
 
 class GotoDialog : public WindowTest
@@ -159,11 +183,70 @@ TEST_F(GotoDialog, EnterMovesTheCaretWithTheNoticeOfAClampedTarget)
         if (c.notice)
         {
             ASSERT_EQ(1u, boxes.Boxes().size());
-            EXPECT_EQ(c.notice, boxes.Boxes()[0].text);
-            EXPECT_EQ(L"お知らせ", boxes.Boxes()[0].caption);
-            EXPECT_EQ(static_cast<UINT>(MB_ICONWARNING), boxes.Boxes()[0].type & MB_ICONMASK);
-            EXPECT_EQ(dialogWindow, boxes.Boxes()[0].owner);
+            ExpectNotice(boxes.Boxes()[0], c.notice, dialogWindow);
         }
+    }
+}
+
+// Garbage moves nothing: one message says what is wrong, the dialog stays open with the text
+// as typed, and the address mended afterwards moves the caret.
+TEST_F(GotoDialog, AnAddressThatIsNotANumberIsRefusedWithAMessageAndMovesNothing)
+{
+    const wchar_t NOT_HEX[] = L"アドレスに16進数以外の文字が含まれています。";
+    const wchar_t NOT_DECIMAL[] = L"アドレスに10進数以外の文字が含まれています。";
+    struct Case
+    {
+        const char* name;
+        bool relative;
+        bool decimal;
+        bool enter;  // Enter in the edit, else "移動"
+        const wchar_t* text;
+        const wchar_t* message;
+    } cases[] = {
+        {"garbage in hexadecimal", false, false, true, L"zz!@", NOT_HEX},
+        {"garbage in decimal", false, true, false, L"zz!@", NOT_DECIMAL},
+        {"a prefix the radix does not know", false, false, false, L"0x10", NOT_HEX},
+        {"hexadecimal digits in decimal", false, true, true, L"1A", NOT_DECIMAL},
+        {"spaces alone", false, false, true, L"   ", NOT_HEX},
+        {"a sign alone", true, false, true, L"-", NOT_HEX},
+        {"relative garbage after digits", true, true, false, L"12abc", NOT_DECIMAL},
+    };
+    DialogBench bench(std::string(100, 'x'));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        bench.Select(7, 7);
+        BinDumpGotoRelativeDialog_CL relative(bench.view);
+        BinDumpGotoDialog_CL absolute(bench.view);
+        BinDumpGotoDialog_CL& dialog = c.relative ? relative : absolute;
+        MessageBoxRecorder boxes;
+        boxes.Expect(IDOK);
+        HWND dialogWindow = nullptr;
+        bool openAfterTheMessage = false;
+        std::wstring textAfterTheMessage;
+        int64_t caretAfterTheMessage = -1;
+        EXPECT_EQ(1, Run(dialog, bench, [&](DialogView& view) {
+                      dialogWindow = view.Window();
+                      Check(view, c.decimal ? dialog.DecimalRadio() : dialog.HexRadio());
+                      view.Type(dialog.AddressEdit()->Window(), c.text);
+                      if (c.enter)
+                          PressKey(dialog.AddressEdit()->Window(), VK_RETURN);
+                      else
+                          view.Click(dialog.MoveButton()->Window());
+                      PumpMessages(0);
+                      openAfterTheMessage = IsWindow(view.Window()) && IsWindowVisible(view.Window());
+                      textAfterTheMessage = view.Text(dialog.AddressEdit()->Window());
+                      caretAfterTheMessage = bench.view.m_Caret;
+                      // Mended, the address moves the caret and closes the dialog.
+                      view.Type(dialog.AddressEdit()->Window(), L"2");
+                      view.Click(dialog.MoveButton()->Window());
+                  }));
+        EXPECT_TRUE(openAfterTheMessage);
+        EXPECT_EQ(c.text, textAfterTheMessage);
+        EXPECT_EQ(7, caretAfterTheMessage);
+        EXPECT_EQ(c.relative ? 7 + 2 : 2, bench.view.m_Caret);
+        ASSERT_EQ(1u, boxes.Boxes().size());
+        ExpectNotice(boxes.Boxes()[0], c.message, dialogWindow);
     }
 }
 

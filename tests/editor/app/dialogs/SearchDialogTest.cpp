@@ -91,6 +91,72 @@ TEST_F(SearchDialog, EnterSearchesForwardsAndAMissIsReportedToTheDialog)
     EXPECT_EQ(3u, voices.size());
 }
 
+// Garbage is refused with one message, owned by the dialog, and nothing else happens: the
+// text stays as typed, nothing is searched or reported, no voice plays, the search pattern
+// and the history stay as they were, and the dialog stays open.
+TEST_F(SearchDialog, APatternThatIsNotANumberOrHexadecimalIsRefusedWithAMessage)
+{
+    const wchar_t NOT_HEX[] = L"検索データに16進数以外の文字が含まれています。";
+    const wchar_t NOT_DECIMAL[] = L"検索データに10進数以外の文字が含まれています。";
+    const struct
+    {
+        const char* name;
+        bool mismatch;
+        int tab;
+        bool enter;  // Enter in the edit, else the next button
+        const wchar_t* text;
+        const wchar_t* message;
+    } cases[] = {
+        {"garbage as hexadecimal", false, 1, true, L"zz!@", NOT_HEX},
+        {"garbage after hexadecimal bytes", false, 1, false, L"41 42 4G", NOT_HEX},
+        {"garbage between hexadecimal bytes, mismatch search", true, 1, true, L"12 zz 34", NOT_HEX},
+        {"garbage as a number", false, 0, true, L"zz!@", NOT_DECIMAL},
+        {"letters after a number", false, 0, false, L"12abc", NOT_DECIMAL},
+        {"a sign alone, mismatch search", true, 0, false, L"-", NOT_DECIMAL},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DialogBench bench("xxABxxABxx");
+        bench.Select(3, 3);
+        bench.view.m_SearchPattern = {0x42};
+        g_Inifile.WriteInt(c.tab, L"SearchHistory", L"tab_index");
+        g_Inifile.WriteInt(1, L"SearchHistory", L"count");
+        g_Inifile.WriteString(L"SearchHistory", L"item0", c.tab == 1 ? L"1: 41" : L"0:65");
+        BinDumpSearchDialog_CL search(bench.view);
+        BinDumpMisMatchSearchDialog_CL mismatch(bench.view);
+        BinDumpSearchDialog_CL& dialog = c.mismatch ? mismatch : search;
+        voices.clear();
+        MessageBoxRecorder boxes;
+        boxes.Expect(IDOK);
+        HWND dialogWindow = nullptr;
+        std::wstring textAfter;
+        bool openAfter = false;
+        Run(dialog, bench, [&](DialogView& view) {
+            dialogWindow = view.Window();
+            HWND edit = dialog.Input().PatternEdit();
+            view.Type(edit, c.text);
+            if (c.enter)
+                PressKey(edit, VK_RETURN);
+            else
+                view.Click(dialog.NextButton()->Window());
+            PumpMessages(0);
+            textAfter = view.Text(edit);
+            openAfter = IsWindowVisible(view.Window()) != FALSE;
+        });
+        ASSERT_EQ(1u, boxes.Boxes().size());
+        ExpectNotice(boxes.Boxes()[0], c.message, dialogWindow);
+        EXPECT_EQ(c.text, textAfter);
+        EXPECT_TRUE(openAfter);
+        EXPECT_EQ((Range{3, 3}), bench.Selection());
+        EXPECT_EQ((std::vector<uint8_t>{0x42}), bench.view.m_SearchPattern);
+        EXPECT_TRUE(bench.DocumentChanges().empty());
+        EXPECT_TRUE(voices.empty());
+        EXPECT_EQ(1, g_Inifile.GetInt(L"SearchHistory", L"count", -1));
+        EXPECT_EQ(c.tab == 1 ? L"1: 41" : L"0:65", g_Inifile.GetString(L"SearchHistory", L"item0", L""));
+    }
+}
+
 TEST_F(SearchDialog, SelectionPrefillsTheFirst256BytesAndHeadsTheHistory)
 {
     std::string bytes(300, '\0');

@@ -107,22 +107,30 @@ struct TextCase
 {
     int64_t start;
     int64_t length;
+    int64_t documentSize;
     const wchar_t* text;
 };
 
-TEST(StatusTexts, CaretAndSelectionWidenPast32Bits)
+// Every address of one document takes the width of its addresses: 8 digits below 4 GiB,
+// 16 from there on, at offset 0 as at the end.
+TEST(StatusTexts, CaretAndSelectionTakeTheWidthOfTheDocumentsAddresses)
 {
+    const int64_t fourGiB = 0x100000000LL;
     const TextCase cases[] = {
-        {0, 0, L"0x00000000"},
-        {0x1234, 0, L"0x00001234"},
-        {0xFFFFFFFFLL, 0, L"0xFFFFFFFF"},
-        {0x100000000LL, 0, L"0x0000000100000000"},
-        {0x10, 0x20, L"0x00000010 - 0x0000002F (32 : 0x20)"},
-        {0xFFFFFFF0LL, 0x20, L"0x00000000FFFFFFF0 - 0x000000010000000F (32 : 0x20)"},
-        {5, 1, L"0x00000005 - 0x00000005 (1 : 0x1)"},
+        {0, 0, 0, L"0x00000000"},
+        {0x1234, 0, 0x2000, L"0x00001234"},
+        {0xFFFFFFFFLL, 0, fourGiB - 1, L"0xFFFFFFFF"},
+        {0, 0, fourGiB - 1, L"0x00000000"},
+        {0, 0, fourGiB, L"0x0000000000000000"},
+        {fourGiB, 0, fourGiB, L"0x0000000100000000"},
+        {0x10, 0, 5 * fourGiB, L"0x0000000000000010"},
+        {0x10, 0x20, 0x100, L"0x00000010 - 0x0000002F (32 : 0x20)"},
+        {0x10, 0x20, fourGiB + 1, L"0x0000000000000010 - 0x000000000000002F (32 : 0x20)"},
+        {0xFFFFFFF0LL, 0x20, fourGiB + 0x10, L"0x00000000FFFFFFF0 - 0x000000010000000F (32 : 0x20)"},
+        {5, 1, 6, L"0x00000005 - 0x00000005 (1 : 0x1)"},
     };
     for (const TextCase& c : cases)
-        EXPECT_EQ(c.text, FormatSelectionText(c.start, c.length)) << Utf8(c.text);
+        EXPECT_EQ(c.text, FormatSelectionText(c.start, c.length, c.documentSize)) << Utf8(c.text);
     EXPECT_EQ(L"0(Byte)", FormatSizeText(0));
     EXPECT_EQ(L"5368709120(Byte)", FormatSizeText(5368709120LL));
 }

@@ -22,6 +22,7 @@
 #include "tests/editor/app/support/EditorProcess.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/editor/core/support/SaveTestSupport.h"
+#include "tests/editor/core/support/ViewTestSupport.h"
 #include "tests/support/MemoryCanvas.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/TestWatchdog.h"
@@ -387,6 +388,144 @@ TEST_F(FileCommands, AFailedSaveAsLeavesTheDocumentOnTheFileItCameFrom)
     EXPECT_EQ(window->Save(), S_OK);
     EXPECT_EQ(ReadFileBytes(opened), "zaaaa");
     SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+namespace
+{
+const wchar_t OUTSIDE_CHANGE[] =
+    L"ファイルが他のアプリケーションによって更新されました。編集内容を破棄してオープンしなおしますか？";
+
+// Another program appends to the file; its write time moves on a second as well, however
+// coarse the file system's clock.
+void AppendAsAnotherProgram(const std::wstring& path, const std::string& bytes)
+{
+    HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA | FILE_WRITE_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    DWORD written = 0;
+    EXPECT_TRUE(WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+    FILETIME lastWrite = {};
+    GetFileTime(file, nullptr, nullptr, &lastWrite);
+    ULARGE_INTEGER time = {{lastWrite.dwLowDateTime, lastWrite.dwHighDateTime}};
+    time.QuadPart += 10000000;
+    lastWrite = {time.LowPart, time.HighPart};
+    EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &lastWrite));
+    CloseHandle(file);
+}
+
+enum class SaveBy
+{
+    CtrlS,
+    SaveCommand,
+    Closing,
+};
+
+struct OutsideChangeCase
+{
+    const char* name;
+    SaveBy by;
+    int answer;            // to the question about the outside change
+    bool overwritten;      // the file then holds the editor's version
+    bool editsKept;        // the document still holds the edit
+};
+}
+
+// A save (Ctrl+S, the save command, the save at closing) over a file another program changed
+// asks first. Yes reopens the file without saving, Cancel saves nothing and keeps the edits,
+// No saves over the other program's bytes: nothing on disk is overwritten unasked.
+TEST_F(FileCommands, ASaveOverAFileAnotherProgramChangedAsksFirst)
+{
+    SetTestTimeLimit(60);
+    const OutsideChangeCase cases[] = {
+        {"Ctrl+S, Yes: reopened, nothing written", SaveBy::CtrlS, IDYES, false, false},
+        {"Ctrl+S, Cancel: nothing written", SaveBy::CtrlS, IDCANCEL, false, true},
+        {"the save command, Cancel: nothing written", SaveBy::SaveCommand, IDCANCEL, false, true},
+        {"the save command, No: saved over the change", SaveBy::SaveCommand, IDNO, true, false},
+        {"closing, Cancel: nothing written and the window stays", SaveBy::Closing, IDCANCEL, false, true},
+        {"closing, Yes: reopened, nothing written and the window stays", SaveBy::Closing, IDYES, false, false},
+    };
+    for (const OutsideChangeCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = scratch.File(L"grown" + std::to_wstring(&c - cases) + L".bin");
+        const std::string original(4096, 'a');
+        ASSERT_TRUE(WriteFileBytes(path, original));
+        view->GetExecutor()->Close();
+        Open(path);
+        TypeByte(0x7A);  // the caret's byte, typed over or inserted
+        ASSERT_TRUE(view->GetAction()->IsModified());
+        const std::string edited = DocumentBytes(*view->GetExecutor());
+        AppendAsAnotherProgram(path, "written by another program");
+        const std::string grown = original + "written by another program";
+
+        MessageBoxRecorder boxes;
+        if (c.by == SaveBy::Closing)
+            boxes.Expect(IDYES);  // save the changes
+        boxes.Expect(c.answer);
+        switch (c.by)
+        {
+        case SaveBy::CtrlS:
+            SetModifiers(true, false);
+            SendMessageW(view->Window(), WM_KEYDOWN, 'S', 0);
+            SendMessageW(view->Window(), WM_KEYUP, 'S', 0);
+            SetModifiers(false, false);
+            break;
+        case SaveBy::SaveCommand:
+            window->OnCommand(CMD_FILE_SAVE);
+            break;
+        case SaveBy::Closing:
+            EXPECT_FALSE(Close());
+            break;
+        }
+        PumpMessages(0);
+        const std::vector<RecordedMessageBox> shown = boxes.Boxes();
+        ASSERT_EQ(c.by == SaveBy::Closing ? 2u : 1u, shown.size());
+        EXPECT_EQ(OUTSIDE_CHANGE, shown.back().text);
+        EXPECT_EQ(L"ユーザー確認", shown.back().caption);
+        EXPECT_EQ(static_cast<UINT>(MB_YESNOCANCEL), shown.back().type & MB_TYPEMASK);
+        EXPECT_EQ(c.overwritten ? edited : grown, ReadFileBytes(path));
+        EXPECT_EQ(c.overwritten, GetFileAttributesW((path + L".bak").c_str()) != INVALID_FILE_ATTRIBUTES);
+        EXPECT_EQ(c.editsKept, view->GetAction()->IsModified());
+        EXPECT_EQ(c.editsKept || c.overwritten ? edited : grown, DocumentBytes(*view->GetExecutor()));
+        EXPECT_TRUE(IsWindow(window->Window()));
+    }
+}
+
+// A change seen at a click whose question kept the edits still counts at the next save, and
+// a save the user let through asks no more.
+TEST_F(FileCommands, AChangeKeptAtAClickIsAskedAboutAgainAtTheSave)
+{
+    const std::wstring path = MakeFile(L"kept.bin", std::string(64, 'k'));
+    Open(path);
+    TypeByte(0x21);
+    const std::string edited = DocumentBytes(*view->GetExecutor());
+    AppendAsAnotherProgram(path, "more");
+    {
+        MessageBoxRecorder boxes;
+        boxes.Expect(IDNO);  // keep the edits, do not reopen
+        SendMessageW(view->Window(), WM_LBUTTONUP, 0, 0);
+        ASSERT_EQ(1u, boxes.Boxes().size());
+    }
+    {
+        MessageBoxRecorder boxes;
+        boxes.Expect(IDCANCEL);
+        EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_CANCELLED), window->Save());
+        ASSERT_EQ(1u, boxes.Boxes().size());
+        EXPECT_EQ(OUTSIDE_CHANGE, boxes.Boxes()[0].text);
+        EXPECT_EQ(std::string(64, 'k') + "more", ReadFileBytes(path));
+    }
+    {
+        MessageBoxRecorder boxes;
+        boxes.Expect(IDNO);
+        EXPECT_EQ(S_OK, window->Save());
+        EXPECT_EQ(1u, boxes.Boxes().size());
+        EXPECT_EQ(edited, ReadFileBytes(path));
+    }
+    // Saved: the file is the editor's own again.
+    TypeByte(0x22);
+    const std::string again = DocumentBytes(*view->GetExecutor());
+    EXPECT_EQ(S_OK, window->Save());
+    EXPECT_EQ(again, ReadFileBytes(path));
 }
 
 TEST_F(FileCommands, SavingAnUnmodifiedUntitledDocumentWritesNothingAndAsksNothing)

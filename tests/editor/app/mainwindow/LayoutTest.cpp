@@ -174,6 +174,40 @@ TEST_F(EditorLayout, TheStatusBarShowsTheSizeOfA2GiBFileWhole)
     Close();
 }
 
+// A document past 4 GiB shows its caret with 16 digits wherever it stands, as its address
+// column does: at offset 0 as at the end, the caret's part holds as many digits and is as
+// wide, and it shows whole.
+TEST_F(EditorLayout, TheStatusBarShowsSixteenDigitAddressesOfAFilePast4GiBAtItsStartAndItsEnd)
+{
+    SetTestTimeLimit(60);
+    const int64_t size = (int64_t(5) << 30) + 17;
+    const std::wstring path = MakeEmptyFile(L"past4GiB.bin", size);
+    {
+        MessageBoxRecorder boxes;
+        boxes.Expect(IDYES);  // the restricted mode
+        Open(path);
+    }
+    const auto caretPart = [&](int64_t offset) {
+        Select(offset, 0);
+        SendMessageW(window->Window(), UM_DOCUMENT_CHANGED, 0, 0);
+        PumpMessages(0);
+        RECT part = {};
+        SendMessageW(window->StatusBar().Window(), SB_GETRECT, 0, reinterpret_cast<LPARAM>(&part));
+        return std::make_pair(Status(0), part.right - part.left);
+    };
+    const auto start = caretPart(0);
+    EXPECT_EQ(L"0x0000000000000000", start.first);
+    const std::vector<std::string> faults = LayoutCheck::Faults(window->Window());
+    EXPECT_TRUE(faults.empty()) << LayoutCheck::Lines(faults);
+    const auto end = caretPart(size);
+    EXPECT_EQ(L"0x0000000140000011", end.first);
+    EXPECT_EQ(window->StatusBar().GetTextWidth(start.first.c_str()), window->StatusBar().GetTextWidth(end.first.c_str()));
+    EXPECT_EQ(start.second, end.second);
+    MessageBoxRecorder boxes;
+    boxes.Expect(IDNO);
+    Close();
+}
+
 TEST_F(EditorLayout, ThePrintPreviewShowsItsTextsWholeAndNoControlOverAnother)
 {
     SKIP_WITHOUT_PDF_PRINTER();

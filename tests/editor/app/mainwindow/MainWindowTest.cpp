@@ -28,6 +28,7 @@
 #include "tests/editor/options/support/PageTestSupport.h"
 #include "tests/support/ClipboardHolder.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/MemoryCanvas.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestWatchdog.h"
@@ -232,6 +233,119 @@ TEST_F(EditorWindow, TheSettingsSheetsKeysToolbarAndColoursReachTheRunningEditor
     ASSERT_TRUE(window->Create());
     EXPECT_EQ(0, window->DumpView()->GetKeyConverter().Table().Lookup(ctrlO));
     view = window->DumpView();
+}
+
+namespace
+{
+// One toolbar button as the user meets it.
+struct ShownButton
+{
+    int command;
+    bool inside;  // as wide as it is inside the toolbar's window
+    bool hit;     // the toolbar is the window under its centre
+    bool drawn;   // the screen shows more than one colour there (its image)
+
+    bool operator==(const ShownButton& other) const
+    {
+        return command == other.command && inside == other.inside && hit == other.hit && drawn == other.drawn;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const ShownButton& b)
+{
+    return out << "{" << b.command << (b.inside ? " inside" : " cut off") << (b.hit ? " hit" : " missed")
+               << (b.drawn ? " drawn}" : " blank}");
+}
+
+// The toolbar's buttons (separators left out) as the screen shows them.
+std::vector<ShownButton> ShownButtons(HWND main, HWND toolbar)
+{
+    RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpMessages(0);
+    RECT client = {};
+    GetClientRect(toolbar, &client);
+    std::vector<ShownButton> shown;
+    const int count = static_cast<int>(SendMessageW(toolbar, TB_BUTTONCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i)
+    {
+        TBBUTTON button = {};
+        SendMessageW(toolbar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button));
+        if (button.fsStyle & BTNS_SEP)
+            continue;
+        RECT item = {};
+        SendMessageW(toolbar, TB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&item));
+        POINT corner = {item.left, item.top};
+        ClientToScreen(toolbar, &corner);
+        const int width = item.right - item.left;
+        const int height = item.bottom - item.top;
+        const POINT centre = {corner.x + width / 2, corner.y + height / 2};
+        MemoryCanvas canvas(width, height);
+        HDC screen = GetDC(nullptr);
+        BitBlt(canvas.Dc(), 0, 0, width, height, screen, corner.x, corner.y, SRCCOPY);
+        ReleaseDC(nullptr, screen);
+        shown.push_back({button.idCommand, item.left >= client.left && item.right <= client.right,
+                         WindowFromPoint(centre) == toolbar, canvas.AnyOtherThan(canvas.Pixel(0, 0), 0, width)});
+    }
+    return shown;
+}
+
+// What the list says the toolbar holds: its commands that have an item, each shown whole.
+std::vector<ShownButton> ExpectedButtons(KeyAssignModel_ST& model, const std::vector<int>& list)
+{
+    std::vector<ShownButton> expected;
+    for (int command : list)
+        if (command != 0 && model.FindItem(command))
+            expected.push_back({command, true, true, true});
+    return expected;
+}
+}
+
+// After the settings sheet the toolbar shows exactly the buttons the toolbar page holds, at
+// once and whole (no resize needed), whether the page was only looked at or changed, and
+// whether the sheet ended with OK or with 適用 and then キャンセル.
+TEST_F(EditorWindow, AfterTheSettingsSheetTheToolbarShowsEveryButtonOfThePage)
+{
+    SetTestTimeLimit(90);
+    ShowWindow(window->Window(), SW_SHOWNORMAL);
+    SetWindowPos(window->Window(), HWND_TOP, 0, 0, 900, 600, SWP_SHOWWINDOW);
+    const std::vector<ShownButton> before = ShownButtons(window->Window(), window->Toolbar()->Window());
+    ASSERT_EQ(ExpectedButtons(window->KeyModel(), g_SaveData.toolbarCommands), before);
+    ASSERT_GT(before.size(), 20u);
+    window->realSheet = true;
+    const struct
+    {
+        const char* name;
+        bool removeFirst;
+        bool applyThenCancel;
+    } cases[] = {
+        {"looked at, OK", false, false},
+        {"looked at, 適用 and キャンセル", false, true},
+        {"first button removed, OK", true, false},
+        {"first button removed, 適用 and キャンセル", true, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DialogDriver driver;
+        driver.OnNextDialog([&](DialogView& sheet) {
+            DialogView page(OpenSheetPage(sheet.Window(), 3));
+            if (c.removeFirst)
+            {
+                ClickListRow(page.ItemByClass(WC_LISTVIEWW, 0), 0);
+                page.Click(page.ItemByText(L">> 削除"));
+            }
+            PressSheetButton(sheet.Window(), c.applyThenCancel ? PSBTN_APPLYNOW : PSBTN_OK);
+            if (c.applyThenCancel)
+                PressSheetButton(sheet.Window(), PSBTN_CANCEL);
+        });
+        window->OnCommand(CMD_APP_SETTINGS);
+        ASSERT_EQ(1u, driver.Done());
+        const std::vector<int> pageList = g_SaveData.toolbarCommands;
+        // The page's list is the stored one.
+        EXPECT_EQ(static_cast<int>(pageList.size()), g_Inifile.GetInt(L"TOOLBAR", L"count", -1));
+        EXPECT_EQ(ExpectedButtons(window->KeyModel(), pageList),
+                  ShownButtons(window->Window(), window->Toolbar()->Window()));
+    }
 }
 
 TEST_F(EditorWindow, TheVersionCommandShowsTheVersionPageAlone)

@@ -7,6 +7,7 @@
 #include "editor/app/patterninput/PatternHistory.h"
 #include "editor/core/encoders/HexToString.h"
 #include "library/settings/Inifile.h"
+#include "library/text/StringHelpers.h"
 #include "tests/support/ScratchSettings.h"
 
 namespace
@@ -95,6 +96,31 @@ TEST(PatternBytes, EmptyTextIsNoPatternOnEveryTab)
         EXPECT_TRUE(PatternTextToBytes(tab, L"", 2, encoders, TEXT_ENCODING_UTF16LE, &normalised).empty());
         EXPECT_TRUE(normalised.empty());
     }
+}
+
+// Garbage is told from a pattern before the conversion reads it quietly: the decimal tab
+// takes a number with its sign and spaces around it, the hexadecimal tab digits and spaces,
+// the text tab anything.
+TEST(PatternBytes, OnlyANumberOrHexadecimalTextIsAPatternOfItsTab)
+{
+    const struct
+    {
+        int tab;
+        const wchar_t* text;
+        bool valid;
+    } cases[] = {
+        {PATTERN_TAB_DECIMAL, L"12", true},      {PATTERN_TAB_DECIMAL, L" -1 ", true},
+        {PATTERN_TAB_DECIMAL, L"+7", true},      {PATTERN_TAB_DECIMAL, L"", true},
+        {PATTERN_TAB_DECIMAL, L"zz!@", false},   {PATTERN_TAB_DECIMAL, L"12abc", false},
+        {PATTERN_TAB_DECIMAL, L"-", false},      {PATTERN_TAB_DECIMAL, L"1 2", false},
+        {PATTERN_TAB_DECIMAL, L"0x10", false},   {PATTERN_TAB_DECIMAL, L"1.5", false},
+        {PATTERN_TAB_HEX, L" 41 42", true},      {PATTERN_TAB_HEX, L"abc", true},
+        {PATTERN_TAB_HEX, L"   ", true},         {PATTERN_TAB_HEX, L"zz!@", false},
+        {PATTERN_TAB_HEX, L"12 zz 34", false},   {PATTERN_TAB_HEX, L"41,42", false},
+        {PATTERN_TAB_HEX, L"0x41", false},       {PATTERN_TAB_TEXT, L"zz!@", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.valid, IsPatternTextValid(c.tab, c.text)) << "tab " << c.tab << ": " << WideToUtf8(c.text);
 }
 
 TEST(PatternBytes, HexTabGivesTheParsersText)

@@ -22,6 +22,15 @@
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/WindowTestHelpers.h"
 
+// The whole document of an executor as it reads now.
+inline std::string DocumentBytes(BinDumpAction_CL& action)
+{
+    std::string bytes(static_cast<size_t>(action.GetSize()), '\0');
+    if (!bytes.empty())
+        action.ReadRange(&bytes[0], 0, static_cast<int32_t>(bytes.size()));
+    return bytes;
+}
+
 // A top-level window that records the view's messages (with the chord status text).
 class RecordingParent
 {
@@ -170,14 +179,7 @@ protected:
         view->Relayout();
     }
     // The whole document as it reads now.
-    std::string Bytes()
-    {
-        BinDumpAction_CL* action = view->GetExecutor();
-        std::string bytes(static_cast<size_t>(action->GetSize()), '\0');
-        if (!bytes.empty())
-            action->ReadRange(&bytes[0], 0, static_cast<int32_t>(bytes.size()));
-        return bytes;
-    }
+    std::string Bytes() { return DocumentBytes(*view->GetExecutor()); }
     // The reports of one kind received so far.
     std::vector<RecordingParent::Report> Reports(UINT message) const { return parent.Of(message); }
 
