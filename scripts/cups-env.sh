@@ -228,9 +228,9 @@ cups_run_watch() {
         if ! cups_run_any_alive "$runs"; then
             local pid="" sock="" conf=""
             [ -f "$state" ] && { read -r pid; read -r sock; read -r conf; } <"$state"
-            rm -f "$state"
             CUPSD_PID=$pid CUPS_PDF_CONF=$conf
             cups_env_stop
+            rm -f "$state"
             flock -u 8
             exec 8>&-
             return 0
