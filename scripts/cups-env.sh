@@ -5,8 +5,10 @@
 # start, CORVELNAUT_PDF_DIR stays unset, the print tests say so and skip, and the programs
 # find no printer.
 #   cups_env_start <folder> [PDF folder]   a scheduler of its own in <folder>, its PDFs in
-#                                          <folder>/pdf (emptied first) or in the PDF folder;
-#                                          sets CUPS_SERVER, CORVELNAUT_PDF_DIR, CUPSD_PID
+#                                          <folder>/pdf (emptied first, the job numbers start
+#                                          over) or in the PDF folder (kept, and so are the
+#                                          job numbers); sets CUPS_SERVER, CORVELNAUT_PDF_DIR,
+#                                          CUPSD_PID
 #   cups_env_stop                          stops that scheduler by its pid
 #   cups_run_start <build folder>          the scheduler of scripts/run (see there)
 
@@ -33,11 +35,14 @@ cups_env_start() {
         dir=$(mktemp -d /tmp/corvelnaut-cups.XXXXXX) || return 0
         sock="$dir/cups.sock"
     fi
-    rm -rf "$dir/conf" "$dir/spool" "$dir/cache" "$dir/state" "$dir/tmp" "$dir/log" "$sock"
+    rm -rf "$dir/conf" "$dir/state" "$dir/tmp" "$dir/log" "$sock"
     if [ -z "$pdf" ]; then
         pdf=$dir/pdf
-        rm -rf "$pdf"
+        rm -rf "$pdf" "$dir/spool" "$dir/cache"
     fi
+    # A PDF is named after its job ("aaa-job_3.pdf"): a scheduler that prints into a folder of
+    # the caller's keeps its spool and cache, where it counts its jobs, so that a later start
+    # never names a job after one whose PDF is already there.
     mkdir -p "$dir/conf/ppd" "$dir/spool" "$dir/cache" "$dir/state" "$dir/tmp" "$dir/log" "$pdf"
     # The scheduler's helpers run as the user lp: they must reach the spool and temp folders.
     chmod 0755 "$dir" "$pdf"

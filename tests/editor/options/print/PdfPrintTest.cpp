@@ -20,6 +20,7 @@
 #include "tests/editor/core/support/DumpModelTestModel.h"
 #include "tests/editor/options/print/PrintTestSupport.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/TestWatchdog.h"
 #include "tests/support/WindowTestHelpers.h"
@@ -310,6 +311,26 @@ TEST_F(PdfPrintTest, APageRangeTypedInThePrintDialogPrintsThosePages)
     expect.PageShows(2, Address(perPage * 2));
     expect.PageLacks(2, Address(perPage * 3));
     expect.Write(pdf, "pages 2 to 3 typed in the print dialog");
+}
+
+TEST_F(PdfPrintTest, ARangeBeyondTheLastPageOfThePaperPrintsNothingAndSaysHowManyPagesThereAre)
+{
+    SKIP_WITHOUT_PDF_PRINTER();
+    ReadablePrintPreview dialog(&printer, owner.Window(), &model, &settings.file);
+    model.Open(PageBytes(dialog) * 5 + 40);
+    MessageBoxRecorder boxes;
+    boxes.Expect(IDOK);
+    LogCapture log;
+    const std::set<std::wstring> before = PdfFiles();
+    PrintFromDialog(dialog, [&] {
+        printer.PrintDialog().Flags |= PD_PAGENUMS;
+        printer.PageRange() = {7, 9};
+    });
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, L"指定されたページはありません。この用紙では6ページまでです。");
+    EXPECT_EQ(boxes.Boxes()[0].caption, L"お知らせ");
+    EXPECT_TRUE(log.Contains(L"印刷するページがない( 7 - 9 / 6 )"));
+    EXPECT_TRUE(WaitForNewPdf(before, 1500).empty()) << "a job was printed";
 }
 
 TEST_F(PdfPrintTest, ADocumentPrintedAfterTurningThePaperInThePrintDialogHoldsEveryByte)
