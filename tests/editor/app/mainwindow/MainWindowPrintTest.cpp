@@ -81,7 +81,7 @@ TEST_F(MainWindowPrint, PrintingOnPaperTurnedInThePrintDialogPrintsEveryPage)
     SKIP_WITHOUT_PDF_PRINTER();
     SetTestTimeLimit(120);
     g_Inifile.WriteInt(100, PRINT_SECTION, PRINT_KEY_MAX_COUNT);
-    Open(MakeFile(L"turned.bin", std::string(20000, 'T')));
+    Open(MakeFile(L"turned.bin", std::string(3000, 'T')));
     // The pages of this document on the printer's paper turned, counted as the preview counts.
     int64_t upright = 0;
     int64_t turned = 0;

@@ -116,13 +116,15 @@ TEST(HexDumpPages, TheEmFitsTheLineToTheBodyAndTheRowsFollowIt)
         {
             EXPECT_LE(width(c.extra)(layout.em), geometry.body.width) << "the line is cut at the page's edge";
             if (c.em < HEX_DUMP_MAX_EM)
+            {
                 EXPECT_GT(width(c.extra)(layout.em + 1), geometry.body.width) << "a larger em would fit";
+            }
         }
         EXPECT_EQ(layout.lineHeight, static_cast<int32_t>(height(layout.em)));
         EXPECT_EQ(layout.rowsPerPage, HexDumpRowsPerPage(geometry.body.height, layout.lineHeight));
     }
 
-    // A4 at 300 dpi, 5000 bytes: 43 rows of 69 pixels upright, 23 rows of 97 turned.
+    // A4 at 300 dpi, 5000 bytes: 43 rows of 69 pixels upright, 20 rows of 97 turned.
     const HexDumpLayout_ST upright = ComputeHexDumpLayout(2244, 3508 - 236 - 160, width(0), height);
     EXPECT_EQ(upright.lineHeight, 69);
     EXPECT_EQ(upright.rowsPerPage, 43);
