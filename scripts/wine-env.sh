@@ -2,6 +2,9 @@
 # inside the build folder, with a persistent wineserver so that test programs
 # start quickly and Wine's services never hold the caller's pipes open.
 
+# The print scheduler that runs print to (wine_run).
+. "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/cups-env.sh"
+
 wine_env_start() {
     local build=$1
     wine_env_vars "$build/wineprefix"
@@ -158,7 +161,8 @@ wine_path() {
 
 # wine_run <build> <folder> <program> [argument...]: runs the program of the folder as
 # scripts/run does, in the Wine prefix <build>/run-wineprefix (not the tests' one), on the
-# caller's display or a private Xvfb one, and returns its exit code.
+# caller's display or a private Xvfb one, with the PDF printer of the runs (cups_run_start),
+# and returns its exit code.
 # Several runs share the prefix and its Wine server, and a program may start others (the
 # editor starts the grep tool and the installer): the server is never ended here. It ends by
 # itself once the last program of the prefix has ended; a run with a private display waits
@@ -167,6 +171,8 @@ wine_run() {
     local build=$1 folder=$2 program=$3
     shift 3
     SUITE_OWN_DISPLAY=1 wine_run_start "$build" || return 1
+    # Before the program: Wine asks the scheduler for printers when a program starts.
+    cups_run_start "$build"
     trap wine_run_stop EXIT
     "$WINE" "$folder/$program" "$@"
     local code=$?

@@ -2,7 +2,8 @@
 # Two programs started side by side the way scripts/run starts them (its own wine_run, in a
 # Wine prefix of this test's own): the editor with a file, and the grep tool. Closing the
 # grep tool ends its run, and the editor goes on with its unsaved edit (RunScriptDriver.exe
-# checks that from inside Wine); the editor then ends normally and leaves no work copy.
+# checks that from inside Wine); the editor then ends normally and leaves no work copy. The
+# two runs share one print scheduler, which ends after them.
 #   RunScriptTest.sh <repository> <laid-out programs> <driver>
 # Run by CTest inside scripts/test, in this test's own working folder.
 set -u
@@ -15,7 +16,7 @@ fail() { echo "FAILED: $*"; failed=yes; }
 
 FOLDER="$WORK/programs"
 MARKS="$WORK/marks"
-rm -rf "$FOLDER" "$MARKS"
+rm -rf "$FOLDER" "$MARKS" "$WORK/run-cups.runs"
 mkdir -p "$FOLDER" "$MARKS"
 cp "$LAYOUT"/* "$FOLDER"/
 head -c 48 /dev/urandom >"$MARKS/data.bin"
@@ -30,6 +31,30 @@ started=$(date +%s)
   echo $? >"$MARKS/editor-run-ended" ) >"$WORK/editor-run.log" 2>&1 &
 ( wine_run "$WORK" "$FOLDER" Siltmorran.exe
   echo $? >"$MARKS/grep-run-ended" ) >"$WORK/grep-run.log" 2>&1 &
+
+# Both runs print to one scheduler, started by whichever came first.
+for i in $(seq 300); do
+    [ "$(ls "$WORK/run-cups.runs" 2>/dev/null | wc -l)" = 2 ] && break
+    sleep 0.1
+done
+scheduler=""
+if [ -x /usr/sbin/cupsd ] && [ -w /etc/cups ]; then
+    scheduler=$(head -n 1 "$WORK/run-cups.state" 2>/dev/null)
+    sock=$(sed -n 2p "$WORK/run-cups.state" 2>/dev/null)
+    conf=$(sed -n 3p "$WORK/run-cups.state" 2>/dev/null)
+    [ -n "$scheduler" ] && kill -0 "$scheduler" 2>/dev/null || fail "no print scheduler runs for the runs"
+    schedulers=$(pgrep -c -f "$(dirname "$sock")/conf/cupsd.conf")
+    [ "$schedulers" = 1 ] || fail "$schedulers print schedulers for two runs"
+fi
+
+# The grep tool's run ending leaves the scheduler to the editor's.
+if [ -n "$scheduler" ]; then
+    ( for i in $(seq 1800); do [ -e "$MARKS/grep-run-ended" ] && break; sleep 0.1; done
+      sleep 1.5
+      if [ ! -e "$MARKS/editor-run-ended" ]; then
+          kill -0 "$scheduler" 2>/dev/null && echo running >"$MARKS/scheduler" || echo ended >"$MARKS/scheduler"
+      fi ) &
+fi
 
 SUITE_RUN_MARKS=$(wine_path "$MARKS") timeout 200 "$WINE" "$DRIVER" >"$WORK/driver.log" 2>&1
 driver=$?
@@ -52,4 +77,16 @@ echo "runs ended after $(( $(date +%s) - started )) s"
 # Whatever is still running belongs to this test's own prefix.
 "$WINESERVER" -k </dev/null >/dev/null 2>&1
 wait
+[ "$(cat "$MARKS/scheduler" 2>/dev/null)" = ended ] && fail "the print scheduler ended with the grep tool's run"
+# With the runs and the prefix's programs ended, the scheduler ends and takes its PDF
+# printer's settings with it.
+if [ -n "$scheduler" ]; then
+    for i in $(seq 200); do
+        [ -e "$WORK/run-cups.state" ] || break
+        sleep 0.1
+    done
+    [ -e "$WORK/run-cups.state" ] && fail "the print scheduler is still recorded after the runs ended"
+    kill -0 "$scheduler" 2>/dev/null && fail "the print scheduler still runs after the runs ended"
+    [ -n "$conf" ] && [ -e "$conf" ] && fail "the PDF printer's settings $conf were left behind"
+fi
 [ -z "$failed" ]

@@ -9,18 +9,12 @@
 #include "library/settings/Inifile.h"
 #include "library/windows/UserMessage.h"
 
-namespace
-{
-const wchar_t TEXT_PRINTER_NOT_CONNECTED[] =
-    L"プリンターに接続できませんでした。\n保存されていたプリンター設定を破棄しました。再度お試しください。";
-}
-
 void MainWindow_CL::OnPrintCommand(int command)
 {
     PrinterConnectGuard_CL guard(m_printer, m_window, m_printerRestoreTimeoutMs, m_printerRestore);
     if (!guard.Connected())
     {
-        ShowMessageBox(m_window, TEXT_PRINTER_NOT_CONNECTED, EDITOR_NAME, MB_OK | MB_ICONWARNING);
+        ShowMessageBox(m_window, guard.FailureText().c_str(), EDITOR_NAME, MB_OK | MB_ICONWARNING);
         return;
     }
     if (command == CMD_FILE_PRINT_SETUP)

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <string>
 
 #include "editor/options/print/PrinterRestore.h"
 
@@ -21,8 +22,13 @@ public:
     PrinterConnectGuard_CL& operator=(const PrinterConnectGuard_CL&) = delete;
 
     bool Connected() const { return m_connected != 0; }
+    // What the user is told when no printer was connected: that none is available or none
+    // answered, and that the saved printer settings were dropped only where they were.
+    std::wstring FailureText() const;
 
 private:
     Printer_CL& m_printer;
     int m_connected;
+    bool m_timedOut;
+    bool m_savedDropped;
 };

@@ -1,6 +1,7 @@
 #include "editor/options/print/HexDumpPageLayout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cwchar>
 
 const wchar_t HEX_DUMP_HEADER[] =
@@ -15,6 +16,27 @@ int32_t HexDumpRowsPerPage(float bodyHeight, int32_t lineHeight)
     // off at the body's bottom.
     const int32_t rows = (height - lineHeight - static_cast<int32_t>(HEX_DUMP_RULE_GAP)) / lineHeight;
     return rows < 1 ? 1 : rows;
+}
+
+HexDumpLayout_ST ComputeHexDumpLayout(float bodyWidth, float bodyHeight, const HexDumpMeasure& lineWidth,
+                                      const HexDumpMeasure& lineHeight)
+{
+    float em = HEX_DUMP_MAX_EM;
+    const float widest = lineWidth(em);
+    if (widest > bodyWidth && widest > 0.0f)
+    {
+        // The width grows with the em, though not quite in proportion (glyphs are fitted to
+        // whole pixels): from the proportional guess, step down until the line fits.
+        em = std::max(1.0f, std::floor(em * std::max(0.0f, bodyWidth) / widest));
+        while (em > 1.0f && lineWidth(em) > bodyWidth)
+            em -= 1.0f;
+    }
+    HexDumpLayout_ST layout;
+    layout.em = em;
+    const float height = lineHeight(em);
+    layout.lineHeight = height > 0.0f ? static_cast<int32_t>(height) : 0;
+    layout.rowsPerPage = HexDumpRowsPerPage(bodyHeight, layout.lineHeight);
+    return layout;
 }
 
 int64_t HexDumpPageCount(int64_t documentSize, int32_t rowsPerPage)

@@ -3,13 +3,15 @@
 // how many pages a document takes, and the text of the header and of each row (address,
 // bytes in hexadecimal, decoded text).
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "editor/core/encoders/HexToString.h"
 
 constexpr int32_t HEX_DUMP_BYTES_PER_ROW = 16;
-// The dump's font size on the page: 54 points at 96 dots per inch (72 pixels).
-constexpr float HEX_DUMP_FONT_POINTS = 54.0f;
+// The dump's largest em on a page, in printer pixels; a page too narrow for the header line
+// at that size gets a smaller one.
+constexpr float HEX_DUMP_MAX_EM = 72.0f;
 // Pixels between the rule under the header and the first row.
 constexpr float HEX_DUMP_RULE_GAP = 20.0f;
 
@@ -19,6 +21,24 @@ extern const wchar_t HEX_DUMP_HEADER[];
 // gap) / line height, so every row lies whole inside the body. A body too low for a row
 // still gets one row a page; a line height below 1 (nothing measured) gets none.
 int32_t HexDumpRowsPerPage(float bodyHeight, int32_t lineHeight);
+
+// How the dump is laid out on one page, in printer pixels.
+struct HexDumpLayout_ST
+{
+    float em;             // the font's em
+    int32_t lineHeight;   // the header's and every row's
+    int32_t rowsPerPage;  // rows of 16 bytes below the header
+};
+
+// A measure of the dump's font at an em of so many pixels: the width of the header line, or
+// the height of a line.
+typedef std::function<float(float em)> HexDumpMeasure;
+
+// The layout for a body of width x height: the em is HEX_DUMP_MAX_EM, or the largest whole
+// number of pixels at which the header line, as wide as every row, fits the width (at least
+// 1); the line height is the one measured at that em, and the rows follow from it.
+HexDumpLayout_ST ComputeHexDumpLayout(float bodyWidth, float bodyHeight, const HexDumpMeasure& lineWidth,
+                                      const HexDumpMeasure& lineHeight);
 
 // size / (rows x 16) + 1: an empty document has one page, and a document that fills whole
 // pages gets one more holding only the header. No rows: no pages.

@@ -41,6 +41,9 @@ PrintRange_ST ChoosePrintRange(DWORD flags, int64_t rangeFrom, int64_t rangeTo, 
         range = {currentPage, currentPage};
     if (range.from > range.to)
         std::swap(range.from, range.to);
+    // A range typed for other paper may reach past the pages there are: only those print.
+    range.from = std::max<int64_t>(range.from, 1);
+    range.to = std::min(range.to, pageCount);
     return range;
 }
 

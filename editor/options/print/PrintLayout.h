@@ -50,7 +50,8 @@ struct PrintRange_ST
 };
 
 // The pages a print dialog's flags choose: its page range (PD_PAGENUMS), the current
-// preview page (PD_CURRENTPAGE, PD_SELECTION) or all pages; a reversed range is swapped.
+// preview page (PD_CURRENTPAGE, PD_SELECTION) or all pages; a reversed range is swapped, and
+// the range is cut to pages 1 .. pageCount (empty when none of it lies there).
 PrintRange_ST ChoosePrintRange(DWORD flags, int64_t rangeFrom, int64_t rangeTo, int64_t currentPage, int64_t pageCount);
 
 // Calls print(page) for every sheet in the order it goes to the printer: collated copies

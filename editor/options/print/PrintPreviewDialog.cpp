@@ -14,18 +14,23 @@
 namespace
 {
 const BinDumpColor_ST BLACK = {0, 0, 0, 255};
-constexpr int32_t INITIAL_LINE_HEIGHT = 100;
 
-// The dump font; a generic monospaced one where the system has no face of that name.
-std::unique_ptr<Gdiplus::Font> MakeDumpFont(const wchar_t* face, float points)
+// The dump font of so many pixels to the em; a generic monospaced one where the system has no
+// face of that name.
+std::unique_ptr<Gdiplus::Font> MakeDumpFont(const wchar_t* face, float em)
 {
-    std::unique_ptr<Gdiplus::Font> font(
-        new Gdiplus::Font(face, points, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint));
+    std::unique_ptr<Gdiplus::Font> font(new Gdiplus::Font(face, em, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel));
     if (font->GetLastStatus() == Gdiplus::Ok)
         return font;
-    font.reset(new Gdiplus::Font(Gdiplus::FontFamily::GenericMonospace(), points, Gdiplus::FontStyleRegular,
-                                 Gdiplus::UnitPoint));
+    font.reset(new Gdiplus::Font(Gdiplus::FontFamily::GenericMonospace(), em, Gdiplus::FontStyleRegular,
+                                 Gdiplus::UnitPixel));
     return font;
+}
+
+// Lines are measured and drawn with one format, so that a line measured to fit is drawn whole.
+void SetLineFormat(Gdiplus::StringFormat& format)
+{
+    format.SetFormatFlags(Gdiplus::StringFormatFlagsNoWrap);
 }
 }
 
@@ -35,10 +40,8 @@ PrintPreviewDialog_CL::PrintPreviewDialog_CL(Printer_CL* printer, HWND mainWindo
       m_mainWindow(mainWindow),
       m_view(view),
       m_decoder(view ? &view->m_ByteSource : nullptr),
-      m_lineHeight(INITIAL_LINE_HEIGHT),
-      m_rowsPerPage(0),
-      m_pages(0),
-      m_fontSize(HEX_DUMP_FONT_POINTS)
+      m_layout{HEX_DUMP_MAX_EM, 0, 0},
+      m_pages(0)
 {
 }
 
@@ -54,32 +57,39 @@ BOOL PrintPreviewDialog_CL::OnInitDialog()
 
 int64_t PrintPreviewDialog_CL::GetPageCount(IBinDumpRenderContext& context, const PrintRect_ST& body)
 {
-    std::unique_ptr<Gdiplus::Font> font = MakeDumpFont(PrintFontFace(), m_fontSize);
-    float width = 0.0f;
-    float height = 0.0f;
-    context.MeasureString(L"Ｗ", -1, font.get(), nullptr, &width, &height);
-    m_lineHeight = static_cast<int32_t>(height);
-    m_rowsPerPage = HexDumpRowsPerPage(body.height, m_lineHeight);
+    // The one place the layout is found: the pages are drawn in what was counted here.
+    Gdiplus::StringFormat format;
+    SetLineFormat(format);
+    auto measure = [&](float em, const wchar_t* text, bool wantWidth) {
+        std::unique_ptr<Gdiplus::Font> font = MakeDumpFont(PrintFontFace(), em);
+        float width = 0.0f;
+        float height = 0.0f;
+        context.MeasureString(text, -1, font.get(), &format, &width, &height);
+        return wantWidth ? width : height;
+    };
+    m_layout = ComputeHexDumpLayout(
+        body.width, body.height, [&](float em) { return measure(em, HEX_DUMP_HEADER, true); },
+        [&](float em) { return measure(em, L"Ｗ", false); });
     const int64_t size = m_view && m_view->GetAction() ? m_view->GetAction()->GetSize() : 0;
-    m_pages = HexDumpPageCount(size, m_rowsPerPage);
+    m_pages = HexDumpPageCount(size, m_layout.rowsPerPage);
     if (m_pages == 0)
-        WriteLog(g_LogFile, L"印刷ページを計算できなかった( 行の高さ = %d )", m_lineHeight);
+        WriteLog(g_LogFile, L"印刷ページを計算できなかった( 行の高さ = %d )", m_layout.lineHeight);
     return m_pages;
 }
 
 void PrintPreviewDialog_CL::DrawPage(int64_t page, IBinDumpRenderContext& context, const PrintRect_ST& body, bool)
 {
     BinDumpAction_IF* action = m_view ? m_view->GetAction() : nullptr;
-    if (!action || page < 1 || page > m_pages || m_rowsPerPage < 1 || m_lineHeight < 1)
+    const int32_t rows = m_layout.rowsPerPage;
+    const float lineHeight = static_cast<float>(m_layout.lineHeight);
+    if (!action || page < 1 || page > m_pages || rows < 1 || lineHeight < 1.0f)
         return;
-    const float dpiX = context.GetDpiX();
-    // One em is 72 pixels of the target, whatever its resolution.
-    std::unique_ptr<Gdiplus::Font> font =
-        MakeDumpFont(PrintFontFace(), m_fontSize * 96.0f / (dpiX > 0.0f ? dpiX : 96.0f));
+    // The em is in pixels of the target, whatever its resolution.
+    std::unique_ptr<Gdiplus::Font> font = MakeDumpFont(PrintFontFace(), m_layout.em);
 
     const int64_t size = action->GetSize();
-    const int64_t pageBytes = int64_t(m_rowsPerPage) * HEX_DUMP_BYTES_PER_ROW;
-    const int64_t first = HexDumpPageStart(page, m_rowsPerPage);
+    const int64_t pageBytes = int64_t(rows) * HEX_DUMP_BYTES_PER_ROW;
+    const int64_t first = HexDumpPageStart(page, rows);
     const int64_t wanted = std::max<int64_t>(0, std::min(pageBytes, size - first));
     std::vector<uint8_t> bytes(static_cast<size_t>(wanted));
     // A source that delivers fewer bytes (a file cut short by another program, a read
@@ -107,19 +117,18 @@ void PrintPreviewDialog_CL::DrawPage(int64_t page, IBinDumpRenderContext& contex
         }
     }
 
-    // Rows wider than the page are cut at its edge rather than wrapped over the next row.
     Gdiplus::StringFormat format;
-    format.SetFormatFlags(Gdiplus::StringFormatFlagsNoWrap);
+    SetLineFormat(format);
     const float x = body.x;
     float y = body.y;
     const float bottom = body.y + body.height;
     auto lineRect = [&]() { return Gdiplus::RectF(x, y, body.width, std::max(0.0f, bottom - y)); };
 
     context.DrawString(HEX_DUMP_HEADER, -1, lineRect(), BLACK, font.get(), &format);
-    y += static_cast<float>(m_lineHeight);
+    y += lineHeight;
     context.DrawLine(x, y, x + body.width, y, BLACK, 1.0f);
     y += HEX_DUMP_RULE_GAP;
-    for (int32_t row = 0; row < m_rowsPerPage; ++row)
+    for (int32_t row = 0; row < rows; ++row)
     {
         const int64_t offset = first + int64_t(row) * HEX_DUMP_BYTES_PER_ROW;
         if (offset >= size)
@@ -129,6 +138,6 @@ void PrintPreviewDialog_CL::DrawPage(int64_t page, IBinDumpRenderContext& contex
                                                    static_cast<int32_t>(std::max<int64_t>(0, inRow)), cells,
                                                    m_decoder.RangeStart(), cells ? m_decoder.CellCount() : 0, size);
         context.DrawString(line.c_str(), static_cast<int32_t>(line.size()), lineRect(), BLACK, font.get(), &format);
-        y += static_cast<float>(m_lineHeight);
+        y += lineHeight;
     }
 }

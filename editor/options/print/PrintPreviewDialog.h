@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "editor/core/encoders/HexToString.h"
+#include "editor/options/print/HexDumpPageLayout.h"
 #include "editor/options/print/PrintPreviewDialogBase.h"
 
 class BinDumpModel_CL;
@@ -26,8 +27,10 @@ public:
     int64_t GetPageCount(IBinDumpRenderContext& context, const PrintRect_ST& body) override;
     void DrawPage(int64_t page, IBinDumpRenderContext& context, const PrintRect_ST& body, bool preview) override;
 
-    int32_t LineHeight() const { return m_lineHeight; }
-    int32_t RowsPerPage() const { return m_rowsPerPage; }
+    // The layout of the last count of pages, which the pages are drawn in.
+    const HexDumpLayout_ST& PageLayout() const { return m_layout; }
+    int32_t LineHeight() const { return m_layout.lineHeight; }
+    int32_t RowsPerPage() const { return m_layout.rowsPerPage; }
 
 private:
     HWND m_mainWindow;
@@ -35,8 +38,6 @@ private:
     // A decoder of its own over the view's document: decoding pages must not replace the
     // cells of the view's visible rows.
     HexToString_CL m_decoder;
-    int32_t m_lineHeight;
-    int32_t m_rowsPerPage;
+    HexDumpLayout_ST m_layout;
     int64_t m_pages;
-    float m_fontSize;
 };

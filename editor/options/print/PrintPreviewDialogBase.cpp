@@ -30,6 +30,7 @@ const wchar_t LOG_NO_PRINTER[] = L"プリンターが使用できない状態だ
 const wchar_t LOG_NO_DEVMODE[] = L"プリンターが使用できなかった。";
 const wchar_t TEXT_CANCELLED[] = L"印刷をキャンセルしました。";
 const wchar_t TEXT_PRINT_FAILED[] = L"印刷を開始できませんでした。";
+const wchar_t TEXT_NO_SUCH_PAGES[] = L"指定されたページはありません。この用紙では%lldページまでです。";
 const wchar_t CAPTION_LIMIT[] = L"印刷枚数の確認";
 const wchar_t PRINT_DOCUMENT_NAME[] = L"aaa";
 const wchar_t PAGE_VIEW_CLASS[] = L"PrintImageView";
@@ -334,23 +335,24 @@ void PrintPreviewDialogBase_CL::Layout()
 
 int64_t PrintPreviewDialogBase_CL::MeasurePages()
 {
-    return Measure(true);
+    Measure(true);
+    return m_currentPage;
 }
 
-int64_t PrintPreviewDialogBase_CL::Measure(bool fitPageImage)
+bool PrintPreviewDialogBase_CL::Measure(bool fitPageImage)
 {
     std::string mode = m_printer ? m_printer->CopyDevMode() : std::string();
     if (mode.empty())
     {
         WriteLog(g_LogFile, LOG_NO_DEVMODE);
-        return m_currentPage;
+        return false;
     }
     const std::wstring device = m_printer->DeviceName();
     HDC dc = CreateDCW(L"WINSPOOL", device.c_str(), nullptr, reinterpret_cast<const DEVMODEW*>(mode.data()));
     if (!dc)
     {
         WriteLog(g_LogFile, L"CreateDCの失敗( %ls, LastError = %d )", device.c_str(), static_cast<int>(GetLastError()));
-        return m_currentPage;
+        return false;
     }
     m_devMode.swap(mode);
     PrinterPageMetrics_ST metrics;
@@ -383,7 +385,7 @@ int64_t PrintPreviewDialogBase_CL::Measure(bool fitPageImage)
     }
     if (m_currentPage > m_pageCount)
         m_currentPage = m_pageCount;
-    return m_currentPage;
+    return true;
 }
 
 void PrintPreviewDialogBase_CL::RenderPreviewPage(int64_t page)
@@ -431,9 +433,31 @@ void PrintPreviewDialogBase_CL::OnPrintCommand()
 
 void PrintPreviewDialogBase_CL::Print(HWND owner)
 {
+    // The print dialog may have chosen another printer, paper or orientation: the pages are
+    // counted on that page before the range is fixed, so that "all pages" is every page on
+    // it and a typed range is held against its count. The page image stays as it is.
+    if (!Measure(false))
+    {
+        ShowMessageBox(owner, TEXT_PRINT_FAILED, CAPTION_NOTICE, MB_OK | MB_ICONWARNING);
+        return;
+    }
     PRINTDLGEXW& dialog = m_printer->PrintDialog();
     const PRINTPAGERANGE chosen = m_printer->PageRange();
     PrintRange_ST range = ChoosePrintRange(dialog.Flags, chosen.nFromPage, chosen.nToPage, m_currentPage, m_pageCount);
+    if (range.Count() < 1)
+    {
+        WriteLog(g_LogFile, L"印刷するページがない( %u - %u / %lld )", static_cast<unsigned>(chosen.nFromPage),
+                 static_cast<unsigned>(chosen.nToPage), static_cast<long long>(m_pageCount));
+        if (m_pageCount < 1)
+        {
+            ShowMessageBox(owner, TEXT_CANCELLED, CAPTION_NOTICE, MB_OK);
+            return;
+        }
+        wchar_t text[256];
+        swprintf(text, 256, TEXT_NO_SUCH_PAGES, static_cast<long long>(m_pageCount));
+        ShowMessageBox(owner, text, CAPTION_NOTICE, MB_OK);
+        return;
+    }
     const int64_t count = range.Count();
     const int64_t limit = PageLimit();
     if (count > limit)
@@ -450,8 +474,8 @@ void PrintPreviewDialogBase_CL::Print(HWND owner)
         }
         range.to = range.from + limit - 1;
     }
-    // No pages (nothing measured, or a limit below 1): nothing goes to the printer.
-    if (range.Count() < 1 || range.from < 1)
+    // A limit below 1 leaves nothing to print.
+    if (range.Count() < 1)
     {
         WriteLog(g_LogFile, L"印刷するページがない( %lld - %lld )", static_cast<long long>(range.from),
                  static_cast<long long>(range.to));
@@ -466,8 +490,7 @@ void PrintPreviewDialogBase_CL::Print(HWND owner)
 
 void PrintPreviewDialogBase_CL::RunPrintJob(PrintPreviewDialogBaseProgress_CL* progress)
 {
-    // The printer may have changed in the print dialog; the page image stays as it is.
-    Measure(false);
+    // The page was measured for this printer when the range was fixed (Print).
     // Nothing reaches the printer in these cases, which the user must hear of: the log alone
     // would leave them waiting for paper.
     auto fail = [&](const wchar_t* call, const std::wstring& device) {

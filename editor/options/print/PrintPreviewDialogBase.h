@@ -99,7 +99,8 @@ public:
     int64_t MeasurePages();
     // Draws page into the page image, without footer.
     void RenderPreviewPage(int64_t page);
-    // Prints the range the print dialog chose, asking first when it is above the limit.
+    // Prints the range the print dialog chose, counted on the page it chose, asking first
+    // when it is above the limit.
     void Print(HWND owner);
     // The job on the progress dialog's worker.
     void RunPrintJob(PrintPreviewDialogBaseProgress_CL* progress);
@@ -121,7 +122,8 @@ protected:
     // Moves to a page the user asked for (clamped to 1 .. page count), shows it.
     void GoToPage(int64_t page);
     // MeasurePages; the page image is fitted to the page only for the preview's own use.
-    int64_t Measure(bool fitPageImage);
+    // False when the printer's page could not be measured (all stays as it was).
+    bool Measure(bool fitPageImage);
     // The print dialog with this dialog as owner; prints on 1; measures again in every case
     // (the printer or paper may have changed).
     void OnPrintCommand();

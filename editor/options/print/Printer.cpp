@@ -2,6 +2,7 @@
 
 #include <winspool.h>
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <vector>
@@ -26,6 +27,58 @@ size_t DevModeBytes(const DEVMODEW* mode, size_t available)
 {
     const size_t size = size_t(mode->dmSize) + mode->dmDriverExtra;
     return size <= available ? size : 0;
+}
+
+// Wine's PrintDlgExW hands back neither the page range typed in its dialog nor PD_PAGENUMS
+// (the flags come back as they went in, no range is written), while its PrintDlgW returns
+// both. Under Wine the print dialog is therefore shown through PrintDlgW, whose answer is
+// written into the PRINTDLGEXW block as PrintDlgExW writes it.
+bool RunsUnderWine()
+{
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+HRESULT PrintDlgExThroughPrintDlg(PRINTDLGEXW& ex)
+{
+    const DWORD choices = PD_PAGENUMS | PD_SELECTION | PD_CURRENTPAGE | PD_COLLATE | PD_PRINTTOFILE;
+    PRINTDLGW dialog = {};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.hwndOwner = ex.hwndOwner;
+    dialog.hDevMode = ex.hDevMode;
+    dialog.hDevNames = ex.hDevNames;
+    dialog.Flags = ex.Flags & ~PD_CURRENTPAGE;
+    dialog.nMinPage = static_cast<WORD>(std::min<DWORD>(ex.nMinPage, 0xFFFF));
+    dialog.nMaxPage = static_cast<WORD>(std::min<DWORD>(ex.nMaxPage, 0xFFFF));
+    const bool ranged = ex.lpPageRanges && ex.nMaxPageRanges > 0;
+    dialog.nFromPage = ranged && ex.nPageRanges > 0 ? static_cast<WORD>(ex.lpPageRanges[0].nFromPage) : dialog.nMinPage;
+    dialog.nToPage = ranged && ex.nPageRanges > 0 ? static_cast<WORD>(ex.lpPageRanges[0].nToPage) : dialog.nMaxPage;
+    dialog.nCopies = static_cast<WORD>(ex.nCopies);
+    const BOOL printed = PrintDlgW(&dialog);
+    // The dialog may have replaced the device mode and names it was given, also when cancelled.
+    ex.hDevMode = dialog.hDevMode;
+    ex.hDevNames = dialog.hDevNames;
+    if (!printed)
+    {
+        const DWORD error = CommDlgExtendedError();
+        if (error)
+        {
+            WriteLog(g_LogFile, L"PrintDlgの失敗 CommDlgExtendedError = 0x%x", static_cast<unsigned>(error));
+            return E_FAIL;
+        }
+        ex.dwResultAction = PD_RESULT_CANCEL;
+        return S_OK;
+    }
+    ex.hDC = dialog.hDC;
+    ex.Flags = (ex.Flags & ~choices) | (dialog.Flags & choices);
+    if (ranged && (dialog.Flags & PD_PAGENUMS))
+    {
+        ex.nPageRanges = 1;
+        ex.lpPageRanges[0] = {dialog.nFromPage, dialog.nToPage};
+    }
+    ex.nCopies = dialog.nCopies;
+    ex.dwResultAction = PD_RESULT_PRINT;
+    return S_OK;
 }
 
 HGLOBAL GlobalCopy(const void* data, size_t size)
@@ -160,6 +213,8 @@ int Printer_CL::SavedCount() const
     // A damaged count would have the list walked billions of times, on the user-interface
     // thread after a restore time-out: it counts as an empty list, which the next save
     // overwrites.
+    if (!m_settings)
+        return 0;
     const int count = m_settings->GetInt(PRINTER_SECTION, PRINTER_KEY_COUNT, 0);
     return count < 0 || count > PRINTER_SAVED_MAX ? 0 : count;
 }
@@ -329,7 +384,7 @@ DWORD Printer_CL::ShowPrintDialog(HWND owner, int64_t pageCount)
     m_printDialog.lpPageRanges = &m_pageRange;
     m_printDialog.nCopies = 1;
     m_printDialog.nStartPage = START_PAGE_GENERAL;
-    const HRESULT result = PrintDlgExW(&m_printDialog);
+    const HRESULT result = RunsUnderWine() ? PrintDlgExThroughPrintDlg(m_printDialog) : PrintDlgExW(&m_printDialog);
     if (FAILED(result))
     {
         WriteLog(g_LogFile, L"PrintDlgExの失敗 hr = 0x%08x", static_cast<unsigned>(result));

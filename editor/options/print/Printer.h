@@ -59,6 +59,9 @@ public:
     bool SaveSettings();
     // Forgets every saved device mode.
     void ClearSavedPrinters();
+    // "count" of the saved list; 0 without a settings file or when it lies outside
+    // 0 .. PRINTER_SAVED_MAX.
+    int SavedCount() const;
     // The print dialog over owner for pages 1 to pageCount: 0 cancel, 1 print, 2 apply.
     DWORD ShowPrintDialog(HWND owner, int64_t pageCount);
     // The page-setup dialog over the owner; true when confirmed.
@@ -95,8 +98,6 @@ public:
     void SetDocumentName(const std::wstring& name) { m_documentName = name; }
 
 private:
-    // "count" of the saved list; 0 when it lies outside 0 .. PRINTER_SAVED_MAX.
-    int SavedCount() const;
     // Reads saved device mode i into block; false when it is missing or damaged.
     bool ReadSavedDevMode(int index, std::string* block) const;
     // The driver's device mode for the saved one (merged), or null; see RestoreFromSettings.

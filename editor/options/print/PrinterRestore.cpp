@@ -70,11 +70,11 @@ DWORD WINAPI PrinterRestoreWatchdogThreadProc(void* context)
     return 0;
 }
 
-bool RestorePrinterWithWatchdog(Printer_CL& printer, HWND owner, DWORD timeoutMs,
-                                const std::function<bool(Printer_CL&)>& restore)
+PrinterRestoreResult RestorePrinterWithWatchdog(Printer_CL& printer, HWND owner, DWORD timeoutMs,
+                                                const std::function<bool(Printer_CL&)>& restore)
 {
     if (!printer.Settings())
-        return false;
+        return PrinterRestoreResult::NO_PRINTER;
     StateRef state = std::make_shared<RestoreState_ST>();
     state->restored.SetOwner(owner, printer.Settings());
     state->restored.SetMargins(printer.Margins());
@@ -88,7 +88,7 @@ bool RestorePrinterWithWatchdog(Printer_CL& printer, HWND owner, DWORD timeoutMs
     {
         delete restoreRef;
         WriteLog(g_LogFile, L"CreateThreadの失敗 LastError = %d", static_cast<int>(GetLastError()));
-        return false;
+        return PrinterRestoreResult::NO_PRINTER;
     }
     HANDLE watchdog = nullptr;
     if (DuplicateHandle(GetCurrentProcess(), restoreThread, GetCurrentProcess(), &state->watchedThread, SYNCHRONIZE,
@@ -116,7 +116,7 @@ bool RestorePrinterWithWatchdog(Printer_CL& printer, HWND owner, DWORD timeoutMs
         }
         CloseHandle(restoreThread);
         WriteLog(g_LogFile, L"プリンター設定の復元がタイムアウトした。");
-        return false;
+        return PrinterRestoreResult::TIMED_OUT;
     }
     if (watchdog)
     {
@@ -124,9 +124,11 @@ bool RestorePrinterWithWatchdog(Printer_CL& printer, HWND owner, DWORD timeoutMs
         CloseHandle(watchdog);
     }
     CloseHandle(restoreThread);
-    if (InterlockedCompareExchange(&state->timedOut, 0, 0) != 0 || !state->result)
-        return false;
+    if (InterlockedCompareExchange(&state->timedOut, 0, 0) != 0)
+        return PrinterRestoreResult::TIMED_OUT;
+    if (!state->result)
+        return PrinterRestoreResult::NO_PRINTER;
     printer.AdoptRestored(state->restored);
     printer.SetUsable(true);
-    return true;
+    return PrinterRestoreResult::RESTORED;
 }

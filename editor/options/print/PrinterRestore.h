@@ -15,12 +15,19 @@ constexpr DWORD PRINTER_RESTORE_TIMEOUT_MS = 15000;
 // How long the caller waits for the watchdog after a time-out.
 constexpr DWORD PRINTER_WATCHDOG_GRACE_MS = 2000;
 
+enum class PrinterRestoreResult
+{
+    RESTORED,    // the printer holds the restored printer and is marked usable
+    NO_PRINTER,  // the restore ended in time and found no usable printer
+    TIMED_OUT,   // the restore was given up; the saved printers are forgotten
+};
+
 // Runs the restore (Printer_CL::RestoreFromSettings unless a test gives another) on a
-// thread and waits up to timeoutMs. True when it returned true in time: printer then holds
-// the restored printer and is marked usable. After a time-out the saved printers are
-// forgotten (the next attempt starts from the system's default printer) and false returned.
-bool RestorePrinterWithWatchdog(Printer_CL& printer, HWND owner, DWORD timeoutMs = PRINTER_RESTORE_TIMEOUT_MS,
-                                const std::function<bool(Printer_CL&)>& restore = {});
+// thread and waits up to timeoutMs. After a time-out the saved printers are forgotten (the
+// next attempt starts from the system's default printer).
+PrinterRestoreResult RestorePrinterWithWatchdog(Printer_CL& printer, HWND owner,
+                                                DWORD timeoutMs = PRINTER_RESTORE_TIMEOUT_MS,
+                                                const std::function<bool(Printer_CL&)>& restore = {});
 
 // The two thread procedures; each takes ownership of its context.
 DWORD WINAPI PrinterRestoreThreadProc(void* context);

@@ -11,7 +11,9 @@
 #include <string>
 
 #include "editor/core/executor/CommandIds.h"
+#include "editor/options/print/PrintPreviewDialog.h"
 #include "editor/options/print/Printer.h"
+#include "editor/options/print/PrinterRestore.h"
 #include "tests/editor/app/mainwindow/EditorWindowTest.h"
 #include "tests/editor/options/print/PrintTestSupport.h"
 #include "tests/support/DialogDriver.h"
@@ -22,6 +24,10 @@ namespace
 {
 const wchar_t NOT_CONNECTED[] =
     L"プリンターに接続できませんでした。\n保存されていたプリンター設定を破棄しました。再度お試しください。";
+const wchar_t NO_ANSWER[] = L"プリンターに接続できませんでした。\nプリンターが応答しませんでした。";
+const wchar_t NO_PRINTER[] = L"プリンターに接続できませんでした。\n使用できるプリンターがありません。";
+const wchar_t NO_PRINTER_DROPPED[] =
+    L"プリンターに接続できませんでした。\n使用できるプリンターがありません。保存されていたプリンター設定は破棄しました。";
 
 class MainWindowPrint : public EditorWindow
 {
@@ -70,6 +76,90 @@ TEST_F(MainWindowPrint, PrintingTheOpenDocumentWritesItsPagesToThePrinter)
     expect.Write(pdf, "main window, 40 bytes");
 }
 
+TEST_F(MainWindowPrint, PrintingOnPaperTurnedInThePrintDialogPrintsEveryPage)
+{
+    SKIP_WITHOUT_PDF_PRINTER();
+    SetTestTimeLimit(120);
+    g_Inifile.WriteInt(100, PRINT_SECTION, PRINT_KEY_MAX_COUNT);
+    Open(MakeFile(L"turned.bin", std::string(3000, 'T')));
+    // The pages of this document on the printer's paper turned, counted as the preview counts.
+    int64_t upright = 0;
+    int64_t turned = 0;
+    {
+        Printer_CL printer;
+        printer.SetOwner(window->Window(), &g_Inifile);
+        ASSERT_EQ(RestorePrinterWithWatchdog(printer, window->Window()), PrinterRestoreResult::RESTORED);
+        PrintPreviewDialog_CL pages(&printer, window->Window(), window->DumpView(), &g_Inifile);
+        ASSERT_EQ(pages.MeasurePages(), 1);
+        upright = pages.PageCount();
+        ASSERT_TRUE(ChangeDevMode(printer, [](DEVMODEW& mode) {
+            mode.dmFields |= DM_ORIENTATION;
+            mode.dmOrientation = DMORIENT_LANDSCAPE;
+        }));
+        ASSERT_EQ(pages.MeasurePages(), 1);
+        turned = pages.PageCount();
+        ASSERT_GT(turned, upright);
+    }
+    const std::set<std::wstring> before = PdfFiles();
+    {
+        // The print dialog, the printer's properties in it, then the job's progress dialog,
+        // which closes itself.
+        DialogDriver driver(60000);
+        driver.OnNextDialog([&](DialogView& print) { TurnThePaperAndPrint(driver, print); });
+        window->OnCommand(CMD_FILE_PRINT);
+        EXPECT_EQ(2u, driver.Done());
+    }
+    const std::wstring pdf = WaitForNewPdf(before);
+    ASSERT_FALSE(pdf.empty()) << "no PDF appeared";
+    PdfExpectation expect;
+    expect.Pages(static_cast<int>(turned));
+    expect.Write(pdf, "main window, turned paper");
+}
+
+TEST_F(MainWindowPrint, WithoutAPrinterTheMessageSaysSoAndMentionsDroppedSettingsOnlyWhereTheyWere)
+{
+    SetTestTimeLimit(60);
+    struct Case
+    {
+        const char* what;
+        bool saved;
+        bool restoreDrops;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {"nothing saved", false, false, NO_PRINTER},
+        {"saved printers kept", true, false, NO_PRINTER},
+        {"saved printers dropped", true, true, NO_PRINTER_DROPPED},
+    };
+    for (const Case& c : cases)
+    {
+        const bool drops = c.restoreDrops;
+        window->SetPrinterRestore(5000, [drops](Printer_CL& restoring) {
+            // As the restore does when none of the saved printers can be opened.
+            if (drops)
+                restoring.ClearSavedPrinters();
+            return false;
+        });
+        for (int command : {CMD_FILE_PRINT, CMD_FILE_PRINT_SETUP, CMD_FILE_PRINT_PREVIEW})
+        {
+            SCOPED_TRACE(testing::Message() << c.what << ", command " << command);
+            if (c.saved)
+                SaveAPrinter();
+            // No dialog may open: the driver ends one and fails.
+            DialogDriver driver;
+            MessageBoxRecorder boxes;
+            boxes.Expect(IDOK);
+            window->OnCommand(command);
+            ASSERT_EQ(1u, boxes.Boxes().size());
+            EXPECT_EQ(c.text, boxes.Boxes()[0].text);
+            EXPECT_EQ(L"Corvelnaut", boxes.Boxes()[0].caption);
+            EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONWARNING), boxes.Boxes()[0].type);
+            EXPECT_FALSE(window->Printer().IsUsable());
+            EXPECT_EQ(c.saved && !c.restoreDrops ? 1 : 0, SavedPrinters());
+        }
+    }
+}
+
 TEST_F(MainWindowPrint, PageSetupAndPreviewRunOverTheMainWindow)
 {
     SKIP_WITHOUT_PDF_PRINTER();
@@ -109,22 +199,25 @@ TEST_F(MainWindowPrint, PageSetupAndPreviewRunOverTheMainWindow)
 TEST_F(MainWindowPrint, APrinterWhoseRestoreHangsIsGivenUpAndTheSavedListForgotten)
 {
     SetTestTimeLimit(60);
-    SaveAPrinter();
     HANDLE gate = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     window->SetPrinterRestore(300, [gate](Printer_CL&) {
         WaitForSingleObject(gate, 20000);
         return true;
     });
-    for (int command : {CMD_FILE_PRINT, CMD_FILE_PRINT_SETUP, CMD_FILE_PRINT_PREVIEW})
+    for (int command : {CMD_FILE_PRINT, CMD_FILE_PRINT_SETUP, CMD_FILE_PRINT_PREVIEW, 0})
     {
         SCOPED_TRACE(command);
+        // Last, the print command once more: no saved printers are left to drop.
+        const bool saved = command != 0;
+        if (saved)
+            SaveAPrinter();
         // No dialog may open: the driver ends one and fails.
         DialogDriver driver;
         MessageBoxRecorder boxes;
         boxes.Expect(IDOK);
-        window->OnCommand(command);
+        window->OnCommand(saved ? command : CMD_FILE_PRINT);
         ASSERT_EQ(1u, boxes.Boxes().size());
-        EXPECT_EQ(NOT_CONNECTED, boxes.Boxes()[0].text);
+        EXPECT_EQ(std::wstring(saved ? NOT_CONNECTED : NO_ANSWER), boxes.Boxes()[0].text);
         EXPECT_EQ(L"Corvelnaut", boxes.Boxes()[0].caption);
         EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONWARNING), boxes.Boxes()[0].type);
         EXPECT_EQ(0, SavedPrinters());

@@ -33,6 +33,16 @@ public:
         RefreshAfterEdit(0, true);
     }
 
+    // A document of these bytes, in a file of the folder, laid out as Open lays it out.
+    HRESULT OpenBytes(const ScratchFolder& folder, const std::string& bytes)
+    {
+        const HRESULT result = action->OpenBytes(folder, bytes);
+        m_DocumentSize = static_cast<int64_t>(bytes.size());
+        LayOut(400, 110);
+        RefreshAfterEdit(0, true);
+        return result;
+    }
+
     DumpActionFake* action = nullptr;
     RECT client = {0, 0, 400, 110};
     POINT cursor = {0, 0};

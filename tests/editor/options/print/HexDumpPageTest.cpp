@@ -19,7 +19,8 @@
 
 namespace
 {
-// Answers every measurement with one line height and remembers every text and line.
+// Measures like a monospaced font (half an em a character, a line of lineHeight at an em of
+// 72 pixels, both in proportion to the em) and remembers every text and line.
 class RecordingContext : public IBinDumpRenderContext
 {
 public:
@@ -27,7 +28,8 @@ public:
     {
         std::wstring text;
         float x, y, width, height;
-        float fontPoints;
+        float fontSize;
+        Gdiplus::Unit fontUnit;
     };
     struct Line
     {
@@ -51,14 +53,17 @@ public:
                     const Gdiplus::Font* font, const Gdiplus::StringFormat*) override
     {
         texts.push_back({length < 0 ? std::wstring(text) : std::wstring(text, length), layout.X, layout.Y,
-                         layout.Width, layout.Height, font ? font->GetSize() : 0.0f});
+                         layout.Width, layout.Height, font ? font->GetSize() : 0.0f,
+                         font ? font->GetUnit() : Gdiplus::UnitWorld});
     }
-    void MeasureString(const wchar_t*, int32_t, const Gdiplus::Font* font, const Gdiplus::StringFormat*, float* width,
-                       float* height) override
+    void MeasureString(const wchar_t* text, int32_t length, const Gdiplus::Font* font, const Gdiplus::StringFormat*,
+                       float* width, float* height) override
     {
-        *width = font ? m_lineHeight : 0.0f;
-        *height = font ? m_lineHeight : 0.0f;
+        const float em = font && font->GetUnit() == Gdiplus::UnitPixel ? font->GetSize() : 0.0f;
+        *width = TextWidth(length < 0 ? std::wstring(text) : std::wstring(text, length), em);
+        *height = m_lineHeight * em / 72.0f;
     }
+    static float TextWidth(const std::wstring& text, float em) { return float(text.size()) * em / 2.0f; }
     void DrawImage(Gdiplus::Image*, const Gdiplus::RectF&, float, float, float, float, float) override {}
     void DrawImageNearest(const BinDumpImage_ST&, const Gdiplus::RectF&, const Gdiplus::RectF&, float) override {}
     int32_t CopyRegion(float, float, const Gdiplus::RectF&) override { return 0; }
@@ -71,7 +76,8 @@ private:
     float m_lineHeight;
 };
 
-// Lines of 100 pixels: the header, the rule's gap of 20 and 9 rows of 16 bytes a page.
+// Lines of 100 pixels: the header, the rule's gap of 20 and 9 rows of 16 bytes a page; the
+// header line at an em of 72 pixels (3132) fits the width.
 const PrintRect_ST BODY = {50.0f, 70.0f, 4000.0f, 1020.0f};
 constexpr int32_t ROWS = 9;
 
@@ -195,10 +201,7 @@ TEST_F(HexDumpPageTest, TextColumnUsesTheViewsEncodingWhenDrawn)
     // "あいう" in Shift_JIS, then plain ASCII; the view shows Shift_JIS.
     const std::string bytes = "\x82\xA0\x82\xA2\x82\xA4" "ABCDEFGHIJ";
     ScratchFolder folder;
-    ASSERT_EQ(model.action->OpenBytes(folder, bytes), S_OK);
-    model.m_DocumentSize = static_cast<int64_t>(bytes.size());
-    model.LayOut(400, 110);
-    model.RefreshAfterEdit(0, true);
+    ASSERT_EQ(model.OpenBytes(folder, bytes), S_OK);
     model.SetTextEncoding(TEXT_ENCODING_SJIS);
     RecordingContext sjis = Draw(1);
     ASSERT_EQ(sjis.texts.size(), 2u);
@@ -216,15 +219,42 @@ TEST_F(HexDumpPageTest, TextColumnUsesTheViewsEncodingWhenDrawn)
     EXPECT_EQ(model.m_TextDecoder.CellCount(), viewCells);
 }
 
-TEST_F(HexDumpPageTest, OneEmIsSeventyTwoPixelsOfEveryTarget)
+TEST_F(HexDumpPageTest, TheEmIsSeventyTwoPixelsWhereTheLineFitsAndShrinksWhereItWouldNot)
 {
-    model.Open(10);
+    model.Open(3000);
+    model.SetTextEncoding(TEXT_ENCODING_ASCII);
+    // The same page on targets of any resolution: the em is in the target's pixels.
     for (float dpi : {96.0f, 300.0f, 600.0f})
     {
         const RecordingContext page = Draw(1, dpi);
         ASSERT_FALSE(page.texts.empty());
-        EXPECT_NEAR(page.texts[0].fontPoints * dpi / 72.0f, 72.0f, 0.01f) << dpi;
+        EXPECT_EQ(page.texts[0].fontUnit, Gdiplus::UnitPixel);
+        EXPECT_FLOAT_EQ(page.texts[0].fontSize, 72.0f) << dpi;
     }
+
+    // A body narrower than the line at 72 pixels (as A4 at 300 dots per inch is): the em
+    // shrinks until the header and every row fit whole, and the lines and rows follow it.
+    const PrintRect_ST narrow = {50.0f, 70.0f, 2500.0f, 1020.0f};
+    PrintPreviewDialog_CL dialog(&printer, nullptr, &model, &settings.file);
+    RecordingContext measure;
+    const int64_t narrowPages = dialog.GetPageCount(measure, narrow);
+    const HexDumpLayout_ST& layout = dialog.PageLayout();
+    EXPECT_FLOAT_EQ(layout.em, 57.0f) << "87 characters of half an em in 2500 pixels";
+    EXPECT_EQ(layout.lineHeight, static_cast<int32_t>(100.6f * 57.0f / 72.0f));
+    EXPECT_EQ(layout.rowsPerPage, (1020 - layout.lineHeight - 20) / layout.lineHeight);
+    EXPECT_EQ(narrowPages, HexDumpPageCount(3000, layout.rowsPerPage));
+    RecordingContext page(300.0f);
+    dialog.DrawPage(2, page, narrow, false);
+    ASSERT_EQ(page.texts.size(), 1u + layout.rowsPerPage);
+    for (size_t i = 0; i < page.texts.size(); ++i)
+    {
+        const RecordingContext::Text& text = page.texts[i];
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(text.fontSize, layout.em);
+        EXPECT_LE(RecordingContext::TextWidth(text.text, text.fontSize), narrow.width) << "cut at the page's edge";
+        EXPECT_FLOAT_EQ(text.y, i == 0 ? narrow.y : narrow.y + layout.lineHeight + 20 + float(layout.lineHeight) * (i - 1));
+    }
+    EXPECT_EQ(page.texts.back().text.size(), 87u) << "a whole row: 16 bytes and the text column";
 }
 
 TEST_F(HexDumpPageTest, NothingMeasuredGivesNoPagesAndDrawsNothing)

@@ -79,6 +79,67 @@ TEST(HexDumpPages, RowsAndPagesForPaperFontsAndDocuments)
     EXPECT_EQ(HexDumpPageStart(fourGiB / 144 + 1, 9), (fourGiB / 144) * 144);
 }
 
+TEST(HexDumpPages, TheEmFitsTheLineToTheBodyAndTheRowsFollowIt)
+{
+    // A monospaced face as measured: 87 characters of half an em and the format's padding of
+    // a sixth of an em on either side, a line 1.36 em high; glyphs fitted to whole pixels add
+    // a little that does not grow with the em.
+    const auto width = [](float extra) { return [extra](float em) { return em * (43.5f + 1.0f / 3.0f) + extra; }; };
+    const auto height = [](float em) { return em * 1.36f; };
+    struct Case
+    {
+        const char* what;
+        PrinterPageMetrics_ST page;
+        float extra;
+        float em;
+    };
+    // Margins of 10 mm on every side.
+    const Case cases[] = {
+        {"A4 at 600 dpi: the whole em", {4960, 7016, 600, 600, 0, 0}, 0, 72},
+        {"A4 at 300 dpi: 2244 pixels wide", {2480, 3508, 300, 300, 0, 0}, 0, 51},
+        {"A4 at 300 dpi with unprintable edges", {2480, 3508, 300, 300, 50, 50}, 0, 48},
+        {"A4 at 300 dpi turned: the whole em", {3508, 2480, 300, 300, 0, 0}, 0, 72},
+        {"A4 at 300 dpi, pixels that do not scale", {2480, 3508, 300, 300, 0, 0}, 40, 50},
+        {"Letter at 300 dpi", {2550, 3300, 300, 300, 0, 0}, 0, 52},
+        {"A5 at 150 dpi", {874, 1240, 150, 150, 0, 0}, 0, 17},
+        {"a body narrower than anything: one pixel", {300, 3508, 300, 300, 0, 0}, 0, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const PrintPageGeometry_ST geometry = ComputePrintPageGeometry(c.page, RECT{1000, 1000, 1000, 1000});
+        const HexDumpLayout_ST layout =
+            ComputeHexDumpLayout(geometry.body.width, geometry.body.height, width(c.extra), height);
+        EXPECT_FLOAT_EQ(layout.em, c.em);
+        EXPECT_LE(layout.em, HEX_DUMP_MAX_EM);
+        if (c.em > 1)
+        {
+            EXPECT_LE(width(c.extra)(layout.em), geometry.body.width) << "the line is cut at the page's edge";
+            if (c.em < HEX_DUMP_MAX_EM)
+            {
+                EXPECT_GT(width(c.extra)(layout.em + 1), geometry.body.width) << "a larger em would fit";
+            }
+        }
+        EXPECT_EQ(layout.lineHeight, static_cast<int32_t>(height(layout.em)));
+        EXPECT_EQ(layout.rowsPerPage, HexDumpRowsPerPage(geometry.body.height, layout.lineHeight));
+    }
+
+    // A4 at 300 dpi, 5000 bytes: 43 rows of 69 pixels upright, 20 rows of 97 turned.
+    const HexDumpLayout_ST upright = ComputeHexDumpLayout(2244, 3508 - 236 - 160, width(0), height);
+    EXPECT_EQ(upright.lineHeight, 69);
+    EXPECT_EQ(upright.rowsPerPage, 43);
+    EXPECT_EQ(HexDumpPageCount(5000, upright.rowsPerPage), 8);
+    const HexDumpLayout_ST turned = ComputeHexDumpLayout(3508 - 236, 2480 - 236 - 160, width(0), height);
+    EXPECT_EQ(turned.lineHeight, 97);
+    EXPECT_EQ(turned.rowsPerPage, 20);
+    EXPECT_EQ(HexDumpPageCount(5000, turned.rowsPerPage), 16);
+
+    // Nothing measured: the whole em and no rows, so no pages.
+    const HexDumpLayout_ST blind = ComputeHexDumpLayout(2000, 3000, [](float) { return 0.0f; }, [](float) { return 0.0f; });
+    EXPECT_FLOAT_EQ(blind.em, HEX_DUMP_MAX_EM);
+    EXPECT_EQ(blind.rowsPerPage, 0);
+}
+
 TEST(HexDumpPages, EveryRowFitsTheBodyWholeWhateverItsHeight)
 {
     // Heights just under, at and over a whole number of lines, and those whose remainder is
@@ -100,7 +161,7 @@ TEST(HexDumpPages, EveryRowFitsTheBodyWholeWhateverItsHeight)
     }
 }
 
-TEST(PrintRange, FlagsChooseTheRangeAndAReversedOneIsSwapped)
+TEST(PrintRange, FlagsChooseTheRangeAReversedOneIsSwappedAndItEndsAtTheLastPage)
 {
     struct Case
     {
@@ -115,7 +176,10 @@ TEST(PrintRange, FlagsChooseTheRangeAndAReversedOneIsSwapped)
         {"page numbers reversed", PD_PAGENUMS, 7, 5, 2, 12, 5, 7},
         {"current page", PD_CURRENTPAGE, 5, 7, 2, 12, 2, 2},
         {"selection prints the current page", PD_SELECTION, 5, 7, 4, 12, 4, 4},
-        {"no pages", 0, 1, 1, 0, 0, 0, 1},
+        {"no pages: an empty range", 0, 1, 1, 0, 0, 1, 0},
+        {"a range typed for other paper is cut at the last page", PD_PAGENUMS, 12, 20, 1, 14, 12, 14},
+        {"a range past the last page is empty", PD_PAGENUMS, 15, 20, 1, 14, 15, 14},
+        {"page 0 is none", PD_PAGENUMS, 0, 3, 1, 14, 1, 3},
     };
     for (const Case& c : cases)
     {

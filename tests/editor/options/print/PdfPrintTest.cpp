@@ -20,6 +20,7 @@
 #include "tests/editor/core/support/DumpModelTestModel.h"
 #include "tests/editor/options/print/PrintTestSupport.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/TestWatchdog.h"
 #include "tests/support/WindowTestHelpers.h"
@@ -67,7 +68,7 @@ protected:
             return;
         SetTestTimeLimit(120);
         printer.SetOwner(owner.Window(), &settings.file);
-        ASSERT_TRUE(RestorePrinterWithWatchdog(printer, owner.Window()));
+        ASSERT_EQ(RestorePrinterWithWatchdog(printer, owner.Window()), PrinterRestoreResult::RESTORED);
         ASSERT_EQ(printer.DeviceName(), TestPdfPrinter());
         // 600 dots per inch, as the user would choose in the printer's properties: the
         // dump's rows, 72 pixels to the em, are then narrower than an A4 page.
@@ -279,4 +280,136 @@ TEST_F(PdfPrintTest, PrintAndPageSetupDialogsRunOverTheOwnerAndKeepTheChoice)
         EXPECT_EQ(driver.Done(), 1u);
         EXPECT_TRUE(printer.HasDevMode());
     }
+}
+
+TEST_F(PdfPrintTest, APageRangeTypedInThePrintDialogPrintsThosePages)
+{
+    SKIP_WITHOUT_PDF_PRINTER();
+    ReadablePrintPreview dialog(&printer, owner.Window(), &model, &settings.file);
+    const int64_t perPage = PageBytes(dialog);
+    model.Open(perPage * 5 + 40);
+    ASSERT_EQ(dialog.MeasurePages(), 1);
+    ASSERT_EQ(dialog.PageCount(), 6);
+    const std::set<std::wstring> before = PdfFiles();
+    {
+        DialogDriver driver(20000);
+        driver.OnNextDialog([](DialogView& print) { PrintPages(print, 2, 3); });
+        ASSERT_EQ(printer.ShowPrintDialog(owner.Window(), dialog.PageCount()), static_cast<DWORD>(PD_RESULT_PRINT));
+        EXPECT_EQ(driver.Done(), 1u);
+    }
+    EXPECT_TRUE(printer.PrintDialog().Flags & PD_PAGENUMS) << "the dialog's choice of pages was lost";
+    dialog.Print(owner.Window());
+    const std::wstring pdf = WaitForNewPdf(before);
+    ASSERT_FALSE(pdf.empty()) << "no PDF appeared";
+
+    PdfExpectation expect(true);
+    expect.Pages(2);
+    expect.PageShows(1, L"- 1 / 2 -");
+    expect.PageShows(1, Address(perPage));
+    expect.PageLacks(1, Address(0));
+    expect.PageShows(2, L"- 2 / 2 -");
+    expect.PageShows(2, Address(perPage * 2));
+    expect.PageLacks(2, Address(perPage * 3));
+    expect.Write(pdf, "pages 2 to 3 typed in the print dialog");
+}
+
+TEST_F(PdfPrintTest, ARangeBeyondTheLastPageOfThePaperPrintsNothingAndSaysHowManyPagesThereAre)
+{
+    SKIP_WITHOUT_PDF_PRINTER();
+    ReadablePrintPreview dialog(&printer, owner.Window(), &model, &settings.file);
+    model.Open(PageBytes(dialog) * 5 + 40);
+    MessageBoxRecorder boxes;
+    boxes.Expect(IDOK);
+    LogCapture log;
+    const std::set<std::wstring> before = PdfFiles();
+    PrintFromDialog(dialog, [&] {
+        printer.PrintDialog().Flags |= PD_PAGENUMS;
+        printer.PageRange() = {7, 9};
+    });
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, L"指定されたページはありません。この用紙では6ページまでです。");
+    EXPECT_EQ(boxes.Boxes()[0].caption, L"お知らせ");
+    EXPECT_TRUE(log.Contains(L"印刷するページがない( 7 - 9 / 6 )"));
+    EXPECT_TRUE(WaitForNewPdf(before, 1500).empty()) << "a job was printed";
+}
+
+TEST_F(PdfPrintTest, ADocumentPrintedAfterTurningThePaperInThePrintDialogHoldsEveryByte)
+{
+    SKIP_WITHOUT_PDF_PRINTER();
+    settings.file.WriteInt(100, PRINT_SECTION, PRINT_KEY_MAX_COUNT);
+    ReadablePrintPreview dialog(&printer, owner.Window(), &model, &settings.file);
+    const int64_t portraitPage = PageBytes(dialog);
+    const int64_t size = portraitPage * 3 + 40;
+    model.Open(size);
+    ASSERT_EQ(dialog.MeasurePages(), 1);
+    ASSERT_EQ(dialog.PageCount(), 4);
+
+    const std::set<std::wstring> before = PdfFiles();
+    {
+        DialogDriver driver(20000);
+        driver.OnNextDialog([&](DialogView& print) { TurnThePaperAndPrint(driver, print); });
+        ASSERT_EQ(printer.ShowPrintDialog(owner.Window(), dialog.PageCount()), static_cast<DWORD>(PD_RESULT_PRINT));
+        EXPECT_EQ(driver.Done(), 2u);
+    }
+    ASSERT_EQ(Orientation(printer), DMORIENT_LANDSCAPE);
+    dialog.Print(owner.Window());
+    const int64_t pages = dialog.PageCount();
+    const int64_t landscapePage = int64_t(dialog.RowsPerPage()) * 16;
+    ASSERT_LT(landscapePage, portraitPage);
+    ASSERT_EQ(pages, size / landscapePage + 1);
+    const std::wstring pdf = WaitForNewPdf(before);
+    ASSERT_FALSE(pdf.empty()) << "no PDF appeared";
+
+    // Every page of the turned paper, from the first byte to the last row.
+    PdfExpectation expect(true);
+    expect.Pages(static_cast<int>(pages));
+    for (int page = 1; page <= pages; ++page)
+    {
+        expect.PageShows(page, L"- " + std::to_wstring(page) + L" / " + std::to_wstring(pages) + L" -");
+        expect.PageShows(page, Address(landscapePage * (page - 1)));
+    }
+    expect.PageShows(static_cast<int>(pages), Address((size - 1) / 16 * 16));
+    expect.Write(pdf, "all pages after turning the paper");
+
+    // The preview then counts the pages that were printed.
+    EXPECT_EQ(dialog.MeasurePages(), 1);
+    EXPECT_EQ(dialog.PageCount(), pages);
+}
+
+TEST_F(PdfPrintTest, At300DotsPerInchEveryRowHoldsItsSixteenBytesAndTheTextAndThePreviewCountIsPrinted)
+{
+    SKIP_WITHOUT_PDF_PRINTER();
+    settings.file.WriteInt(100, PRINT_SECTION, PRINT_KEY_MAX_COUNT);
+    ASSERT_TRUE(ChangeDevMode(printer, [](DEVMODEW& mode) {
+        mode.dmPrintQuality = 300;
+        mode.dmYResolution = 300;
+    }));
+    ReadablePrintPreview dialog(&printer, owner.Window(), &model, &settings.file);
+    const int64_t perPage = PageBytes(dialog);
+    ASSERT_LT(dialog.PageLayout().em, 72.0f) << "A4 at 300 dpi is narrower than a row at 72 pixels to the em";
+
+    // Two pages and a row of text whose every byte is printable.
+    const std::string phrase = "Sixteen bytes ok";
+    std::string bytes;
+    while (int64_t(bytes.size()) < perPage + 48)
+        bytes += phrase;
+    ScratchFolder folder;
+    ASSERT_EQ(model.OpenBytes(folder, bytes), S_OK);
+    model.SetTextEncoding(TEXT_ENCODING_ASCII);
+    ASSERT_EQ(dialog.MeasurePages(), 1);
+    const int64_t previewed = dialog.PageCount();
+    ASSERT_EQ(previewed, 2);
+
+    const std::set<std::wstring> before = PdfFiles();
+    PrintFromDialog(dialog);
+    const std::wstring pdf = WaitForNewPdf(before);
+    ASSERT_FALSE(pdf.empty()) << "no PDF appeared";
+
+    const std::wstring row = L"53 69 78 74 65 65 6E 20 62 79 74 65 73 20 6F 6B    " + std::wstring(phrase.begin(), phrase.end());
+    PdfExpectation expect(true);
+    expect.Pages(static_cast<int>(previewed));
+    expect.PageShows(1, Address(0) + L"    " + row);
+    expect.PageShows(1, Address(perPage - 16) + L"    " + row);
+    expect.PageShows(2, Address(perPage + 32) + L"    " + row);
+    expect.Write(pdf, "whole rows at 300 dpi");
 }

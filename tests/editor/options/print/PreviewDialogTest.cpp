@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <set>
 #include <string>
 
 #include "editor/options/print/PrintPreviewDialog.h"
@@ -62,7 +63,7 @@ protected:
     {
         SetTestTimeLimit(120);
         printer.SetOwner(owner.Window(), &settings.file);
-        return RestorePrinterWithWatchdog(printer, owner.Window());
+        return RestorePrinterWithWatchdog(printer, owner.Window()) == PrinterRestoreResult::RESTORED;
     }
 
     TestParentWindow owner;
@@ -191,12 +192,17 @@ TEST_F(PreviewDialogTest, PagesStayWithinTheCountAndRenderWithoutFooter)
     EXPECT_EQ(driver.Done(), 1u);
 }
 
-TEST_F(PreviewDialogTest, AfterPrintingOnOtherPaperThePageImageTakesTheNewPage)
+TEST_F(PreviewDialogTest, PrintingOnPaperTurnedInThePrintDialogPrintsEveryPageAndThePreviewTakesTheNewPage)
 {
     SKIP_WITHOUT_PDF_PRINTER();
     ASSERT_TRUE(RestorePdfPrinter());
+    settings.file.WriteInt(100, PRINT_SECTION, PRINT_KEY_MAX_COUNT);
     PrintPreviewDialog_CL dialog(&printer, owner.Window(), &model, &settings.file);
-    model.Open(100);
+    model.Open(1);
+    ASSERT_GT(dialog.MeasurePages(), 0);
+    const int64_t portraitPage = int64_t(dialog.RowsPerPage()) * 16;
+    model.Open(portraitPage * 3 + 40);
+    const std::set<std::wstring> before = PdfFiles();
 
     DialogDriver driver(20000);
     driver.OnNextDialog([&](DialogView& view) {
@@ -205,12 +211,10 @@ TEST_F(PreviewDialogTest, AfterPrintingOnOtherPaperThePageImageTakesTheNewPage)
         const UINT portraitWidth = image->GetWidth();
         const UINT portraitHeight = image->GetHeight();
         ASSERT_LT(portraitWidth, portraitHeight);
-        // The paper turned in the print dialog's printer properties, as a user would.
-        ASSERT_TRUE(ChangeDevMode(printer, [](DEVMODEW& mode) {
-            mode.dmFields |= DM_ORIENTATION;
-            mode.dmOrientation = DMORIENT_LANDSCAPE;
-        }));
+        ASSERT_EQ(dialog.PageCount(), 4);
 
+        // 印刷, and in the print dialog the paper turned in the printer's properties.
+        driver.OnNextDialog([&](DialogView& print) { TurnThePaperAndPrint(driver, print); });
         view.Command(CMD_PREVIEW_PRINT);
         Gdiplus::Bitmap* printed = dialog.PageImage();
         if (printed)
@@ -224,12 +228,19 @@ TEST_F(PreviewDialogTest, AfterPrintingOnOtherPaperThePageImageTakesTheNewPage)
         {
             ADD_FAILURE() << "no page image after printing";
         }
+        EXPECT_GT(dialog.PageCount(), 4);
+        EXPECT_NE(view.ItemByText((L"/ " + std::to_wstring(dialog.PageCount())).c_str()), nullptr);
         view.Close();
     });
-    // The print dialog over the preview: printed as it stands.
-    driver.OnNextDialog([](DialogView& view) { view.Click(view.Item(IDOK)); });
     EXPECT_EQ(dialog.DoModal(0, 0, owner.Window()), 0);
-    EXPECT_EQ(driver.Done(), 2u);
+    EXPECT_EQ(driver.Done(), 3u);
+
+    // The pages printed are the pages the preview counts on that paper.
+    const std::wstring pdf = WaitForNewPdf(before);
+    ASSERT_FALSE(pdf.empty()) << "no PDF appeared";
+    PdfExpectation expect;
+    expect.Pages(static_cast<int>(dialog.PageCount()));
+    expect.Write(pdf, "the preview's print on turned paper");
 }
 
 TEST_F(PreviewDialogTest, APrinterThatCannotStartTheJobIsReported)

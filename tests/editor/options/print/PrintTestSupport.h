@@ -3,6 +3,9 @@
 // and the PDF printer of the test environment (a private print scheduler that scripts/test
 // starts; its name and output folder come in the environment).
 #include <windows.h>
+#include <dlgs.h>
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <cwchar>
@@ -13,6 +16,7 @@
 
 #include "editor/options/print/Printer.h"
 #include "library/settings/Inifile.h"
+#include "tests/support/DialogDriver.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/WindowTestHelpers.h"
 
@@ -162,3 +166,62 @@ private:
     bool m_textReadable;
     std::vector<std::string> m_lines;
 };
+
+namespace print_test_detail
+{
+struct ButtonSearch
+{
+    const wchar_t* prefix;
+    HWND found;
+    std::string seen;
+};
+
+inline BOOL CALLBACK FindButton(HWND child, LPARAM lParam)
+{
+    auto* search = reinterpret_cast<ButtonSearch*>(lParam);
+    const std::wstring text = WindowText(child);
+    search->seen += " [" + Utf8(ClassNameOf(child)) + " 0x" + std::to_string(GetDlgCtrlID(child)) + " " + Utf8(text) + "]";
+    if (ClassNameOf(child) == L"Button" && text.compare(0, wcslen(search->prefix), search->prefix) == 0)
+    {
+        search->found = child;
+        return FALSE;
+    }
+    return TRUE;
+}
+}
+
+// What a user does in the print dialog to print on turned paper: プロパティ, in the printer's
+// properties the orientation 横 and OK, then the print dialog's OK.
+inline void TurnThePaperAndPrint(DialogDriver& driver, DialogView& print)
+{
+    driver.OnNextDialog([](DialogView& properties) {
+        print_test_detail::ButtonSearch search = {L"横", nullptr, std::string()};
+        EnumChildWindows(properties.Window(), print_test_detail::FindButton, reinterpret_cast<LPARAM>(&search));
+        if (!search.found)
+        {
+            ADD_FAILURE() << "no orientation 横 in the printer's properties:" << search.seen;
+            properties.Click(properties.Item(IDCANCEL));
+            return;
+        }
+        properties.Click(search.found);
+        properties.Click(properties.Item(IDOK));
+    });
+    print.Click(print.Item(psh2));
+    print.Click(print.Item(IDOK));
+}
+
+// The page range typed in the print dialog: 指定, from and to, OK.
+inline void PrintPages(DialogView& print, int from, int to)
+{
+    print.Click(print.Item(rad3));
+    print.Type(print.Item(edt1), std::to_wstring(from).c_str());
+    print.Type(print.Item(edt2), std::to_wstring(to).c_str());
+    print.Click(print.Item(IDOK));
+}
+
+// The orientation of the printer's current device mode.
+inline short Orientation(const Printer_CL& printer)
+{
+    const std::string mode = printer.CopyDevMode();
+    return mode.size() >= sizeof(DEVMODEW) ? reinterpret_cast<const DEVMODEW*>(mode.data())->dmOrientation : 0;
+}

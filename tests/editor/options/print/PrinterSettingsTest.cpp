@@ -112,7 +112,7 @@ TEST(PrinterSettings, WithoutDeviceModeOrSettingsFileNothingIsStored)
     EXPECT_FALSE(unbound.LoadPageSettings());
     EXPECT_FALSE(unbound.RestoreFromSettings());
     unbound.ClearSavedPrinters();
-    EXPECT_FALSE(RestorePrinterWithWatchdog(unbound, nullptr, 1000));
+    EXPECT_EQ(RestorePrinterWithWatchdog(unbound, nullptr, 1000), PrinterRestoreResult::NO_PRINTER);
 }
 
 TEST(PrinterSettings, ADamagedCountIsAnEmptyListThatTheNextSaveRepairs)
@@ -240,7 +240,7 @@ TEST(PrinterRestore, AHangingRestoreIsGivenUpAndNeverTouchesThePrinterAfterwards
     HANDLE finished = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     std::atomic<Printer_CL*> seen(nullptr);
     const DWORD start = GetTickCount();
-    const bool connected = RestorePrinterWithWatchdog(printer, nullptr, 300, [&](Printer_CL& restoring) {
+    const PrinterRestoreResult result = RestorePrinterWithWatchdog(printer, nullptr, 300, [&](Printer_CL& restoring) {
         seen = &restoring;
         WaitForSingleObject(release, 10000);
         // Late, as a slow spooler would: it takes a printer and says it succeeded.
@@ -250,7 +250,7 @@ TEST(PrinterRestore, AHangingRestoreIsGivenUpAndNeverTouchesThePrinterAfterwards
         return true;
     });
     const DWORD waited = GetTickCount() - start;
-    EXPECT_FALSE(connected);
+    EXPECT_EQ(result, PrinterRestoreResult::TIMED_OUT);
     EXPECT_GE(waited, 250u);
     EXPECT_LT(waited, 300u + PRINTER_WATCHDOG_GRACE_MS + 1000u);
     EXPECT_EQ(Count(settings), 0) << "the saved printers are forgotten after a time-out";
@@ -272,11 +272,13 @@ TEST(PrinterRestore, ARestoreInTimeHandsItsPrinterOver)
     TestSettings settings;
     Printer_CL printer;
     printer.SetOwner(nullptr, &settings.file);
-    EXPECT_TRUE(RestorePrinterWithWatchdog(printer, nullptr, 5000, [](Printer_CL& restoring) {
-        restoring.TakeDevMode(MakeDevMode(L"Found Printer", 24, 0x44), nullptr);
-        restoring.SetMargins(RECT{500, 600, 700, 800});
-        return true;
-    }));
+    EXPECT_EQ(RestorePrinterWithWatchdog(printer, nullptr, 5000,
+                                         [](Printer_CL& restoring) {
+                                             restoring.TakeDevMode(MakeDevMode(L"Found Printer", 24, 0x44), nullptr);
+                                             restoring.SetMargins(RECT{500, 600, 700, 800});
+                                             return true;
+                                         }),
+              PrinterRestoreResult::RESTORED);
     EXPECT_TRUE(printer.IsUsable());
     EXPECT_EQ(printer.DeviceName(), L"Found Printer");
     EXPECT_EQ(printer.CopyDevMode().size(), sizeof(DEVMODEW) + 24);
@@ -289,7 +291,8 @@ TEST(PrinterRestore, ARestoreInTimeHandsItsPrinterOver)
     EXPECT_EQ(printer.PrintDialog().hDevMode, nullptr);
 
     // A restore that finds nothing in time leaves the printer unusable.
-    EXPECT_FALSE(RestorePrinterWithWatchdog(printer, nullptr, 5000, [](Printer_CL&) { return false; }));
+    EXPECT_EQ(RestorePrinterWithWatchdog(printer, nullptr, 5000, [](Printer_CL&) { return false; }),
+              PrinterRestoreResult::NO_PRINTER);
     EXPECT_FALSE(printer.IsUsable());
 }
 
