@@ -51,6 +51,9 @@ INT_PTR EasyProgress_CL::Run(UINT_PTR, UINT_PTR, HWND owner, UINT_PTR argument1,
     if (m_jobSlot)
         *m_jobSlot = this;
     const INT_PTR result = DoModal(0, 0, owner);
+    // The dialog can end before the job does (a WM_CLOSE from elsewhere): the slot names the
+    // job until its thread has ended, since whoever reads it relies on the job being over.
+    JoinWorker();
     if (m_jobSlot)
         *m_jobSlot = outer;
     return result;

@@ -31,7 +31,7 @@ public:
     virtual void JoinWorker();
 
     // Runs the dialog modally over owner; its set-up starts the job with the two arguments.
-    // Returns when the dialog has ended: 0, or -1 when it could not be shown.
+    // Returns when the dialog and the job have ended: 0, or -1 when it could not be shown.
     INT_PTR Run(UINT_PTR ignored1, UINT_PTR ignored2, HWND owner, UINT_PTR argument1, UINT_PTR argument2);
     using EasyThreadBase_CL::Run;
     // The title of the next dialog (and of the open one).
@@ -39,7 +39,8 @@ public:
     // Milliseconds before the window appears; 0 shows it at once.
     void SetShowDelay(uint32_t milliseconds) { m_showDelay = milliseconds; }
     // While Run lasts, the variable names this object as the thread of the job that runs, so
-    // that others can wait for the job to end; its earlier value comes back afterwards.
+    // that others can wait for the job to end; its earlier value comes back once the job's
+    // thread has ended.
     void SetJobSlot(EasyThreadBase_CL** slot) { m_jobSlot = slot; }
 
     // From the job: the counters and the bar follow.

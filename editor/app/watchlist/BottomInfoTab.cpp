@@ -138,6 +138,11 @@ LRESULT BottomInfoTab_CL::OnNotify(const NMHDR* header)
 {
     if (!m_list || header->hwndFrom != m_list->Window())
         return 0;
+    // Only another program reaches the list while a job's worker uses the document (the main
+    // window is disabled): a selection would move the caret and a click read a value, both
+    // under the job's hands.
+    if (m_pView->IsJobThreadRunning())
+        return 0;
     switch (header->code)
     {
     case LVN_ITEMCHANGED:

@@ -102,12 +102,14 @@ HRESULT FileRead_CL::Read(void* buffer, int64_t offset, uint32_t count, uint32_t
 {
     *countRead = 0;
     HANDLE file = m_workCopy != INVALID_HANDLE_VALUE ? m_workCopy : m_main;
-    LONG high = static_cast<LONG>(offset >> 32);
-    // A low part of 0xFFFFFFFF is a valid position, told apart from failure by the error code.
-    SetLastError(NO_ERROR);
-    if (SetFilePointer(file, static_cast<LONG>(static_cast<DWORD>(offset)), &high, FILE_BEGIN) ==
-            INVALID_SET_FILE_POINTER &&
-        GetLastError() != NO_ERROR)
+    // The view, the watch list and a job's worker read through this one handle: another
+    // reader's seek between the seek and the read of one made it read the other's bytes. A
+    // read at an explicit offset (an OVERLAPPED one) would need no lock, but under Wine each
+    // costs a call to the server, ten times a seek and a read together.
+    std::lock_guard<std::mutex> hold(m_positionLock);
+    LARGE_INTEGER at;
+    at.QuadPart = offset;
+    if (!SetFilePointerEx(file, at, nullptr, FILE_BEGIN))
         return LastErrorResult();
     DWORD got = 0;
     if (!ReadFile(file, buffer, count, &got, nullptr))

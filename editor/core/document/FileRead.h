@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 class FileRead_CL
@@ -23,7 +24,8 @@ public:
     // Closes (and so deletes) the work copy, then lets go of the main file.
     virtual void Close();
     // Reads count bytes at offset from the work copy, else the main file; countRead gets what
-    // arrived (fewer than count at the file's end).
+    // arrived (fewer than count at the file's end). Threads may read at once: each read
+    // takes its own bytes.
     virtual HRESULT Read(void* buffer, int64_t offset, uint32_t count, uint32_t* countRead);
     // Size of the work copy when open, else of the held main file; 0 when neither is open.
     virtual int64_t GetSize() const;
@@ -54,4 +56,6 @@ private:
     FILETIME m_creationTime;
     FILETIME m_lastWriteTime;
     int32_t m_locked;
+    // Held across the seek and the read of one Read.
+    std::mutex m_positionLock;
 };

@@ -22,7 +22,10 @@
 
 // The view runs on the user-interface thread only. While a long command runs on the editing
 // worker, that thread sits in the progress dialog's modal loop: timers and paints still
-// arrive, and must not touch the document (m_WorkerRunning tells them).
+// arrive, and must not touch the document (m_WorkerRunning tells them). So do size changes
+// (another program resizing, minimising or restoring the main window): while the worker
+// thread runs, the view keeps the frame it read last and lays itself out again, with the
+// bytes the document holds then, once the job has ended (RunFileJob).
 
 namespace
 {
@@ -168,6 +171,8 @@ void BinDump_CL::SetPainter(std::unique_ptr<IBinDumpPainter> painter)
 
 void BinDump_CL::OnSize(UINT, int, int)
 {
+    if (WaitsForJob())
+        return;
     m_HorizontalScroll = 0;
     Layout();
     RefillScreen();
@@ -335,14 +340,20 @@ void BinDump_CL::SetDumpStyle(const DumpStyle_ST& style)
 
 HRESULT BinDump_CL::RunFileJob(const std::function<HRESULT()>& job)
 {
-    // Counted down also when the job rethrows an out-of-memory failure of the worker.
-    struct Running
+    HRESULT result = S_OK;
     {
-        explicit Running(int32_t& flag) : flag(flag) { ++flag; }
-        ~Running() { --flag; }
-        int32_t& flag;
-    } running(m_WorkerRunning);
-    return job();
+        // Counted down also when the job rethrows an out-of-memory failure of the worker.
+        struct Running
+        {
+            explicit Running(int32_t& flag) : flag(flag) { ++flag; }
+            ~Running() { --flag; }
+            int32_t& flag;
+        } running(m_WorkerRunning);
+        result = job();
+    }
+    if (!IsWorkerRunning())
+        CatchUpAfterJob();
+    return result;
 }
 
 void BinDump_CL::WaitForJobThread()

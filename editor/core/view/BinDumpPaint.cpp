@@ -57,6 +57,27 @@ BinDumpColor_ST BrushColor(const DumpStyle_ST& style, int brush)
     return BinDumpColor_ST::FromArgb(style.GetBrushColor(brush));
 }
 
+// Fills the parts of the areas that lie right of or below a frame of width x height.
+void FillBeyond(HDC dc, const std::vector<RECT>& areas, LONG width, LONG height, COLORREF colour)
+{
+    HBRUSH brush = nullptr;
+    for (const RECT& area : areas)
+    {
+        const RECT beyond[] = {{std::max(area.left, width), area.top, area.right, area.bottom},
+                               {area.left, std::max(area.top, height), std::min(area.right, width), area.bottom}};
+        for (const RECT& part : beyond)
+        {
+            if (part.left >= part.right || part.top >= part.bottom)
+                continue;
+            if (!brush)
+                brush = CreateSolidBrush(colour);
+            FillRect(dc, &part, brush);
+        }
+    }
+    if (brush)
+        DeleteObject(brush);
+}
+
 // The measures one drawing works with, as floats: horizontal scroll, line height, row
 // pitch, character width, cell width, first cell's x, text column's x, the width of the
 // surface drawn on and of the full row.
@@ -840,6 +861,11 @@ void BinDump_CL::PaintGdiplus()
         graphics.DrawImage(bitmap, Gdiplus::Rect(area.left, area.top, area.right - area.left, area.bottom - area.top),
                            area.left, area.top, area.right - area.left, area.bottom - area.top, Gdiplus::UnitPixel);
     }
+    // While a layout waits for a job, the frame keeps the size of the last one: a window grown
+    // meanwhile shows the data background beyond it, not what happened to be on the screen.
+    if (m_WaitedForJob)
+        FillBeyond(dc, areas, GetClientWidth(), GetClientHeight(),
+                   Gdiplus::Color(m_Style.GetBrushColor(DUMP_BRUSH_DATA_BACK)).ToCOLORREF());
     if (m_Style.caretVisible && IsCaretRowVisible())
     {
         const Gdiplus::Color caret(m_Style.GetBrushColor(DUMP_BRUSH_CARET));

@@ -20,6 +20,25 @@ void BinDumpModel_CL::SetAction(std::unique_ptr<BinDumpAction_IF> action)
     m_pAction = std::move(action);
 }
 
+bool BinDumpModel_CL::WaitsForJob()
+{
+    if (!IsJobThreadRunning())
+        return false;
+    m_WaitedForJob = 1;
+    return true;
+}
+
+void BinDumpModel_CL::CatchUpAfterJob()
+{
+    if (!m_WaitedForJob || IsJobThreadRunning())
+        return;
+    m_WaitedForJob = 0;
+    if (m_pAction)
+        m_DocumentSize = m_pAction->GetSize();
+    m_RedrawAll = 1;
+    Relayout();
+}
+
 bool BinDumpModel_CL::IsShiftDown()
 {
     return GetKeyState(VK_SHIFT) < 0;
@@ -74,6 +93,8 @@ void BinDumpModel_CL::ReadSizeAndRowCount()
 
 void BinDumpModel_CL::ScrollIntoView(int64_t offset)
 {
+    if (WaitsForJob())
+        return;
     if (m_pAction)
         m_DocumentSize = m_pAction->GetSize();
     offset = std::max<int64_t>(0, std::min(offset, m_DocumentSize));
@@ -99,6 +120,8 @@ void BinDumpModel_CL::ScrollIntoView(int64_t offset)
 
 void BinDumpModel_CL::RefreshAfterEdit(int64_t offset, bool setCaret)
 {
+    if (WaitsForJob())
+        return;
     ReadSizeAndRowCount();
     // What the edit changed is found by the painting's frame keys (bytes, marks, caret,
     // selection, decoded text): a typed byte draws its row only.
@@ -112,6 +135,8 @@ void BinDumpModel_CL::RefreshAfterEdit(int64_t offset, bool setCaret)
 
 void BinDumpModel_CL::GoToOffset(int64_t offset)
 {
+    if (WaitsForJob())
+        return;
     ReadSizeAndRowCount();
     SetCaret(offset, IsShiftDown());
     ScrollIntoView(offset);
@@ -121,6 +146,8 @@ void BinDumpModel_CL::GoToOffset(int64_t offset)
 
 void BinDumpModel_CL::MoveCaretKeepRow(int64_t oldOffset, int64_t newOffset, bool setCaret)
 {
+    if (WaitsForJob())
+        return;
     ReadSizeAndRowCount();
     int64_t oldRow = oldOffset / m_BytesPerRow;
     // Rows between the caret and the band's edge in the direction of the move.
@@ -138,7 +165,7 @@ void BinDumpModel_CL::MoveCaretKeepRow(int64_t oldOffset, int64_t newOffset, boo
 
 int64_t BinDumpModel_CL::JumpToAddress(int64_t offset)
 {
-    int64_t size = m_pAction ? m_pAction->GetSize() : m_DocumentSize;
+    int64_t size = m_pAction && !WaitsForJob() ? m_pAction->GetSize() : m_DocumentSize;
     if (offset > size)
         offset = size;
     if (offset < 0)
@@ -225,6 +252,8 @@ int64_t BinDumpModel_CL::HitTest(int x, int y)
 
 void BinDumpModel_CL::AutoScroll(bool redraw)
 {
+    if (WaitsForJob())
+        return;
     RECT client = GetClientRectangle();
     POINT cursor = GetCursorClientPosition();
     // The margin in pixels is the bytes-per-row value.
@@ -265,6 +294,9 @@ void BinDumpModel_CL::GetVisibleRange(int64_t* offset, int64_t* count) const
 
 void BinDumpModel_CL::RefillScreen()
 {
+    // The cells keep the bytes read last, for the rows they were read for.
+    if (WaitsForJob())
+        return;
     int64_t offset = 0;
     int64_t count = 0;
     GetVisibleRange(&offset, &count);
@@ -280,6 +312,8 @@ void BinDumpModel_CL::RefillScreen()
 
 void BinDumpModel_CL::DecodeVisibleText()
 {
+    if (WaitsForJob())
+        return;
     int64_t offset = 0;
     int64_t count = 0;
     GetVisibleRange(&offset, &count);
@@ -288,6 +322,9 @@ void BinDumpModel_CL::DecodeVisibleText()
 
 void BinDumpModel_CL::Layout()
 {
+    // A new layout would need cells read for it: the one the cells were read for stays.
+    if (WaitsForJob())
+        return;
     RECT client = GetClientRectangle();
     OnLayoutResize(client);
     m_Style.CreateFont();

@@ -169,6 +169,16 @@ public:
     // The worker thread of the job that uses the document now (null when none runs), named
     // by the job's progress dialog while it runs (EasyProgress_CL::SetJobSlot).
     EasyThreadBase_CL* m_pJobThread = nullptr;
+    // Set when a layout, a refill or a move of the view waited for a job's worker.
+    int32_t m_WaitedForJob = 0;
+
+    // True while a job's worker thread uses the document: the view then shows what it read
+    // last (its layout, top row, caret and cells stay) and this thread reads nothing of the
+    // document, whose parts the job may be rewriting.
+    bool IsJobThreadRunning() const { return m_pJobThread != nullptr; }
+    // After a job: when something waited for it, the size is read again and the view laid
+    // out for its window as it is now, refilled and redrawn.
+    void CatchUpAfterJob();
 
     // The view's own window; none for a model without one.
     virtual HWND GetViewWindow() const { return nullptr; }
@@ -190,6 +200,10 @@ protected:
     // Fits the back buffer or the painter to the client size before a layout.
     virtual void OnLayoutResize(const RECT& client) {}
     virtual bool IsShiftDown();
+
+    // True (and noted for CatchUpAfterJob) while a job's worker uses the document: the caller
+    // leaves the view as it is.
+    bool WaitsForJob();
 
 private:
     // Reads the size from the executor and sets the row count for the refresh operations.

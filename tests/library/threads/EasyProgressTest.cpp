@@ -1,11 +1,13 @@
 // The progress dialog driven by scripted jobs on its worker: the bar's arithmetic as the
-// job reports it, the delayed show, the cancel button, and that only the job ends it.
+// job reports it, the delayed show, the cancel button, that only the job ends it, and that
+// Run outlasts a dialog closed from outside until its job has ended.
 #include <windows.h>
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -229,22 +231,32 @@ TEST_F(EasyProgressTest, WithoutTheCancelButtonTheBarTakesTheWholeWidth)
     EXPECT_FALSE(buttonVisible);
 }
 
-TEST_F(EasyProgressTest, ProgressSentAfterTheDialogEndedGoesNowhere)
+TEST_F(EasyProgressTest, AJobOutlastingItsDialogKeepsRunAndItsSlotUntilItEnds)
 {
     // The watchdog's way out (WM_CLOSE from outside) ends the dialog while the job still
-    // runs; the job's later reports and its close must neither block nor crash.
+    // runs. The job's later reports go nowhere, and Run, with the slot that names the job,
+    // lasts until the job has ended: whoever reads the slot relies on no job running then.
     ScriptProgress progress;
-    HANDLE closed = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    EasyThreadBase_CL* slot = nullptr;
+    progress.SetJobSlot(&slot);
+    EasyThreadBase_CL* slotAfterClose = nullptr;
+    bool dialogEnded = false;
+    std::atomic<bool> jobEnded{false};
     progress.job = [&](ScriptProgress& p) {
         PostMessageW(p.Window(), WM_CLOSE, 0, 0);
-        WaitForSingleObject(closed, 5000);
+        dialogEnded = WaitFor([&] { return p.BarWindow() == nullptr; }, 5000);
+        // Time enough for Run to hand the slot back, were it to do so before the job ends.
+        Sleep(50);
+        slotAfterClose = slot;
         p.AddTotal(10);
         p.AddDone(5);
+        jobEnded = true;
     };
     EXPECT_EQ(progress.Run(0, 0, owner.Window(), 0, 0), 0);
-    SetEvent(closed);
-    progress.JoinWorker();
-    CloseHandle(closed);
+    EXPECT_TRUE(jobEnded.load());
+    EXPECT_TRUE(dialogEnded);
+    EXPECT_EQ(slotAfterClose, static_cast<EasyThreadBase_CL*>(&progress));
+    EXPECT_EQ(slot, nullptr);
     EXPECT_EQ(progress.GetDone(), 5);
     EXPECT_EQ(progress.BarWindow(), nullptr);
 }

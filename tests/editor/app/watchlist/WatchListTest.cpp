@@ -1,8 +1,9 @@
 // The watch list under a real dump view in a main window of this process: watch points
 // appear as rows (and the pane with the first), values show as integers and floats and
 // follow the context menu, a second click edits a name or a value in place (a value as one
-// undo step), rows move the caret, the colour box follows the watch point's colour, and
-// deleting the last one hides the pane and greys the watch commands.
+// undo step), rows move the caret (but not while a job uses the document), the colour box
+// follows the watch point's colour, and deleting the last one hides the pane and greys the
+// watch commands.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -405,6 +406,31 @@ TEST_F(WatchList, SelectingARowMovesTheCaretToItsWatchPoint)
     EXPECT_EQ(0, ListView_GetNextItem(list, -1, LVNI_SELECTED));
     EXPECT_EQ(-1, ListView_GetNextItem(list, 0, LVNI_SELECTED));
     EXPECT_EQ(5, view->m_Caret) << "following the caret does not move it";
+}
+
+// A row selected by another program while a fill runs on the worker: the caret stays.
+TEST_F(WatchList, ASelectionWhileAJobUsesTheDocumentLeavesTheCaret)
+{
+    AddWatch(8, 2);
+    AddWatch(40, 4);
+    view->m_Caret = view->m_SelectionAnchor = view->m_SelectionActive = 0;
+    view->m_FillPattern = {0xAA};
+    view->m_FillFirst = 0;
+    view->m_FillEnd = 64;
+
+    // It arrives in the job's modal loop, ahead of the job's own end.
+    static LVITEMW selected = {};
+    selected.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    selected.state = LVIS_SELECTED | LVIS_FOCUSED;
+    PostMessageW(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&selected));
+    view->ExecuteCommand(CMD_EDIT_FILL_RUN);
+    PumpMessages(0);
+
+    EXPECT_EQ(0, view->m_Caret);
+    EXPECT_EQ(std::vector<uint8_t>(64, 0xAA), Read(0, 64));
+    // Afterwards rows move the caret again.
+    Select(0);
+    EXPECT_EQ(8, view->m_Caret);
 }
 
 TEST_F(WatchList, TheColourBoxShowsTheWatchPointsColour)

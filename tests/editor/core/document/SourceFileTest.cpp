@@ -1,6 +1,10 @@
 // The source file under the document: sharing in both modes, change detection, the work
-// copy's life, re-pointing after a save and 64-bit positions.
+// copy's life, re-pointing after a save, 64-bit positions, and threads reading at once.
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
 
 #include "DocumentTestFiles.h"
 #include "editor/core/document/MemoryEditor.h"
@@ -16,6 +20,15 @@ DWORD OpenAsOtherProgram(const std::wstring& path, DWORD access)
         return GetLastError();
     CloseHandle(file);
     return 0;
+}
+
+// Word i of the file holds i, so any word read tells where it was read from.
+Bytes NumberedWords(uint32_t words)
+{
+    Bytes bytes(static_cast<size_t>(words) * 4);
+    for (uint32_t i = 0; i < words; ++i)
+        memcpy(&bytes[static_cast<size_t>(i) * 4], &i, 4);
+    return bytes;
 }
 
 class SourceFileTest : public testing::Test
@@ -214,5 +227,52 @@ TEST_F(SourceFileTest, PositionsBeyondFourGibibytesReachTheFile)
     EXPECT_EQ(doc.Read(buffer, tailAt, 4), 4);
     EXPECT_EQ(std::string(buffer, 4), "TAIL");
     doc.Close();
+}
+
+TEST_F(SourceFileTest, ThreadsReadingAtOnceEachGetTheirOwnBytes)
+{
+    // As the view and a job's worker read one document: each thread reads its own half of
+    // the file again and again, and any read that lands where the other thread was going
+    // shows in the words.
+    constexpr uint32_t WORDS = 0x4000;
+    constexpr uint32_t WORDS_PER_READ = 64;
+    constexpr int READS = 20000;
+    for (const bool direct : {false, true})
+    {
+        SCOPED_TRACE(direct ? "direct mode" : "work copy");
+        MemoryEditor_CL document;
+        ASSERT_EQ(OpenOverFile(document, folder, NumberedWords(WORDS), direct), S_OK);
+        FileRead_CL& source = document.GetSource();
+        std::atomic<int> failed{0};
+        std::atomic<int> wrong{0};
+        const auto reader = [&](uint32_t firstWord) {
+            uint32_t words[WORDS_PER_READ];
+            for (int i = 0; i < READS; ++i)
+            {
+                const uint32_t word = firstWord + static_cast<uint32_t>(i) % (WORDS / 2 - WORDS_PER_READ);
+                uint32_t got = 0;
+                if (source.Read(words, int64_t(word) * 4, sizeof(words), &got) != S_OK || got != sizeof(words))
+                {
+                    ++failed;
+                    continue;
+                }
+                for (uint32_t k = 0; k < WORDS_PER_READ; ++k)
+                {
+                    if (words[k] != word + k)
+                    {
+                        ++wrong;
+                        break;
+                    }
+                }
+            }
+        };
+        std::thread low(reader, 0);
+        std::thread high(reader, WORDS / 2);
+        low.join();
+        high.join();
+        EXPECT_EQ(failed.load(), 0);
+        EXPECT_EQ(wrong.load(), 0) << "reads that got another thread's bytes";
+        document.Close();
+    }
 }
 }

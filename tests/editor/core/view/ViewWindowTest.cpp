@@ -1,12 +1,15 @@
 // The dump view as a child window: what it reports to its parent, the wheel and the scroll
 // bars (also past 4 GiB, where scroll positions are scaled to 32 bits), mouse selection with
-// autoscroll, the right button, and a file changed by another program.
+// autoscroll, the right button, a file changed by another program, and resizing while a job
+// uses the document.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "editor/core/executor/CommandIds.h"
 #include "tests/editor/core/support/ViewTestSupport.h"
+#include "tests/support/DialogDriver.h"
 #include "tests/support/MessageBoxRecorder.h"
 
 namespace
@@ -32,6 +35,14 @@ void TouchLater(const std::wstring& path, int seconds)
     SetFileTime(file, nullptr, nullptr, &later);
     CloseHandle(file);
 }
+
+// Counts the view's refills: each one read the visible bytes from the document.
+class RefillCounter : public BinDumpModel_CL::UpdateHexDumpListener_IF
+{
+public:
+    void OnUpdate(uint16_t*, int64_t, int32_t) override { ++refills; }
+    int refills = 0;
+};
 
 // The view whose reopen question is answered by the test, which can also release the
 // mouse button again while the question is open.
@@ -197,6 +208,56 @@ TEST_F(ViewWindow, DraggingSelectsAndScrollsWhenTheMouseLeavesTheRows)
     EXPECT_EQ(Reports(UM_BINDUMP_CONTEXT_MENU).size(), 1u);
     EXPECT_EQ(view->m_SelectionAnchor, anchor);
     EXPECT_EQ(view->m_SelectionActive, active);
+}
+
+TEST_F(ViewWindow, AResizeWhileAJobUsesTheDocumentWaitsForTheJobsEnd)
+{
+    // A search through 8 GiB of zeros for a byte that is not there runs until it is cancelled.
+    OpenSparse(int64_t(8) << 30);
+    view->m_SearchPattern = {0x01};
+    RefillCounter counter;
+    view->m_pUpdateListener = &counter;
+    const int32_t bytesPerRow = view->m_BytesPerRow;
+    const int32_t rows = view->m_VisibleRows;
+    struct Seen
+    {
+        int refills;
+        int32_t bytesPerRow;
+        int32_t rows;
+    };
+    std::vector<Seen> seen;
+    DialogDriver driver;
+    driver.OnNextDialog([&](DialogView& dialog) {
+        // Grown, shrunk to nothing as the panes of a minimised window are, and grown again.
+        for (const SIZE size : {SIZE{900, 600}, SIZE{0, 0}, SIZE{760, 520}})
+        {
+            MoveWindow(view->Window(), 0, 0, size.cx, size.cy, TRUE);
+            seen.push_back({counter.refills, view->m_BytesPerRow, view->m_VisibleRows});
+        }
+        dialog.Click(dialog.ItemByText(L"キャンセル"));
+    });
+    MessageBoxRecorder boxes;
+    boxes.Expect(IDOK);
+
+    view->ExecuteCommand(CMD_SEARCH_NEXT);
+    view->m_pUpdateListener = nullptr;
+
+    ASSERT_EQ(driver.Done(), 1u);
+    ASSERT_EQ(seen.size(), 3u);
+    for (const Seen& s : seen)
+    {
+        EXPECT_EQ(s.refills, 0) << "read the document under the job";
+        EXPECT_EQ(s.bytesPerRow, bytesPerRow) << "laid out under the job";
+        EXPECT_EQ(s.rows, rows) << "laid out under the job";
+    }
+    // Afterwards the view is laid out for the size it has now, and has read its bytes again.
+    EXPECT_GT(counter.refills, 0);
+    const int32_t afterBytesPerRow = view->m_BytesPerRow;
+    const int32_t afterRows = view->m_VisibleRows;
+    EXPECT_GT(afterRows, rows);
+    view->Relayout();
+    EXPECT_EQ(view->m_BytesPerRow, afterBytesPerRow);
+    EXPECT_EQ(view->m_VisibleRows, afterRows);
 }
 
 TEST(ViewExternalChange, AChangedFileIsNoticedAtTheNextReleaseAndAskedAboutOnce)
