@@ -10,6 +10,7 @@
 #include "library/controls/ComboBox.h"
 #include "library/settings/Inifile.h"
 #include "library/controls/ListView.h"
+#include "library/controls/Tab.h"
 #include "library/windows/DialogPlacement.h"
 #include "library/windows/WindowIcon.h"
 
@@ -90,6 +91,18 @@ INT_PTR MainWindow_CL::DialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
     case WM_COMMAND:
         OnCommand(wParam, lParam);
         return TRUE;
+    case WM_CTLCOLORSTATIC:
+    {
+        // The labels and the check box below the pattern lie on the panel's tab body.
+        const Tab_CL* tab = m_panel.TabControl();
+        HBRUSH brush = m_tabBody.For(tab ? tab->Window() : nullptr, reinterpret_cast<HWND>(lParam),
+                                     reinterpret_cast<HDC>(wParam));
+        return reinterpret_cast<INT_PTR>(brush);
+    }
+    case WM_THEMECHANGED:
+    case WM_SYSCOLORCHANGE:
+        m_tabBody.Forget();
+        return FALSE;
     default:
         return FALSE;
     }

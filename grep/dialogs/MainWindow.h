@@ -13,6 +13,7 @@
 #include "grep/handover/EditorHandOver.h"
 #include "grep/scan/SearchResults.h"
 #include "library/controls/ControlFactory.h"
+#include "library/controls/TabBodyBrush.h"
 #include "library/windows/SubClassDialogBase.h"
 
 class ComboBox_CL;
@@ -85,6 +86,7 @@ private:
     ControlBase_CL* m_filterLabel;
     ControlBase_CL* m_pathLabel;
     SearchDataInput_CL m_panel;
+    TabBodyBrush_CL m_tabBody;
     std::wstring m_searchFolder;
     int m_encodingIndex;
     std::vector<std::wstring> m_filterHistory;

@@ -8,12 +8,22 @@
 #include "library/controls/ComboBox.h"
 #include "library/settings/Inifile.h"
 #include "library/controls/ListView.h"
+#include "library/text/PathHelpers.h"
 #include "library/windows/UserMessage.h"
 
 namespace siltmorran
 {
 void MainWindow_CL::StartSearch()
 {
+    // A walk of a folder that is not there finds nothing, which would read as a search that
+    // found no hit: say why instead, and keep the last search's hits and the settings.
+    const std::wstring folder = m_pathEdit->GetText();
+    if (!IsExistingFolder(folder))
+    {
+        ShowMessageBox(m_dialog, (L"検索フォルダが存在しません。\n" + folder).c_str(), L"お知らせ", MB_ICONWARNING);
+        return;
+    }
+
     m_results.Clear();
     SendMessageW(m_resultList->Window(), LVM_SETITEMCOUNT, 0, 0);
 
@@ -22,7 +32,6 @@ void MainWindow_CL::StartSearch()
     m_panel.GetPatternBytes(&patternText, &pattern);
     m_results.SetPatternLength(static_cast<int64_t>(pattern.size()));
 
-    std::wstring folder = m_pathEdit->GetText();
     m_searchFolder = folder;
     g_Inifile.WriteString(L"GREP_SEARCH", L"search_path", folder.c_str());
 

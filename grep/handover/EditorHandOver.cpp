@@ -16,6 +16,16 @@ namespace
 {
 const wchar_t EDITOR_PROGRAM_NAME[] = L"Corvelnaut.exe";
 
+// The editor that shows the hit comes to the front, restored when minimised. The grep tool
+// may hand the foreground on: the double click that asked for the hit made it the foreground
+// window. The restore is asynchronous so that a hung editor cannot hold the grep tool.
+void BringToFront(HWND editor)
+{
+    if (IsIconic(editor))
+        ShowWindowAsync(editor, SW_RESTORE);
+    SetForegroundWindow(editor);
+}
+
 std::wstring SixteenHexDigits(int64_t value)
 {
     uint64_t bits = static_cast<uint64_t>(value);
@@ -79,6 +89,8 @@ bool EditorHandOver_CL::SendToRunningEditor(HWND sender, const std::wstring& pat
     }
     if (timedOut)
         WriteLog(g_LogFile, L"エディタが応答しません。ヒットを渡せませんでした \"%ls\"", path.c_str());
+    else
+        BringToFront(editor);
     *outcome = timedOut ? Outcome::StartFailed : Outcome::SentToEditor;
     return true;
 }

@@ -16,7 +16,8 @@ class EditorHandOver_CL
 public:
     enum class Outcome
     {
-        SentToEditor,  // a running editor had the file and was sent both messages
+        SentToEditor,  // a running editor had the file, was sent both messages and was brought
+                       // to the front
         EditorStarted, // the shell started a new editor
         StartFailed,   // the shell could not start the editor, or the editor that has the file
                        // did not answer in time (logged)

@@ -25,5 +25,7 @@ std::wstring GetFullPath(const std::wstring& path);
 bool IsPathBelow(const std::wstring& path, const std::wstring& folder);
 // True when path names an existing file (not a folder).
 bool IsRegularFile(const std::wstring& path);
+// True when path names an existing folder (an empty path names none).
+bool IsExistingFolder(const std::wstring& path);
 // The whole file with CR LF read as LF; empty when it cannot be opened.
 std::string ReadFileToString(const std::wstring& path);

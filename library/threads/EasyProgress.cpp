@@ -170,6 +170,14 @@ INT_PTR EasyProgress_CL::DialogProc(HWND dialog, UINT message, WPARAM wParam, LP
     return SubClassDialogBase_CL::DialogProc(dialog, message, wParam, lParam);
 }
 
+void EasyProgress_CL::OnCancelCommand(HWND dialog)
+{
+    // Pressed through the dialog, so that a derived dialog handles the key as its button.
+    ControlBase_CL* button = m_factory.Control(m_cancelIndex);
+    if (m_showCancel && button && button->Window())
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(button->Id(), BN_CLICKED), reinterpret_cast<LPARAM>(button->Window()));
+}
+
 void EasyProgress_CL::SetUp(HWND dialog)
 {
     SetWindowTextW(dialog, m_title.c_str());

@@ -26,6 +26,9 @@ public:
     // Waits for the worker.
     ~EasyProgress_CL() override;
     INT_PTR DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Esc presses the cancel button; where the button is hidden, it does nothing: only the
+    // job ends the dialog.
+    void OnCancelCommand(HWND dialog) override;
     // Sends the position to the bar and remembers it.
     virtual void SetBarPos(int32_t position);
     virtual void JoinWorker();

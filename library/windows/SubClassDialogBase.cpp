@@ -18,6 +18,13 @@ HFONT DefaultFont()
     return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
+// Esc as the dialog manager hands it on: no control of ours carries the identifier IDCANCEL
+// (the factory's numbers start at 0x1000), so it is the key, not a button.
+bool IsCancelCommand(UINT message, WPARAM wParam)
+{
+    return message == WM_COMMAND && LOWORD(wParam) == IDCANCEL && HIWORD(wParam) == BN_CLICKED;
+}
+
 INT_PTR CallDialogProc(SubClassDialogBase_CL* self, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     try
@@ -29,6 +36,19 @@ INT_PTR CallDialogProc(SubClassDialogBase_CL* self, HWND dialog, UINT message, W
         // Nothing may unwind through user32.
         return FALSE;
     }
+}
+
+INT_PTR CallCancelCommand(SubClassDialogBase_CL* self, HWND dialog)
+{
+    try
+    {
+        self->OnCancelCommand(dialog);
+    }
+    catch (...)
+    {
+        // Nothing may unwind through user32.
+    }
+    return TRUE;
 }
 }
 
@@ -93,6 +113,11 @@ INT_PTR SubClassDialogBase_CL::DialogProc(HWND dialog, UINT message, WPARAM, LPA
         return TRUE;
     }
     return FALSE;
+}
+
+void SubClassDialogBase_CL::OnCancelCommand(HWND dialog)
+{
+    SendMessageW(dialog, WM_CLOSE, 0, 0);
 }
 
 void SubClassDialogBase_CL::SetTitle(const wchar_t* title)
@@ -179,6 +204,11 @@ INT_PTR CALLBACK SubClassDialogBase_CL::StaticDialogProc(HWND dialog, UINT messa
         self = reinterpret_cast<SubClassDialogBase_CL*>(lParam);
         self->Bind(dialog, dialog);
     }
+    // Derived dialogs compare command identifiers with their own controls only: without this
+    // Esc would do nothing wherever the focus is. A property page never gets the key: its
+    // sheet does.
+    if (IsCancelCommand(message, wParam))
+        return CallCancelCommand(self, dialog);
     INT_PTR result = CallDialogProc(self, dialog, message, wParam, lParam);
     if (message == WM_DESTROY)
     {

@@ -26,6 +26,9 @@ public:
     virtual INT_PTR DoModal(UINT_PTR ignored1, UINT_PTR ignored2, HWND owner);
     // Default: WM_INITDIALOG shows the dialog, WM_CLOSE ends it with 0.
     virtual INT_PTR DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    // IDCANCEL from the dialog manager (Esc, wherever the focus is) never reaches DialogProc;
+    // it comes here. Default: what the close box does (WM_CLOSE).
+    virtual void OnCancelCommand(HWND dialog);
 
     // Creates the dialog modelessly; returns it or null.
     HWND CreateModeless(UINT_PTR ignored1, UINT_PTR ignored2, HWND owner);

@@ -1,13 +1,16 @@
 // The progress dialog of a search: its look, the progress it shows, ending by itself, and
-// cancelling while the worker is busy.
+// cancelling while the worker is busy, by the button or by Esc.
 #include <windows.h>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "grep/dialogs/FindDialog.h"
 #include "grep/scan/SearchResults.h"
 #include "tests/grep/GrepTestFiles.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/EscapeKey.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/WindowTestHelpers.h"
 
@@ -119,6 +122,25 @@ TEST_F(FindDialog, ClosingTheDialogCancelsToo)
         EXPECT_EQ(0, progress.DoModal(0, 0, owner.Window()));
     }
     EXPECT_TRUE(progress.IsCancelled());
+}
+
+TEST_F(FindDialog, EscCancelsLikeTheButton)
+{
+    std::unique_ptr<FindDialog_CL> progress;
+    EscapeFromEveryKind(
+        [&] {
+            progress.reset(new FindDialog_CL(results));
+            progress->SetSearch(Request({0x41, 0x42}, tree));
+            // Holding the store's section keeps the worker at its first file: only the key
+            // can end the dialog.
+            CriticalSection_CL::Lock hold(results.Section());
+            return progress->DoModal(0, 0, owner.Window());
+        },
+        nullptr,
+        [&](const std::wstring&, INT_PTR result) {
+            EXPECT_EQ(0, result);
+            EXPECT_TRUE(progress->IsCancelled());
+        });
 }
 
 TEST_F(FindDialog, MissingFolderEndsAtOnceWithNothing)

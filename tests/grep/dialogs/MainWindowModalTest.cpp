@@ -1,12 +1,15 @@
 // The main dialog run modally, as the program runs it: the about box from its accelerators,
-// Esc and Enter in the pattern field, and the folder browser.
+// Esc anywhere and Enter in the pattern field, and the folder browser.
 #include "tests/grep/dialogs/GrepDialogTest.h"
+
+#include <memory>
 
 #include "grep/dialogs/AboutBox.h"
 #include "library/windows/DialogAccelerators.h"
 #include "grep/resources/GrepResource.h"
 #include "grep/program/GrepStartup.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/EscapeKey.h"
 
 using namespace greptest;
 
@@ -76,6 +79,27 @@ TEST_F(ModalMainDialog, EscInThePatternFieldClosesEnterDoesNothing)
     EXPECT_EQ(0, Run(&quit));
     EXPECT_TRUE(openAfterEnter);
     EXPECT_TRUE(quit);
+}
+
+TEST_F(ModalMainDialog, EscAnywhereEndsTheProgramAsTheCloseButtonDoes)
+{
+    // A dialog program: Esc does what its close does, wherever the focus is. The dialog runs
+    // once per kind of control, each time with a fresh object, as a start of the program.
+    std::unique_ptr<MainWindow_CL> dialog;
+    std::vector<std::wstring> kinds;
+    EscapeFromEveryKind(
+        [&] {
+            dialog.reset(new MainWindow_CL);
+            return dialog->DoModal(0, 0, nullptr);
+        },
+        nullptr,
+        [&](const std::wstring& kind, INT_PTR result) {
+            kinds.push_back(kind);
+            EXPECT_EQ(0, result);
+            EXPECT_TRUE(PumpMessages()) << "no quit message";
+        });
+    // Buttons, the check box, the edits, the tab control and the result list at least.
+    EXPECT_GE(kinds.size(), 6u);
 }
 
 TEST_F(ModalMainDialog, CloseButtonEndsTheProgram)

@@ -263,7 +263,7 @@ TEST_F(MainDialog, FilterHistoryKeepsThirtyNewestFirst)
     EXPECT_EQ(L"*.10", Setting(L"GREP_SEARCH_EXT", L"item0"));
 }
 
-TEST_F(MainDialog, EmptyPatternOrMissingFolderFindNothing)
+TEST_F(MainDialog, EmptyPatternOrEmptyFilterFindNothing)
 {
     std::wstring tree = scratch.File(L"tree");
     ASSERT_TRUE(MakeFolder(tree));
@@ -271,8 +271,56 @@ TEST_F(MainDialog, EmptyPatternOrMissingFolderFindNothing)
     Open();
     EXPECT_EQ(L"0件見つかりました。", Search(tree, L"*.*", L""));
     EXPECT_EQ(0, main.Results().PatternLength());
-    EXPECT_EQ(L"0件見つかりました。", Search(scratch.File(L"missing"), L"*.*", L"41"));
     EXPECT_EQ(L"0件見つかりました。", Search(tree, L"", L"41"));
     EXPECT_EQ(L"*.*", main.FilterHistory().front()); // an empty filter is not remembered
     EXPECT_EQ(L"1件見つかりました。", Search(tree, L"*.*", L"41"));
+}
+
+TEST_F(MainDialog, AFolderThatDoesNotExistIsSaidSoAndNothingIsSearched)
+{
+    std::wstring tree = scratch.File(L"tree");
+    ASSERT_TRUE(MakeFolder(tree));
+    ASSERT_TRUE(WriteBytes(tree + L"\\a.bin", {0x41, 0x41}));
+    Open();
+    ASSERT_EQ(L"2件見つかりました。", Search(tree, L"*.bin", L"41"));
+    const std::wstring settingsBefore = Setting(L"GREP_SEARCH", L"search_path");
+    const std::wstring filtersBefore = Setting(L"GREP_SEARCH_EXT", L"count");
+    const std::wstring patternsBefore = Setting(L"GREP_SEARCH", L"count");
+    // Without sub-folders, so that a walk started wrongly (an empty path reads as the drive's
+    // root) stays short.
+    SendMessageW(main.SubfolderCheck()->Window(), BM_SETCHECK, BST_UNCHECKED, 0);
+
+    const struct
+    {
+        const char* name;
+        std::wstring folder;
+    } cases[] = {
+        {"a folder that is not there", scratch.File(L"missing")},
+        {"below a folder that is not there", scratch.File(L"missing\\deeper")},
+        {"a file, not a folder", tree + L"\\a.bin"},
+        {"nothing typed", L""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        main.PathEdit()->SetText(c.folder.c_str());
+        SetWindowTextW(main.Panel().PatternEdit(), L"42");
+        SetWindowTextW(reinterpret_cast<HWND>(SendMessageW(main.FilterCombo()->Window(), CBEM_GETEDITCONTROL, 0, 0)),
+                       L"*.new");
+        MessageBoxRecorder boxes;
+        boxes.Expect(IDOK);
+        main.StartSearch();
+        const std::vector<RecordedMessageBox> shown = boxes.Boxes();
+        ASSERT_EQ(1u, shown.size());
+        EXPECT_EQ(L"お知らせ", shown[0].caption);
+        EXPECT_EQ(L"検索フォルダが存在しません。\n" + c.folder, shown[0].text);
+        EXPECT_EQ(static_cast<UINT>(MB_ICONWARNING), shown[0].type & MB_ICONMASK);
+        EXPECT_EQ(main.Window(), shown[0].owner);
+        // Nothing was searched or remembered: the last search's hits stay listed.
+        EXPECT_EQ(2u, main.Results().HitCount());
+        EXPECT_EQ(2, SendMessageW(main.ResultList()->Window(), LVM_GETITEMCOUNT, 0, 0));
+        EXPECT_EQ(settingsBefore, Setting(L"GREP_SEARCH", L"search_path"));
+        EXPECT_EQ(filtersBefore, Setting(L"GREP_SEARCH_EXT", L"count"));
+        EXPECT_EQ(patternsBefore, Setting(L"GREP_SEARCH", L"count"));
+    }
 }

@@ -219,6 +219,56 @@ TEST_F(Program, HitInAFileTheEditorHasIsSelectedInThatEditor)
     EXPECT_EQ(0u, CloseAndWait());
 }
 
+// Whether first lies above second among the top-level windows.
+bool Above(HWND first, HWND second)
+{
+    for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT))
+    {
+        if (window == first)
+            return true;
+        if (window == second)
+            return false;
+    }
+    return false;
+}
+
+// The editor that has the file comes to the front with the hit, from behind the grep tool and
+// from its minimised state alike.
+TEST_F(Program, HitBringsTheEditorThatHasTheFileToTheFront)
+{
+    std::wstring tree = MakeHitFile();
+    EditorProcess editor(scratch, L"editor");
+    ASSERT_TRUE(editor.Start(L"\"" + tree + L"\\ヒット 1.bin\""));
+    ASSERT_EQ(L"48(Byte)", WaitForStatus(editor, 1, L"48(Byte)"));
+    ASSERT_EQ(L"1件見つかりました。", SearchFromWindow(tree, L"DEADBEEF"));
+
+    const struct
+    {
+        const char* name;
+        int show;
+    } cases[] = {{"behind the grep tool", SW_SHOWNOACTIVATE}, {"minimised", SW_MINIMIZE}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ShowWindow(editor.window, c.show);
+        // The user works in the grep tool: it is in front, the editor behind it.
+        SetForegroundWindow(window);
+        SetWindowPos(editor.window, window, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == window && Above(window, editor.window); }, 5000));
+
+        DoubleClickRow(0);
+        // The editor's thread raises its window when it takes the activation.
+        EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == editor.window && Above(editor.window, window); },
+                              10000))
+            << "the editor stays behind: foreground " << (GetForegroundWindow() == editor.window) << ", above "
+            << Above(editor.window, window);
+        EXPECT_FALSE(IsIconic(editor.window));
+        EXPECT_EQ(HIT_SELECTED, WaitForStatus(editor, 0, HIT_SELECTED));
+    }
+    EXPECT_EQ(0u, editor.Close());
+    EXPECT_EQ(0u, CloseAndWait());
+}
+
 // The editor that had the file was killed and left its record in use: the hit is not taken as
 // handed over to it; a new editor starts, opens the file (which the dead record does not hold)
 // and selects the hit.

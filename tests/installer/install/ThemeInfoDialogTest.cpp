@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "tests/installer/install/InstallTestFixture.h"
 #include "tests/support/BrowserLocation.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/EscapeKey.h"
 
 using namespace installertest;
 
@@ -183,4 +185,26 @@ TEST_F(ThemeDialog, ClosingTheDialogDoesNothing)
     EXPECT_EQ(0, dialog.DoModal(0, 0, nullptr));
     EXPECT_FALSE(Installed(L"Spring"));
     EXPECT_TRUE(FileExists(unpacked + L"\\theme.json"));
+}
+
+TEST_F(ThemeDialog, EscClosesItWithoutInstallingOrUninstalling)
+{
+    for (int mode : {THEME_DIALOG_INSTALL, THEME_DIALOG_UNINSTALL})
+    {
+        SCOPED_TRACE(mode == THEME_DIALOG_INSTALL ? "install" : "uninstall");
+        const std::wstring folder = mode == THEME_DIALOG_INSTALL ? unpacked : data.Theme(L"Installed");
+        std::unique_ptr<RecordingThemeDialog> dialog;
+        EscapeFromEveryKind(
+            [&] {
+                dialog.reset(new RecordingThemeDialog(folder, mode));
+                return dialog->DoModal(0, 0, nullptr);
+            },
+            nullptr,
+            [&](const std::wstring&, INT_PTR result) {
+                EXPECT_EQ(0, result);
+                EXPECT_FALSE(Installed(L"Spring"));
+                EXPECT_TRUE(Installed(L"Installed"));
+                EXPECT_TRUE(FileExists(unpacked + L"\\theme.json"));
+            });
+    }
 }

@@ -1,6 +1,6 @@
 // The progress dialog driven by scripted jobs on its worker: the bar's arithmetic as the
-// job reports it, the delayed show, the cancel button, that only the job ends it, and that
-// Run outlasts a dialog closed from outside until its job has ended.
+// job reports it, the delayed show, the cancel button and Esc, that only the job ends it, and
+// that Run outlasts a dialog closed from outside until its job has ended.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "library/threads/EasyProgress.h"
 #include "library/system/HighDpiHelper.h"
+#include "tests/support/EscapeKey.h"
 #include "tests/support/WindowTestHelpers.h"
 
 namespace
@@ -259,4 +261,32 @@ TEST_F(EasyProgressTest, AJobOutlastingItsDialogKeepsRunAndItsSlotUntilItEnds)
     EXPECT_EQ(slot, nullptr);
     EXPECT_EQ(progress.GetDone(), 5);
     EXPECT_EQ(progress.BarWindow(), nullptr);
+}
+
+TEST_F(EasyProgressTest, EscCancelsAsTheButtonDoesAndDoesNothingWithoutTheButton)
+{
+    for (bool showCancel : {true, false})
+    {
+        SCOPED_TRACE(showCancel ? "with the cancel button" : "without the cancel button");
+        std::unique_ptr<ScriptProgress> progress;
+        std::atomic<bool> keyPressed(false);
+        bool jobSawCancel = false;
+        EscapeFromEveryKind(
+            [&] {
+                keyPressed = false;
+                progress.reset(new ScriptProgress(showCancel));
+                progress->job = [&](ScriptProgress& p) {
+                    // Runs until it is cancelled; one that cannot be gives the key time enough.
+                    WaitFor([&] { return keyPressed.load(); }, 5000);
+                    jobSawCancel = WaitFor([&] { return p.IsCancelled(); }, showCancel ? 5000 : 300);
+                };
+                return progress->Run(0, 0, owner.Window(), 0, 0);
+            },
+            [&](DialogView&) { keyPressed = true; },
+            [&](const std::wstring&, INT_PTR result) {
+                EXPECT_EQ(0, result);
+                EXPECT_EQ(showCancel, jobSawCancel);
+                EXPECT_EQ(showCancel, progress->IsCancelled());
+            });
+    }
 }

@@ -24,6 +24,7 @@
 #include "tests/editor/app/support/PatternFile.h"
 #include "tests/editor/app/support/SessionQuery.h"
 #include "tests/editor/app/support/FileHeldForReading.h"
+#include "tests/support/EscapeKey.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestWatchdog.h"
 #include "tests/support/WindowTestHelpers.h"
@@ -98,6 +99,14 @@ protected:
         ASSERT_TRUE(WriteFileBytes(scratch.File(L"b.bin"), second));
         ASSERT_TRUE(active.Open(scratch.File(L"a.bin")));
         ASSERT_TRUE(passive.Open(scratch.File(L"b.bin")));
+    }
+    // A third editor on c.bin first, then the two on a.bin and b.bin: the first of these has
+    // two candidates to choose from.
+    void OpenThreeFiles(Editor& third, const std::string& first, const std::string& second)
+    {
+        ASSERT_TRUE(WriteFileBytes(scratch.File(L"c.bin"), Pattern(64)));
+        ASSERT_TRUE(third.Open(scratch.File(L"c.bin")));
+        ASSERT_NO_FATAL_FAILURE(OpenFiles(first, second));
     }
     // The same, and the comparison started from the first.
     void StartComparing(const std::string& first, const std::string& second)
@@ -293,13 +302,9 @@ TEST_F(ComparingEditors, TilingTheEditorsLeavesTheCompareBarUncoveredAndReachabl
 TEST_F(ComparingEditors, OneComparisonRunsAtATime)
 {
     SetTestTimeLimit(90);
-    const std::wstring file = scratch.File(L"c.bin");
-    ASSERT_TRUE(WriteFileBytes(file, Pattern(64)));
     Editor third(scratch, L"third");
-    ASSERT_TRUE(third.Open(file));
-
     // With two candidates the dialog waits for a choice.
-    ASSERT_NO_FATAL_FAILURE(OpenFiles(Pattern(64), Changed(Pattern(64), {1})));
+    ASSERT_NO_FATAL_FAILURE(OpenThreeFiles(third, Pattern(64), Changed(Pattern(64), {1})));
     active.Compare();
     HWND dialog = WaitForWindow(active.process.Id(), L"比較対象を選択してください");
     ASSERT_TRUE(dialog);
@@ -411,6 +416,41 @@ TEST_F(ComparingEditors, TheCompareBarsSearchWaitsForASaveOfItsEditor)
     EXPECT_NE(L"(no message box)", active.TakeMessage(L"エラー"));
     EXPECT_NE(L"(no message box)", active.TakeMessage(L"エラーが発生しました"));
     EXPECT_TRUE(active.WaitForCaret(CaretText(200))) << Utf8(active.Caret());
+}
+
+TEST_F(ComparingEditors, EscOnTheBarEndsTheComparisonAsItsCancelDoes)
+{
+    SetTestTimeLimit(60);
+    StartComparing(Pattern(5000), Pattern(5000));
+    EXPECT_EQ(SAME, active.TakeMessage(NOTICE));
+    HWND bar = active.Bar();
+    ASSERT_TRUE(bar);
+    // The key as the keyboard gives it to a button of the bar; the editor's message loop hands
+    // it to the bar's dialog manager.
+    PressEscape(FindWindowExW(bar, nullptr, L"Button", L"次検索"));
+    EXPECT_TRUE(passive.WaitForEnabled(true));
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(bar); }, 5000)) << "the bar stays";
+    EXPECT_TRUE(IsWindowEnabled(active.window));
+}
+
+TEST_F(ComparingEditors, EscInTheTargetDialogComparesNothingAndLetsTheEditorChooseAgain)
+{
+    SetTestTimeLimit(90);
+    Editor third(scratch, L"third");
+    ASSERT_NO_FATAL_FAILURE(OpenThreeFiles(third, Pattern(64), Changed(Pattern(64), {1})));
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round == 0 ? "first choice" : "second choice");
+        active.Compare();
+        HWND dialog = WaitForWindow(active.process.Id(), L"比較対象を選択してください");
+        ASSERT_TRUE(dialog);
+        // In the list of candidates, as the dialog opens with the focus there.
+        PressEscape(FindWindowExW(dialog, nullptr, WC_LISTVIEWW, nullptr));
+        EXPECT_TRUE(PumpUntil([&] { return !IsWindow(dialog); }, 5000)) << "the dialog stays";
+        EXPECT_EQ(nullptr, active.Bar(500));
+        EXPECT_TRUE(IsWindowEnabled(passive.window));
+        EXPECT_TRUE(IsWindowEnabled(third.window));
+    }
 }
 
 namespace

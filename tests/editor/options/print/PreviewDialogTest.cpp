@@ -7,8 +7,10 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "editor/options/print/PrintPreviewDialog.h"
 #include "editor/options/print/Printer.h"
@@ -16,6 +18,7 @@
 #include "tests/editor/core/support/DumpModelTestModel.h"
 #include "tests/editor/options/print/PrintTestSupport.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/EscapeKey.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/TestWatchdog.h"
@@ -190,6 +193,28 @@ TEST_F(PreviewDialogTest, PagesStayWithinTheCountAndRenderWithoutFooter)
     });
     EXPECT_EQ(dialog.DoModal(0, 0, owner.Window()), 0);
     EXPECT_EQ(driver.Done(), 1u);
+}
+
+TEST_F(PreviewDialogTest, EscClosesItWhereverTheFocusIs)
+{
+    SKIP_WITHOUT_PDF_PRINTER();
+    ASSERT_TRUE(RestorePdfPrinter());
+    model.Open(100);
+    std::unique_ptr<PrintPreviewDialog_CL> dialog;
+    std::vector<std::wstring> kinds;
+    EscapeFromEveryKind(
+        [&] {
+            dialog.reset(new PrintPreviewDialog_CL(&printer, owner.Window(), &model, &settings.file));
+            return dialog->DoModal(0, 0, owner.Window());
+        },
+        nullptr,
+        [&](const std::wstring& kind, INT_PTR result) {
+            kinds.push_back(kind);
+            EXPECT_EQ(0, result);
+        },
+        10000);
+    // The buttons, the page edit and the page view at least.
+    EXPECT_GE(kinds.size(), 3u);
 }
 
 TEST_F(PreviewDialogTest, PrintingOnPaperTurnedInThePrintDialogPrintsEveryPageAndThePreviewTakesTheNewPage)

@@ -1,17 +1,19 @@
 // The settings sheet: pages in order with their captions, apply notifications in page order
-// to the pages the user opened, what OK, Apply and Cancel return, and the owner variable.
+// to the pages the user opened, what OK, Apply, Cancel and Esc return, and the owner variable.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <commctrl.h>
 #include <prsht.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "editor/options/sheet/PropSheet.h"
 #include "editor/options/sheet/PropPageBase.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/EscapeKey.h"
 #include "tests/support/WindowTestHelpers.h"
 
 namespace
@@ -150,6 +152,26 @@ TEST_F(PropSheetTest, CancelAfterAChangeAppliesNothing)
     });
     EXPECT_EQ(run.sheet.Run(parent.Window(), L"アプリ設定"), 0);
     EXPECT_EQ(run.log, std::vector<std::wstring>{L"first init"});
+}
+
+TEST_F(PropSheetTest, EscAfterAChangeAppliesNothingWhereverTheFocusIs)
+{
+    TestParentWindow parent(700, 600);
+    std::unique_ptr<SheetRun> run;
+    std::vector<std::wstring> kinds;
+    EscapeFromEveryKind(
+        [&] {
+            run.reset(new SheetRun);
+            return static_cast<INT_PTR>(run->sheet.Run(parent.Window(), L"アプリ設定"));
+        },
+        [](DialogView& view) { MarkPageChanged(PageWindow(view.Window(), 0)); },
+        [&](const std::wstring& kind, INT_PTR result) {
+            kinds.push_back(kind);
+            EXPECT_EQ(0, result);
+            EXPECT_EQ(run->log, std::vector<std::wstring>{L"first init"});
+        });
+    // The tab control and the sheet's buttons at least.
+    EXPECT_GE(kinds.size(), 2u);
 }
 
 TEST_F(PropSheetTest, ASheetWithoutPagesFailsWithoutShowingAnything)

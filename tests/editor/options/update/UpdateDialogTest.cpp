@@ -1,14 +1,17 @@
 // The prompt for a newer version: its window, its text and buttons, and what each way
-// of leaving it returns.
+// of leaving it returns, Esc included.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "editor/options/update/UpdateDialog.h"
 #include "library/controls/ControlFactory.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/EscapeKey.h"
 #include "tests/support/WindowTestHelpers.h"
 
 namespace
@@ -100,5 +103,23 @@ TEST_F(UpdateDialogTest, EachWayOutHasItsAnswer)
         EXPECT_EQ(dialog.DoModal(0, 0, owner.Window()), c.answer);
         EXPECT_EQ(driver.Done(), 1u);
     }
+}
+
+TEST_F(UpdateDialogTest, EscAnswersAsTheCloseBoxWhereverTheFocusIs)
+{
+    TestParentWindow owner;
+    std::unique_ptr<UpdateDialog_CL> dialog;
+    std::vector<std::wstring> kinds;
+    EscapeFromEveryKind(
+        [&] {
+            dialog.reset(new UpdateDialog_CL(CAPTION, L"1.3.0", L"1.4.0"));
+            return dialog->DoModal(0, 0, owner.Window());
+        },
+        nullptr,
+        [&](const std::wstring& kind, INT_PTR result) {
+            kinds.push_back(kind);
+            EXPECT_EQ(UPDATE_ANSWER_CLOSED, result);
+        });
+    EXPECT_FALSE(kinds.empty());
 }
 }
