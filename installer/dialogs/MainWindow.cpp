@@ -111,6 +111,8 @@ void MainWindow_CL::OnInitDialog()
     m_list->AddColumn(500, LVCFMT_LEFT, L"テーマ名称");
 
     ShowWindow(dialog, SW_SHOW);
+    // An install that could not delete the theme it replaced left it aside for now.
+    RemoveAsideThemeFolders(ThemesFolder());
     RefreshThemeList();
     Layout();
 }

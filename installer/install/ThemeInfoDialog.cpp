@@ -119,9 +119,19 @@ bool ThemeInfoDialog_CL::InstallTheme()
 {
     if (!CloseRunningPrograms(L"テーマのインストールをキャンセルしました。"))
         return false;
-    if (InstallThemeFolder(m_themeFolder, ThemesFolder()) == S_OK)
+    const HRESULT installed = InstallThemeFolder(m_themeFolder, ThemesFolder());
+    if (installed == S_OK)
     {
         ShowMessageBox(m_dialog, L"テーマのインストールが完了しました。", CAPTION, MB_ICONINFORMATION);
+        return true;
+    }
+    if (installed == S_FALSE)
+    {
+        ShowMessageBox(m_dialog,
+                       L"テーマのインストールが完了しました。\r\n"
+                       L"古いテーマのフォルダを削除できませんでした。\r\n"
+                       L"次回の起動時かインストール時に削除します。",
+                       CAPTION, MB_ICONWARNING);
         return true;
     }
     ShowMessageBox(m_dialog, L"テーマのインストールに失敗しました。", CAPTION, MB_ICONHAND);

@@ -1,9 +1,11 @@
 #include "installer/install/ThemeInstall.h"
 
 #include "editor/options/theme/ThemeHelper.h"
+#include "editor/options/theme/ThemeRules.h"
 #include "installer/install/FolderTree.h"
 #include "installer/install/ThemeTarget.h"
 #include "library/log/LogFile.h"
+#include "library/system/FindHandle.h"
 #include "library/text/PathHelpers.h"
 
 namespace
@@ -25,7 +27,7 @@ HRESULT ReplaceThemeFolder(const std::wstring& unpackedFolder, const std::wstrin
                  target.c_str());
         return deletable;
     }
-    const std::wstring aside = MakeUnusedTempFileName(L"old", themesFolder, ASIDE_NAME_TRIES);
+    const std::wstring aside = MakeUnusedTempFileName(THEME_ASIDE_PREFIX, themesFolder, ASIDE_NAME_TRIES);
     if (aside.empty() || !MoveFileW(target.c_str(), aside.c_str()))
     {
         const DWORD error = aside.empty() ? ERROR_FILE_EXISTS : GetLastError();
@@ -39,12 +41,39 @@ HRESULT ReplaceThemeFolder(const std::wstring& unpackedFolder, const std::wstrin
             WriteLog(g_LogFile, L"元のテーマを戻せません err = %d \"%ls\"", static_cast<int>(GetLastError()), aside.c_str());
         return placed;
     }
-    // The new theme is in: an old one that still will not go is reported, not undone.
+    // The new theme is in: an old one that still will not go (a file another program holds)
+    // is reported, not undone, and stays aside until a later sweep can remove it.
     const HRESULT deleted = DeleteFolderTree(aside);
     if (deleted != S_OK)
+    {
         WriteLog(g_LogFile, L"DeleteFolderTree失敗 hr = 0x%08x \"%ls\"", static_cast<unsigned>(deleted), aside.c_str());
+        return S_FALSE;
+    }
     return S_OK;
 }
+}
+
+bool RemoveAsideThemeFolders(const std::wstring& themesFolder)
+{
+    WIN32_FIND_DATAW found;
+    FindHandle_CL find(FindFirstFileW((themesFolder + L"\\*.*").c_str(), &found));
+    if (find.Get() == INVALID_HANDLE_VALUE)
+        return true;
+    bool removed = true;
+    do
+    {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !IsThemeAsideFolderName(found.cFileName))
+            continue;
+        const std::wstring aside = themesFolder + L"\\" + found.cFileName;
+        const HRESULT deleted = DeleteFolderTree(aside);
+        if (deleted != S_OK)
+        {
+            WriteLog(g_LogFile, L"DeleteFolderTree失敗 hr = 0x%08x \"%ls\"", static_cast<unsigned>(deleted),
+                     aside.c_str());
+            removed = false;
+        }
+    } while (FindNextFileW(find.Get(), &found));
+    return removed;
 }
 
 HRESULT InstallThemeFolder(const std::wstring& unpackedFolder, const std::wstring& themesFolder)
@@ -74,6 +103,8 @@ HRESULT InstallThemeFolder(const std::wstring& unpackedFolder, const std::wstrin
         WriteLog(g_LogFile, L"CreateDirectory失敗 err = %d \"%ls\"", static_cast<int>(error), themesFolder.c_str());
         return HRESULT_FROM_WIN32(error);
     }
+    // What earlier replaces had to leave aside goes now, where it can.
+    RemoveAsideThemeFolders(themesFolder);
     if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES)
         return ReplaceThemeFolder(unpackedFolder, themesFolder, target);
     return MoveOrCopyFolder(unpackedFolder, target);

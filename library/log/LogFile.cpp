@@ -1,5 +1,6 @@
 #include "library/log/LogFile.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cwchar>
 #include <mutex>
@@ -50,6 +51,35 @@ void EmptyFile(const std::wstring& path)
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
+
+// Characters that end a line in some reader or hide what follows them.
+bool IsControlCharacter(wchar_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
+
+// Writes each control character of text from index first on as "\xNN" (or "\uNNNN"
+// beyond Latin-1), within the message's room; an escape that does not fit is left out
+// whole.
+void EscapeControlCharacters(wchar_t* text, size_t first)
+{
+    const size_t length = wcslen(text);
+    first = std::min(first, length);
+    if (std::find_if(text + first, text + length, IsControlCharacter) == text + length)
+        return;
+    std::wstring escaped(text, first);
+    for (size_t i = first; i < length; ++i)
+    {
+        wchar_t piece[8] = {text[i], L'\0'};
+        if (IsControlCharacter(text[i]))
+            swprintf(piece, 8, text[i] <= 0xFF ? L"\\x%02X" : L"\\u%04X", static_cast<unsigned>(text[i]));
+        const size_t pieceLength = wcslen(piece);
+        if (escaped.size() + pieceLength >= MESSAGE_CHARS)
+            break;
+        escaped.append(piece, pieceLength);
+    }
+    wmemcpy(text, escaped.c_str(), escaped.size() + 1);
+}
 }
 
 void WriteLog(const LogFile_ST& target, const wchar_t* format, ...)
@@ -81,6 +111,10 @@ void WriteLogV(const LogFile_ST& target, const wchar_t* format, va_list args)
     // A longer message is cut at the buffer's end; a failed format leaves the prefix alone.
     if (written < 0 || static_cast<size_t>(written) >= MESSAGE_CHARS)
         text[prefix + MESSAGE_CHARS - 1] = L'\0';
+    // Arguments carry names from files, archives and servers: one holding a line break
+    // would write a line of its own that looks like the program's. Only line breaks that
+    // open the format itself stand as they are (the blank line before a start).
+    EscapeControlCharacters(text + prefix, wcsspn(format, L"\r\n"));
     size_t length = wcslen(text);
     text[length++] = L'\r';
     text[length++] = L'\n';

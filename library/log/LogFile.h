@@ -20,6 +20,9 @@ extern LogFile_ST g_LogFile;
 
 // Appends "yyyy/mm/dd hh:mm:ss.mmm : " and the formatted message (at most 1039
 // characters, longer messages are cut) as one line. Wide printf format: %ls for wide strings.
+// Control characters and line separators in the message are written as "\x0D" or
+// "\u2028", so that no argument can break the line; only line breaks that begin the
+// format itself are written as they are.
 void WriteLog(const LogFile_ST& target, const wchar_t* format, ...);
 void WriteLogV(const LogFile_ST& target, const wchar_t* format, va_list args);
 

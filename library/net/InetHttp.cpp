@@ -114,8 +114,11 @@ bool InetHttp_CL::Get(const wchar_t* path)
     m_status = 0;
     m_contentLength = -1;
     CloseRequest();
+    // A redirect is handed to the caller as the answer it is: followed by WinINet itself,
+    // one server could keep a single call sending requests without end (one that redirects
+    // to itself), and a caller that has given the call up cannot stop it.
     m_request = HttpOpenRequestW(m_connection, L"GET", path, nullptr, nullptr, nullptr,
-                                 INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, 0);
+                                 INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_AUTO_REDIRECT, 0);
     if (!m_request)
     {
         LogInternetError(L"HttpOpenRequest");

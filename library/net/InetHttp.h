@@ -37,8 +37,9 @@ public:
     // Closes a previous connection and connects the session to host:port (HTTP); returns
     // the connection, or null after logging the failure.
     HINTERNET Connect(const wchar_t* host, INTERNET_PORT port = INTERNET_DEFAULT_HTTP_PORT);
-    // Sends a GET for path (always from the server, never into the cache) and reads the
-    // status and Content-Length; true when the request was sent. The status is not judged.
+    // Sends one GET for path (always from the server, never into the cache; a redirect is
+    // not followed but answered with its status) and reads the status and Content-Length;
+    // true when the request was sent. The status is not judged.
     bool Get(const wchar_t* path);
     // bytes = -1: reads the whole body; otherwise reads up to bytes bytes into a buffer of
     // Content-Length + 1 bytes, refusing a request the buffer cannot hold. Returns the

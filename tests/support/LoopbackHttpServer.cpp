@@ -162,7 +162,8 @@ void LoopbackHttpServer::Answer(SOCKET client)
         if (!m_replies.empty())
         {
             reply = m_replies.front();
-            m_replies.pop_front();
+            if (!reply.repeat)
+                m_replies.pop_front();
             canned = true;
         }
     }

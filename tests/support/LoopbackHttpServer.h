@@ -4,7 +4,7 @@
 // with the next canned reply: bytes sent exactly as given (so replies may lie about their
 // length or stop short), at once or trickled, then the connection is closed or held open
 // until the server stops. A connection beyond the canned replies is read and closed
-// without an answer.
+// without an answer, unless the last reply repeats.
 #include <winsock2.h>
 #include <windows.h>
 
@@ -27,6 +27,9 @@ struct CannedReply
     // apart (each gap well inside a client's time-out for one read).
     DWORD trickleMs = 0;
     size_t trickleFrom = 0;
+    // Answer every later connection with this reply too: a server that answers alike
+    // however often it is asked (one that redirects to itself).
+    bool repeat = false;
 };
 
 class LoopbackHttpServer

@@ -38,7 +38,7 @@ public:
     int32_t ScrollColumns(BinDump_CL& view, int32_t pixelDelta) override;
     int32_t HasGivenUp() const override { return m_FailuresInARow >= FAILURES_BEFORE_GIVING_UP ? 1 : 0; }
 
-    // Draws a probe page through Direct2D, ending it as this painter ends its drawing.
+    // Draws a probe page through Direct2D (see ProbeDirect2D).
     Direct2DProbeResult_ST Probe(const Direct2DProbePage_ST& page);
 
     // Targets lost or not made this many times without one drawing in between: the device
@@ -52,6 +52,9 @@ public:
 protected:
     // Ends drawing on a target; the device's answer (tests make it report a lost target).
     virtual HRESULT EndDraw(ID2D1RenderTarget* target);
+    // How the probe ends its drawings: none, the device's answer (tests answer otherwise).
+    // The probe may outlive the painter, so what this gives holds nothing of it.
+    virtual EndDrawFunction ProbeEndDraw() const { return nullptr; }
 
 private:
     bool EnsureReady(BinDump_CL& view);

@@ -7,6 +7,20 @@
 
 namespace
 {
+typedef HRESULT(WINAPI * CreateD2DFactory)(D2D1_FACTORY_TYPE, REFIID, const D2D1_FACTORY_OPTIONS*, void**);
+
+HRESULT CreateSingleThreadedFactory(const DllFunction_CL& library, ID2D1Factory** factory)
+{
+    auto create = reinterpret_cast<CreateD2DFactory>(library.GetProc("D2D1CreateFactory"));
+    if (!create)
+        return HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND);
+    void* made = nullptr;
+    const HRESULT hr = create(D2D1_FACTORY_TYPE_SINGLE_THREADED, __uuidof(ID2D1Factory), nullptr, &made);
+    if (SUCCEEDED(hr))
+        *factory = static_cast<ID2D1Factory*>(made);
+    return hr;
+}
+
 // Made on first use (thread-safe local static) and released at exit; the libraries stay
 // loaded until the factories are gone.
 struct FactoryRecord
@@ -28,15 +42,9 @@ struct FactoryRecord
         }
         if (!d2d)
         {
-            typedef HRESULT(WINAPI * CreateD2D)(D2D1_FACTORY_TYPE, REFIID, const D2D1_FACTORY_OPTIONS*, void**);
-            auto create = reinterpret_cast<CreateD2D>(d2dLibrary->GetProc("D2D1CreateFactory"));
-            if (!create)
-                return HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND);
-            void* factory = nullptr;
-            const HRESULT hr = create(D2D1_FACTORY_TYPE_SINGLE_THREADED, __uuidof(ID2D1Factory), nullptr, &factory);
+            const HRESULT hr = CreateSingleThreadedFactory(*d2dLibrary, &d2d);
             if (FAILED(hr))
                 return hr;
-            d2d = static_cast<ID2D1Factory*>(factory);
         }
         if (!dwrite)
         {
@@ -82,6 +90,14 @@ ID2D1Factory* GetD2DFactory()
 IDWriteFactory* GetDWriteFactory()
 {
     return Record().created ? Record().dwrite : nullptr;
+}
+
+HRESULT CreateOwnD2DFactory(ID2D1Factory** factory)
+{
+    *factory = nullptr;
+    if (!Record().created)
+        return E_UNEXPECTED;
+    return CreateSingleThreadedFactory(*Record().d2dLibrary, factory);
 }
 
 int32_t IsDirect2DAvailable()

@@ -10,5 +10,8 @@ HRESULT EnsureFactories();
 // Null until EnsureFactories has succeeded.
 ID2D1Factory* GetD2DFactory();
 IDWriteFactory* GetDWriteFactory();
+// A single-threaded Direct2D factory of the caller's own, for drawing on another thread
+// than the one that uses the process-wide factory; after EnsureFactories has succeeded.
+HRESULT CreateOwnD2DFactory(ID2D1Factory** factory);
 // A client Windows 6.0 or later whose factories exist or can be made now.
 int32_t IsDirect2DAvailable();

@@ -1,10 +1,16 @@
 #include "editor/core/drawing/Direct2DProbe.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cwchar>
+#include <deque>
+#include <memory>
+#include <mutex>
 
 #include "editor/core/drawing/Direct2DFactory.h"
 #include "library/system/DibSection.h"
+#include "library/system/DllFunction.h"
 
 namespace
 {
@@ -66,7 +72,7 @@ void DrawRows(ID2D1RenderTarget* target, IDWriteTextFormat* format, ID2D1Brush* 
     }
 }
 
-// The Direct2D and DirectWrite objects of one probe, released in any case.
+// The Direct2D and DirectWrite objects of one drawing of the page, released in any case.
 struct ProbeObjects
 {
     ~ProbeObjects()
@@ -79,42 +85,36 @@ struct ProbeObjects
     IDWriteTextFormat* format = nullptr;
     ID2D1SolidColorBrush* brush = nullptr;
 };
-}
 
-std::wstring Direct2DProbeResult_ST::Describe() const
+// One probe, shared by its caller and the probe thread; whichever is done with it last
+// frees it.
+struct ProbeRun_ST
 {
-    wchar_t line[200];
-    if (result != S_OK)
-        swprintf(line, 200, L"Direct2Dの試し描きに失敗(0x%08lX)。GDI+で描画します", static_cast<unsigned long>(result));
-    else if (!drew)
-        swprintf(line, 200, L"Direct2Dの試し描きで何も描かれなかった。GDI+で描画します");
-    else if (milliseconds > FRAME_BUDGET_MS)
-        swprintf(line, 200, L"Direct2Dの試し描きに%.0f ms(上限%.0f ms)。GDI+で描画します", milliseconds, FRAME_BUDGET_MS);
-    else
-        swprintf(line, 200, L"Direct2Dの試し描きは%.1f ms。Direct2Dで描画します", milliseconds);
-    return line;
-}
-
-std::wstring Direct2DProbeResult_ST::Refusal() const
-{
-    if (result != S_OK || !drew)
-        return L"Direct2Dで描画できないため";
-    if (milliseconds > FRAME_BUDGET_MS)
-        return L"Direct2Dの描画が遅いため";
-    return std::wstring();
-}
-
-Direct2DProbeResult_ST ProbeDirect2D(const Direct2DProbePage_ST& page, const EndDrawFunction& endDraw)
-{
-    Direct2DProbeResult_ST probe;
-    if (page.width <= 0 || page.height <= 0)
+    ProbeRun_ST() : done(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+    ~ProbeRun_ST()
     {
-        probe.result = E_INVALIDARG;
-        return probe;
+        if (done)
+            CloseHandle(done);
     }
-    probe.result = EnsureFactories();
-    if (FAILED(probe.result))
-        return probe;
+    ProbeRun_ST(const ProbeRun_ST&) = delete;
+    ProbeRun_ST& operator=(const ProbeRun_ST&) = delete;
+
+    Direct2DProbePage_ST page;
+    EndDrawFunction endDraw;
+    double start = 0;
+    // Set by the caller when it stopped waiting: the probe is then not started, or draws
+    // no further part.
+    std::atomic<bool> givenUp{false};
+    // Written by the probe thread before it sets done.
+    Direct2DProbeResult_ST result;
+    HANDLE done;
+};
+
+// Draws the page into a bitmap through a target on a memory DC and checks the pixels.
+Direct2DProbeResult_ST DrawProbePage(const ProbeRun_ST& run, ID2D1Factory* d2d, IDWriteFactory* dwrite)
+{
+    const Direct2DProbePage_ST& page = run.page;
+    Direct2DProbeResult_ST probe;
     DibSection_CL bitmap(page.width, page.height);
     if (!bitmap.IsValid())
     {
@@ -129,15 +129,15 @@ Direct2DProbeResult_ST ProbeDirect2D(const Direct2DProbePage_ST& page, const End
     const D2D1_RENDER_TARGET_PROPERTIES properties = D2D1::RenderTargetProperties(
         D2D1_RENDER_TARGET_TYPE_DEFAULT, D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_IGNORE), 96.0f,
         96.0f);
-    HRESULT hr = GetD2DFactory()->CreateDCRenderTarget(&properties, &objects.target);
+    HRESULT hr = d2d->CreateDCRenderTarget(&properties, &objects.target);
     const RECT area = {0, 0, page.width, page.height};
     if (SUCCEEDED(hr))
         hr = objects.target->BindDC(bitmap.Dc(), &area);
     const PageGeometry geometry(page);
     if (SUCCEEDED(hr))
-        hr = GetDWriteFactory()->CreateTextFormat(page.face.c_str(), nullptr, DWRITE_FONT_WEIGHT_NORMAL,
-                                                  DWRITE_FONT_STYLE_NORMAL, DWRITE_FONT_STRETCH_NORMAL,
-                                                  0.8f * static_cast<float>(geometry.h), L"", &objects.format);
+        hr = dwrite->CreateTextFormat(page.face.c_str(), nullptr, DWRITE_FONT_WEIGHT_NORMAL, DWRITE_FONT_STYLE_NORMAL,
+                                      DWRITE_FONT_STRETCH_NORMAL, 0.8f * static_cast<float>(geometry.h), L"",
+                                      &objects.format);
     if (SUCCEEDED(hr))
         hr = objects.format->SetWordWrapping(DWRITE_WORD_WRAPPING_NO_WRAP);
     if (SUCCEEDED(hr))
@@ -147,23 +147,25 @@ Direct2DProbeResult_ST ProbeDirect2D(const Direct2DProbePage_ST& page, const End
         if (first == 0)
             objects.target->Clear(ColorOf(page.backgroundArgb));
         DrawRows(objects.target, objects.format, objects.brush, geometry, first, rows);
-        const HRESULT ended = endDraw ? endDraw(objects.target) : objects.target->EndDraw();
+        const HRESULT ended = run.endDraw ? run.endDraw(objects.target) : objects.target->EndDraw();
         GdiFlush();
         return ended;
     };
-    // The first drawing makes the device and loads the font, once per run: not timed.
+    // The first drawing makes the device and loads the font. It counts with the rest: the
+    // window waits for all of it, and a Direct2D slow to start is slow for the user too.
     if (SUCCEEDED(hr))
         hr = draw(0, 1);
+    probe.milliseconds = Milliseconds() - run.start;
     // The page in quarters, so that a Direct2D far too slow is known after the first one
     // (the editor starts that much sooner); each quarter is read back, which a fast one
     // easily affords.
     const int quarter = (geometry.rows + 3) / 4;
-    for (int first = 0; SUCCEEDED(hr) && first < geometry.rows && probe.milliseconds <= probe.FRAME_BUDGET_MS;
+    for (int first = 0; SUCCEEDED(hr) && first < geometry.rows && probe.milliseconds <= probe.FRAME_BUDGET_MS &&
+                        !run.givenUp;
          first += quarter)
     {
-        const double start = Milliseconds();
         hr = draw(first, quarter);
-        probe.milliseconds += Milliseconds() - start;
+        probe.milliseconds = Milliseconds() - run.start;
     }
     probe.result = FAILED(hr) ? hr : S_OK;
     if (probe.result != S_OK)
@@ -174,5 +176,153 @@ Direct2DProbeResult_ST ProbeDirect2D(const Direct2DProbePage_ST& page, const End
         for (int x = geometry.address; x < geometry.address + geometry.columns * geometry.w && x < page.width; ++x)
             inked += bitmap.At(x, y) != background ? 1 : 0;
     probe.drew = bitmap.At(page.width - 1, page.height - 1) == background && inked > 0 ? 1 : 0;
+    return probe;
+}
+
+// The one thread every probe draws on, made at the first probe with a Direct2D factory of
+// its own (the view uses the process's on the user-interface thread meanwhile) and the
+// shared DirectWrite factory, which any thread may use. Direct2D makes its device and loads
+// its fonts once per thread and factory, which under a software renderer takes seconds:
+// kept, a later probe costs only its drawing. Probes run one at a time, in order; one given
+// up before its turn is passed over. The thread, its factories and the libraries they come
+// from are never let go, since the thread may still be drawing when the program ends.
+class ProbeThread
+{
+public:
+    // Null when the thread could not be made; after EnsureFactories.
+    static ProbeThread* Get()
+    {
+        static ProbeThread* const thread = Start();
+        return thread;
+    }
+
+    void Submit(const std::shared_ptr<ProbeRun_ST>& run)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_queue.push_back(run);
+        m_wake.notify_one();
+    }
+
+private:
+    ProbeThread() : m_d2dLibrary(L"d2d1.dll"), m_dwriteLibrary(L"dwrite.dll") {}
+
+    static ProbeThread* Start()
+    {
+        std::unique_ptr<ProbeThread> made(new ProbeThread());
+        if (FAILED(CreateOwnD2DFactory(&made->m_d2d)))
+            return nullptr;
+        made->m_dwrite = GetDWriteFactory();
+        made->m_dwrite->AddRef();
+        HANDLE thread = CreateThread(nullptr, 0, &ProbeThread::ThreadProc, made.get(), 0, nullptr);
+        if (!thread)
+        {
+            ReleaseComObject(made->m_dwrite);
+            ReleaseComObject(made->m_d2d);
+            return nullptr;
+        }
+        CloseHandle(thread);
+        return made.release();
+    }
+
+    static DWORD WINAPI ThreadProc(void* context)
+    {
+        ProbeThread& self = *static_cast<ProbeThread*>(context);
+        for (;;)
+        {
+            std::shared_ptr<ProbeRun_ST> run;
+            try
+            {
+                std::unique_lock<std::mutex> hold(self.m_lock);
+                self.m_wake.wait(hold, [&self] { return !self.m_queue.empty(); });
+                run = self.m_queue.front();
+                self.m_queue.pop_front();
+            }
+            catch (...)
+            {
+                return 0;
+            }
+            if (!run->givenUp)
+            {
+                try
+                {
+                    run->result = DrawProbePage(*run, self.m_d2d, self.m_dwrite);
+                }
+                catch (...)
+                {
+                    run->result = Direct2DProbeResult_ST();
+                    run->result.result = E_UNEXPECTED;
+                }
+            }
+            SetEvent(run->done);
+        }
+    }
+
+    DllFunction_CL m_d2dLibrary;
+    DllFunction_CL m_dwriteLibrary;
+    ID2D1Factory* m_d2d = nullptr;
+    IDWriteFactory* m_dwrite = nullptr;
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::deque<std::shared_ptr<ProbeRun_ST>> m_queue;
+};
+}
+
+std::wstring Direct2DProbeResult_ST::Describe() const
+{
+    wchar_t line[200];
+    if (!finished)
+        swprintf(line, 200, L"Direct2Dの試し描きが%.0f msで終わらなかった(上限%.0f ms)。GDI+で描画します", milliseconds,
+                 FRAME_BUDGET_MS);
+    else if (result != S_OK)
+        swprintf(line, 200, L"Direct2Dの試し描きに失敗(0x%08lX)。GDI+で描画します", static_cast<unsigned long>(result));
+    else if (!drew)
+        swprintf(line, 200, L"Direct2Dの試し描きで何も描かれなかった。GDI+で描画します");
+    else if (milliseconds > FRAME_BUDGET_MS)
+        swprintf(line, 200, L"Direct2Dの試し描きに%.0f ms(上限%.0f ms)。GDI+で描画します", milliseconds, FRAME_BUDGET_MS);
+    else
+        swprintf(line, 200, L"Direct2Dの試し描きは%.1f ms。Direct2Dで描画します", milliseconds);
+    return line;
+}
+
+std::wstring Direct2DProbeResult_ST::Refusal() const
+{
+    if (finished && (result != S_OK || !drew))
+        return L"Direct2Dで描画できないため";
+    if (!finished || milliseconds > FRAME_BUDGET_MS)
+        return L"Direct2Dの描画が遅いため";
+    return std::wstring();
+}
+
+Direct2DProbeResult_ST ProbeDirect2D(const Direct2DProbePage_ST& page, const EndDrawFunction& endDraw)
+{
+    Direct2DProbeResult_ST probe;
+    if (page.width <= 0 || page.height <= 0)
+    {
+        probe.result = E_INVALIDARG;
+        return probe;
+    }
+    auto run = std::make_shared<ProbeRun_ST>();
+    run->start = Milliseconds();
+    probe.result = EnsureFactories();
+    if (FAILED(probe.result))
+        return probe;
+    // The device and the font are made inside calls that nothing can cut short: the page is
+    // drawn on the probe thread, and a probe not ended when its time is up is given up.
+    ProbeThread* thread = ProbeThread::Get();
+    if (!thread || !run->done)
+    {
+        probe.result = E_FAIL;
+        return probe;
+    }
+    run->page = page;
+    run->endDraw = endDraw;
+    thread->Submit(run);
+
+    if (WaitForSingleObject(run->done, static_cast<DWORD>(Direct2DProbeResult_ST::WAIT_MS)) == WAIT_OBJECT_0)
+        return run->result;
+    run->givenUp = true;
+    probe.result = E_PENDING;
+    probe.finished = 0;
+    probe.milliseconds = Milliseconds() - run->start;
     return probe;
 }

@@ -23,11 +23,12 @@ struct Direct2DProbeResult_ST
 {
     HRESULT result = E_FAIL;  // of the first step that failed; S_OK once the page was drawn
     int32_t drew = 0;         // the pixels read back show the page's background and its text
-    double milliseconds = 0;  // drawing the page until it could be read back; once over the
-                              // budget the probe stops, so then only a part of the page
+    double milliseconds = 0;  // the whole probe until the page could be read back; once over
+                              // the budget the probe stops, so then only a part of the page
+    int32_t finished = 1;     // 0: given up unfinished after WAIT_MS (result E_PENDING)
 
     // Whether the editor draws with Direct2D after this probe.
-    bool Passed() const { return result == S_OK && drew && milliseconds <= FRAME_BUDGET_MS; }
+    bool Passed() const { return finished && result == S_OK && drew && milliseconds <= FRAME_BUDGET_MS; }
     // A line for the log: what the probe saw and which engine it leads to.
     std::wstring Describe() const;
     // Why Direct2D is not used, for the display settings; empty when it passed.
@@ -35,11 +36,17 @@ struct Direct2DProbeResult_ST
 
     // A frame slower than this makes every key stroke lag behind.
     static constexpr double FRAME_BUDGET_MS = 50.0;
+    // The longest the caller waits: a probe still drawing by then has spent its budget
+    // long since, and the window is not held up for it.
+    static constexpr double WAIT_MS = 4 * FRAME_BUDGET_MS;
 };
 
-// Ends drawing on a target and answers the device's result.
+// Ends drawing on a target and answers the device's result. It runs on the probe's thread,
+// maybe after ProbeDirect2D has returned, so it must hold nothing its caller frees.
 typedef std::function<HRESULT(ID2D1RenderTarget*)> EndDrawFunction;
 
-// Draws the page (after one row that makes the device and loads the font, untimed) into a
-// bitmap through a Direct2D target on a memory DC and checks the pixels.
+// Draws the page into a bitmap through a Direct2D target on a memory DC and checks the
+// pixels. All of it counts against the budget, the first row too, in which the device is
+// made and the font loaded. The drawing runs on a thread of its own, waited for WAIT_MS at
+// most: a probe not ended by then is given up (it ends alone, drawing nothing more).
 Direct2DProbeResult_ST ProbeDirect2D(const Direct2DProbePage_ST& page, const EndDrawFunction& endDraw);

@@ -95,6 +95,10 @@ HRESULT ThemeHelper_CL::EnumerateThemes(const std::wstring& themesRoot, const st
         if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || wcscmp(found.cFileName, L".") == 0 ||
             wcscmp(found.cFileName, L"..") == 0)
             continue;
+        // A replaced theme that could not be deleted yet still holds a theme.json (or a
+        // part of one): listing it would show the theme twice.
+        if (IsThemeAsideFolderName(found.cFileName))
+            continue;
         if (FAILED(ReadThemeHeader(themesRoot + L"\\" + found.cFileName, applicationName)))
             failed = true;
     } while (FindNextFileW(search, &found));

@@ -134,3 +134,15 @@ bool IsSettingsSafeThemeName(const std::string& name)
 {
     return name.find_first_of("\r\n[]=;") == std::string::npos;
 }
+
+bool IsThemeAsideFolderName(const std::wstring& name)
+{
+    const std::wstring prefix = THEME_ASIDE_PREFIX;
+    const std::wstring suffix = L".tmp";
+    if (name.size() < prefix.size() + 1 + suffix.size() || name.size() > prefix.size() + 4 + suffix.size() ||
+        !EqualsIgnoringCase(name.substr(0, prefix.size()), prefix) ||
+        !EqualsIgnoringCase(name.substr(name.size() - suffix.size()), suffix))
+        return false;
+    const std::wstring digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    return digits.find_first_not_of(L"0123456789ABCDEFabcdef") == std::wstring::npos;
+}

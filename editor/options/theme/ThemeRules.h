@@ -44,3 +44,9 @@ std::string ThemeImageNameBytes(const std::wstring& text);
 // own, and none of '[', ']', '=' and ';', which the file reads as a section, the end of a
 // key or a comment.
 bool IsSettingsSafeThemeName(const std::string& name);
+
+// A theme that an install replaces first stands aside in the themes folder, in a folder
+// named "old" with one to four hexadecimal digits and ".tmp" (as GetTempFileNameW names it
+// with THEME_ASIDE_PREFIX), until it is deleted. Such a folder is never a theme.
+constexpr const wchar_t* THEME_ASIDE_PREFIX = L"old";
+bool IsThemeAsideFolderName(const std::wstring& name);

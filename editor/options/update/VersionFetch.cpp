@@ -11,7 +11,10 @@
 // WinINet exchange. The watch thread waits for it up to the deadline; past it, the watch
 // marks the fetch abandoned and closes its session, which cuts a blocked call short (and
 // invalidates the handles opened from it), then announces the end. Exactly one of the two
-// closes the session: the fetch, unless it finds itself abandoned.
+// closes the session: the fetch, unless it finds itself abandoned. An abandoned fetch sends
+// nothing more: it looks before its request, the closed session refuses one begun after
+// the close, and WinINet follows no redirect, so a call under way sends no second request.
+// (Wine does not cut a blocked call short: such a call ends only when the server lets it.)
 
 namespace
 {
@@ -49,12 +52,14 @@ struct VersionFetch_CL::State_ST
 namespace
 {
 // The exchange on a session of the caller's: true with the body when the server answered
-// 200 with as many bytes as its Content-Length announced, within the limit.
-bool Exchange(InetHttp_CL& http, const VersionRequest_ST& request, std::string* body)
+// 200 with as many bytes as its Content-Length announced, within the limit. Nothing is sent
+// once givenUp says the fetch was given up.
+template <class GivenUp>
+bool Exchange(InetHttp_CL& http, const VersionRequest_ST& request, GivenUp givenUp, std::string* body)
 {
     http.SetTimeouts(request.connectTimeoutMs, request.receiveTimeoutMs);
     http.SetBodyLimit(request.bodyLimit);
-    if (!http.Connect(request.host.c_str(), request.port) || !http.Get(request.path.c_str()))
+    if (!http.Connect(request.host.c_str(), request.port) || givenUp() || !http.Get(request.path.c_str()))
         return false;
     // An error page would otherwise be read as a version ("404 Not").
     if (http.Status() != HTTP_STATUS_SUCCESS)
@@ -172,7 +177,13 @@ DWORD WINAPI VersionFetch_CL::FetchThreadProc(void* context)
         InetHttp_CL http;
         http.SetSession(session);
         std::string body;
-        const bool fetched = Exchange(http, s.request, &body);
+        const bool fetched = Exchange(
+            http, s.request,
+            [&s] {
+                std::lock_guard<std::mutex> check(s.lock);
+                return s.abandoned;
+            },
+            &body);
         std::lock_guard<std::mutex> hold(s.lock);
         if (s.abandoned)
         {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "editor/options/theme/ThemeRules.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/MessageBoxRecorder.h"
 
@@ -40,8 +41,10 @@ protected:
         }
         return texts;
     }
-    // Drops a good theme archive and installs it from the licence dialog.
-    void DropAndInstall(const std::wstring& archive)
+    // Drops a good theme archive and installs it from the licence dialog; the install ends
+    // with the message given.
+    void DropAndInstall(const std::wstring& archive, const std::wstring& told = L"テーマのインストールが完了しました。",
+                        UINT icon = MB_ICONINFORMATION)
     {
         DialogDriver driver;
         driver.OnNextDialog([](DialogView& licence) {
@@ -54,7 +57,20 @@ protected:
         Drop({archive});
         EXPECT_EQ(1u, driver.Done());
         ASSERT_EQ(1u, recorder.Boxes().size());
-        EXPECT_EQ(L"テーマのインストールが完了しました。", recorder.Boxes()[0].text);
+        EXPECT_EQ(told, recorder.Boxes()[0].text);
+        EXPECT_EQ(icon, recorder.Boxes()[0].type);
+    }
+
+    // The names directly in the themes folder, folders ending in a backslash.
+    std::vector<std::wstring> ThemesFolderEntries()
+    {
+        std::vector<std::wstring> entries;
+        for (const std::wstring& entry : ListTree(data.Themes()))
+        {
+            if (entry.find(L'\\') >= entry.size() - 1)
+                entries.push_back(entry);
+        }
+        return entries;
     }
 
     std::vector<std::wstring> unpackFoldersBefore;
@@ -159,4 +175,43 @@ TEST_F(DroppedFiles, ClosingTheLicenceDialogInstallsNothing)
     EXPECT_EQ(1u, driver.Done());
     EXPECT_TRUE(ListTree(data.Themes()).empty());
     EXPECT_TRUE(Table().empty());
+}
+
+TEST_F(DroppedFiles, AReplacedThemeThatCannotBeDeletedYetIsToldNeverListedAndGoesAtTheNextInstall)
+{
+    ASSERT_TRUE(WriteThemeFolder(data.Theme(L"Spring"), ThemeJsonOf(L"Spring", "1.0")));
+    const std::wstring voice = data.Theme(L"Spring") + L"\\voice";
+    ASSERT_TRUE(CreateDirectoryW(voice.c_str(), nullptr));
+    ASSERT_TRUE(WriteFileBytes(voice + L"\\hello.wav", "RIFF"));
+    // Another program plays the voice and lets others delete it: the file goes only when
+    // that program lets it go, so its folder cannot be removed before.
+    HANDLE held = CreateFileW((voice + L"\\hello.wav").c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    DropAndInstall(Archive(L"spring.zip", ThemeEntries(ThemeJsonOf(L"Spring", "2.0"))),
+                   L"テーマのインストールが完了しました。\r\n古いテーマのフォルダを削除できませんでした。\r\n"
+                   L"次回の起動時かインストール時に削除します。",
+                   MB_ICONWARNING);
+    EXPECT_EQ(std::vector<std::wstring>{L"2．0 | Spring"}, Table());
+    std::vector<std::wstring> folders = ThemesFolderEntries();
+    ASSERT_EQ(2u, folders.size());
+    const std::wstring aside = folders[0] == L"Spring\\" ? folders[1] : folders[0];
+    EXPECT_TRUE(IsThemeAsideFolderName(aside.substr(0, aside.size() - 1))) << Utf8(aside);
+    // Nor does the editor take it for a theme, or complain about it at its start.
+    {
+        LogCapture editorLog;
+        ThemeHelper_CL editorThemes;
+        EXPECT_EQ(S_OK, editorThemes.EnumerateThemes(data.Themes(), L"Corvelnaut"));
+        ASSERT_EQ(1u, editorThemes.ThemeList().size());
+        EXPECT_EQ(L"2.0", editorThemes.ThemeList()[0].version);
+        EXPECT_TRUE(editorLog.Messages().empty());
+    }
+
+    CloseHandle(held);
+    DropAndInstall(Archive(L"summer.zip", ThemeEntries(ThemeJsonOf(L"Summer"))));
+    folders = ThemesFolderEntries();
+    EXPECT_EQ((std::vector<std::wstring>{L"Spring\\", L"Summer\\"}), folders);
+    std::vector<std::wstring> listed = Table();
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ((std::vector<std::wstring>{L"1．0 | Summer", L"2．0 | Spring"}), listed);
 }

@@ -2,6 +2,7 @@
 // its layout and least size, and the kept window rectangle.
 #include "tests/installer/dialogs/MainDialogTest.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "library/settings/Inifile.h"
@@ -93,6 +94,28 @@ TEST_F(MainDialog, ListsTheEditorsThemesWithFullWidthStops)
     RemoveTree(data.Themes());
     main.RefreshThemeList();
     EXPECT_TRUE(Table().empty());
+}
+
+TEST_F(MainDialog, FoldersThatReplacedThemesLeftAsideGoAtTheStartWhereTheyCanAndAreNeverListed)
+{
+    ASSERT_TRUE(WriteThemeFolder(data.Theme(L"Spring"), ThemeJsonOf(L"Spring", "2.0")));
+    ASSERT_TRUE(WriteThemeFolder(data.Theme(L"old1a2b.tmp"), ThemeJsonOf(L"Spring", "1.0")));
+    ASSERT_TRUE(WriteThemeFolder(data.Theme(L"oldFF.tmp"), ThemeJsonOf(L"Spring", "0.9")));
+    // A theme whose folder only looks alike stays.
+    ASSERT_TRUE(WriteThemeFolder(data.Theme(L"older"), ThemeJsonOf(L"Older", "1.0")));
+    // One aside folder still has a file in use, so it cannot go yet.
+    HANDLE held = CreateFileW((data.Theme(L"oldFF.tmp") + L"\\license.html").c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    Open();
+    CloseHandle(held);
+    std::vector<std::wstring> listed = Table();
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ((std::vector<std::wstring>{L"1．0 | Older", L"2．0 | Spring"}), listed);
+    EXPECT_FALSE(FileExists(data.Theme(L"old1a2b.tmp")));
+    EXPECT_TRUE(FileExists(data.Theme(L"oldFF.tmp")));
+    EXPECT_TRUE(log.Contains(L"DeleteFolderTree失敗"));
+    EXPECT_TRUE(FileExists(data.Theme(L"older\\theme.json")));
 }
 
 TEST_F(MainDialog, HintStaysThreeLinesHighAtTheBottomAndTheListTakesTheRest)

@@ -174,6 +174,48 @@ TEST_F(LogFileTest, LongMessageIsCut)
     EXPECT_EQ(lines[1].substr(PREFIX_CHARS), longText.substr(0, 1039));
 }
 
+TEST_F(LogFileTest, ControlCharactersOfTheArgumentsAreEscapedOnTheirLine)
+{
+    // Names from files, archives and servers: none may start a line of its own.
+    struct Case
+    {
+        std::wstring name;
+        std::wstring logged;
+    };
+    const Case cases[] = {
+        {L"group\r\n[VERSION]", L"group\\x0D\\x0A[VERSION]"},
+        {L"a\nb\rc\td", L"a\\x0Ab\\x0Dc\\x09d"},
+        {L"\x1b[2Jx\x7f", L"\\x1B[2Jx\\x7F"},
+        {L"next\x85line", L"next\\x85line"},
+        {L"line\u2028para\u2029end", L"line\\u2028para\\u2029end"},
+        {L"\u65e5\u672c \u00a0 ~", L"\u65e5\u672c \u00a0 ~"},
+    };
+    for (const Case& c : cases)
+        WriteLog(m_log, L"name = \"%ls\"", c.name.c_str());
+    std::vector<std::wstring> lines;
+    ASSERT_TRUE(ReadLogLines(m_log.path, lines));
+    ASSERT_EQ(lines.size(), sizeof(cases) / sizeof(cases[0]));
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i].substr(PREFIX_CHARS), L"name = \"" + cases[i].logged + L"\"");
+}
+
+TEST_F(LogFileTest, LineBreaksOpeningTheFormatStandAndEscapesAreNeverCut)
+{
+    // The blank line before a start stays; a break an argument brings is escaped.
+    WriteLog(m_log, L"\r\n%ls", L"start\r\n");
+    // A message of exactly the room left, and one whose last escape would not fit.
+    const std::wstring fill(1035, L'x');
+    WriteLog(m_log, L"%ls\r", fill.c_str());
+    WriteLog(m_log, L"%ls\r", (fill + L"x").c_str());
+    std::vector<std::wstring> lines;
+    ASSERT_TRUE(ReadLogLines(m_log.path, lines));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].size(), PREFIX_CHARS);
+    EXPECT_EQ(lines[1], L"start\\x0D\\x0A");
+    EXPECT_EQ(lines[2].substr(PREFIX_CHARS), fill + L"\\x0D");
+    EXPECT_EQ(lines[3].substr(PREFIX_CHARS), fill + L"x");
+}
+
 TEST_F(LogFileTest, FileAtTheLimitGrowsAndOneByteMoreIsEmptiedFirst)
 {
     struct Case

@@ -211,3 +211,42 @@ TEST_F(InetHttpTest, EachFailureIsLoggedOnceWithTheCallsName)
     }
 }
 }
+
+TEST_F(InetHttpTest, ARedirectIsTheAnswerAndNoFurtherRequestIsSent)
+{
+    struct Case
+    {
+        const char* name;
+        int status;
+        std::string location;  // "self" is the address of the request itself
+    };
+    const Case cases[] = {
+        {"moved for good to itself", 301, "self"},
+        {"found elsewhere", 302, "/elsewhere"},
+        {"see other", 303, "/elsewhere"},
+        {"temporary to itself", 307, "self"},
+        {"permanent elsewhere", 308, "/elsewhere"},
+    };
+    const std::string self = "http://127.0.0.1:" + std::to_string(m_server.Port()) + "/file";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string location = c.location == "self" ? self : c.location;
+        m_server.Queue({"HTTP/1.1 " + std::to_string(c.status) + " Redirect\r\nLocation: " + location +
+                        "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"});
+        // What a followed redirect would get.
+        m_server.Queue({LoopbackHttpServer::Response(200, "OK", "1.3.0")});
+        const size_t before = m_server.Requests().size();
+        InetHttp_CL http;
+        ASSERT_TRUE(Request(http));
+        EXPECT_EQ(http.Status(), static_cast<DWORD>(c.status));
+        const std::vector<std::string> requests = m_server.Requests();
+        ASSERT_EQ(requests.size(), before + 1);
+        EXPECT_EQ(requests.back().substr(0, 15), "GET /file HTTP/");
+        // The reply a redirect would have fetched is still waiting: take it out of the way.
+        InetHttp_CL next;
+        ASSERT_TRUE(Request(next));
+        EXPECT_EQ(next.Status(), 200u);
+    }
+    EXPECT_TRUE(m_log.Messages().empty());
+}

@@ -12,6 +12,7 @@
 #include "editor/core/drawing/BinDumpPainterD2D.h"
 #include "editor/core/drawing/BinDumpPainterGdiplus.h"
 #include "editor/options/theme/ThemeHelper.h"
+#include "tests/support/Direct2DProbeWarmUp.h"
 #include "tests/support/LogCapture.h"
 #include "tests/editor/core/drawing/DrawingTestSupport.h"
 #include "tests/editor/core/support/ViewTestSupport.h"
@@ -70,16 +71,19 @@ public:
     int* tally = nullptr;  // counts on after the view has let the painter go
 };
 
-// The Direct2D painter whose drawings end with the answer given (after a delay), for the
-// probe page as for every other.
+// The Direct2D painter whose probe page's drawings end with the answer given (after a delay).
 class ProbedPainter : public BinDumpPainterD2D_CL
 {
 public:
-    HRESULT EndDraw(ID2D1RenderTarget* target) override
+    EndDrawFunction ProbeEndDraw() const override
     {
-        Sleep(delayMs);
-        const HRESULT hr = BinDumpPainterD2D_CL::EndDraw(target);
-        return answer == S_OK ? hr : answer;
+        const HRESULT given = answer;
+        const DWORD delay = delayMs;
+        return [given, delay](ID2D1RenderTarget* target) {
+            Sleep(delay);
+            const HRESULT hr = target->EndDraw();
+            return given == S_OK ? hr : given;
+        };
     }
     HRESULT answer = S_OK;
     DWORD delayMs = 0;
@@ -477,6 +481,7 @@ TEST_F(DumpViewTest, TheStoredBackEndAndTheProbeChooseThePainter)
 TEST_F(DumpViewTest, ADirect2DProbeThatFailsOrIsSlowLeavesTheViewOnGdiplus)
 {
     OpenBytes(Counting(3000));
+    ASSERT_TRUE(WarmUpDirect2DProbe());
     const double slow = Direct2DProbeResult_ST::FRAME_BUDGET_MS + 40;
     struct Case
     {
@@ -488,7 +493,7 @@ TEST_F(DumpViewTest, ADirect2DProbeThatFailsOrIsSlowLeavesTheViewOnGdiplus)
     } cases[] = {
         {"the device is lost", D2D_TARGET_LOST, 0, L"Direct2Dの試し描きに失敗(0x8899000C)", L"GDI+（Direct2Dで描画できないため）"},
         {"drawing fails", E_FAIL, 0, L"Direct2Dの試し描きに失敗(0x80004005)", L"GDI+（Direct2Dで描画できないため）"},
-        {"the page takes longer than a frame may", S_OK, slow, L"ms(上限50 ms)。GDI+で描画します",
+        {"the page takes longer than a frame may", S_OK, slow, L"(上限50 ms)。GDI+で描画します",
          L"GDI+（Direct2Dの描画が遅いため）"},
     };
     for (const Case& c : cases)

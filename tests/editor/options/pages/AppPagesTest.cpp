@@ -23,6 +23,7 @@
 #include "library/settings/Inifile.h"
 #include "tests/editor/options/support/PageTestSupport.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/Direct2DProbeWarmUp.h"
 #include "tests/support/ScratchSettings.h"
 #include "tests/support/WindowTestHelpers.h"
 
@@ -192,12 +193,15 @@ TEST_F(AppPagesTest, DisplayPageShowsTheEngineTheDumpDrawsWith)
     class FailingPainter : public BinDumpPainterD2D_CL
     {
     protected:
-        HRESULT EndDraw(ID2D1RenderTarget* target) override
+        EndDrawFunction ProbeEndDraw() const override
         {
-            BinDumpPainterD2D_CL::EndDraw(target);
-            return E_FAIL;
+            return [](ID2D1RenderTarget* target) {
+                target->EndDraw();
+                return E_FAIL;
+            };
         }
     };
+    ASSERT_TRUE(WarmUpDirect2DProbe());
     BinDump_CL dumpView;
     g_SaveData.dumpView = &dumpView;
     g_SaveData.renderBackend = 1;

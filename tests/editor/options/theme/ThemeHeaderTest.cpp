@@ -185,6 +185,39 @@ TEST_F(ThemeHeaderTest, EnumerationListsEveryGoodThemeAndReportsTheOthers)
     EXPECT_TRUE(m_theme.ThemeList().empty());
 }
 
+TEST_F(ThemeHeaderTest, FoldersThatReplacedThemesStandAsideInAreNoThemes)
+{
+    // An install that could not delete the theme it replaced leaves it in such a folder,
+    // theme.json and all, or a part of it.
+    struct Case
+    {
+        std::wstring folder;
+        bool listed;
+    };
+    const Case cases[] = {
+        {L"old1A2B.tmp", false}, {L"oldf.tmp", false}, {L"OLDffff.TMP", false}, {L"old.tmp", true},
+        {L"old12345.tmp", true}, {L"oldxyz.tmp", true},  {L"old1A2B.tmp2", true}, {L"older", true},
+        {L"1A2B.tmp", true},
+    };
+    std::vector<std::wstring> expected;
+    for (const Case& c : cases)
+    {
+        WriteTheme(c.folder, ThemeJson("", Utf8(c.folder)));
+        if (c.listed)
+            expected.push_back(c.folder);
+    }
+    CreateDirectoryW(m_root.File(L"old9.tmp").c_str(), nullptr);
+
+    EXPECT_EQ(m_theme.EnumerateThemes(m_root.Path(), L"Corvelnaut"), S_OK);
+    std::vector<std::wstring> names;
+    for (const ThemeHeader_ST& header : m_theme.ThemeList())
+        names.push_back(header.themeName);
+    std::sort(names.begin(), names.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+    EXPECT_TRUE(m_log.Messages().empty()) << "nothing to report about a folder that is no theme";
+}
+
 TEST_F(ThemeHeaderTest, SelectingByNameLoadsThatTheme)
 {
     WriteTheme(L"a", ThemeJson(R"("texts": [{"name": "g", "texts": [{"hello": "A"}]}])", "Alpha"));

@@ -276,6 +276,33 @@ TEST_F(ThemeLoadTest, TextsTakeTheFirstKeyOfEachObjectAndKeepTheFirstValue)
     EXPECT_TRUE(m_theme.TextGroups()[2].keys.empty());
 }
 
+TEST_F(ThemeLoadTest, NamesWithLineBreaksStayOnTheTraceLineThatCarriesThem)
+{
+    m_theme.SetTrace(1);
+    WriteTheme(THEME, R"({"application": "Corvelnaut", "themeName": "Theme", "version": "1.0\r\n[VERSION]",
+        "licenseUrl": "", "downloadUrl": "\nx",
+        "images": [{"name": "all\r\n[VERSION]", "folder": "img/normal", "text": "a\u2028b", "image": [
+            {"name": "a\tb", "file": "a.png"}, {"name": "b", "file": "b.png", "text": "\u001b[2J"}]}],
+        "texts": [{"name": "g", "texts": [{"k\n": "v\r"}]}]})");
+    m_log.Clear();
+    ASSERT_EQ(m_theme.ReadThemeHeader(m_root.File(THEME), L"Corvelnaut"), S_OK);
+    EXPECT_EQ(Load(THEME), S_OK);
+    const std::wstring traced[] = {
+        L"バージョン      = \"1.0\\x0D\\x0A[VERSION]\"",
+        L"ダウンロードURL = \"\\x0Ax\"",
+        L"グループ\"name\" = \"all\\x0D\\x0A[VERSION]\"",
+        L"\"text\" = \"a\\u2028b\"",
+        L"\"name\" = \"a\\x09b\"",
+        L"\"text\" = \"\\x1B[2J\"",
+        L"\"k\\x0A\" = \"v\\x0D\"",
+    };
+    for (const std::wstring& line : traced)
+        EXPECT_TRUE(m_log.Contains(line)) << Utf8(line);
+    // Every line is one message with its time in front: none was started by a name.
+    for (const std::wstring& message : m_log.Messages())
+        EXPECT_FALSE(message.empty());
+}
+
 TEST_F(ThemeLoadTest, ALoadReplacesTheThemeBeforeAndAFileThatDoesNotParseLeavesNothing)
 {
     ASSERT_EQ(LoadItems(R"({"name": "x", "file": "a.png"})", R"({"name": "y", "file": "v1.wav"})"), S_OK);

@@ -84,6 +84,18 @@ protected:
         return static_cast<int64_t>(m_settings.GetHex64(UPDATE_SECTION, UPDATE_KEY_NEXT_NOTIFY, 0xdeadbeef));
     }
     size_t RequestCount() const { return m_server.Requests().size(); }
+    // A check against the port that gives up after deadline (a box would fail the test);
+    // how long it took. What it opened is added to opened.
+    DWORD TimedCheck(uint16_t port, DWORD deadline, std::vector<std::wstring>* opened = nullptr)
+    {
+        ScriptedUpdateCheck check(m_settings, port);
+        check.deadlineMs = deadline;
+        const DWORD start = GetTickCount();
+        check.Check(CAPTION, RUNNING, nullptr);
+        if (opened)
+            opened->insert(opened->end(), check.opened.begin(), check.opened.end());
+        return GetTickCount() - start;
+    }
 
     ScratchFolder m_scratch;
     LogCapture m_log;
@@ -267,11 +279,7 @@ TEST_F(UpdateCheckTest, ServerThatTricklesIsGivenUpAtTheDeadline)
             trickle.trickleMs = 1000;
             trickle.trickleFrom = c.trickleFrom;
             server.Queue(trickle);
-            ScriptedUpdateCheck check(m_settings, server.Port());
-            check.deadlineMs = deadline;
-            const DWORD start = GetTickCount();
-            check.Check(CAPTION, RUNNING, nullptr);  // a box would fail the test
-            const DWORD took = GetTickCount() - start;
+            const DWORD took = TimedCheck(server.Port(), deadline);
             EXPECT_GE(took, deadline - 100);
             EXPECT_LT(took, deadline + VERSION_FETCH_ABORT_GRACE_MS + 1000);
         }
@@ -280,6 +288,60 @@ TEST_F(UpdateCheckTest, ServerThatTricklesIsGivenUpAtTheDeadline)
         // Wine's WinINet goes on reading headers on a closed handle: the abandoned fetch
         // notices only once the server has gone. Its last log line stays in this test.
         PumpUntil([&] { return log.Messages().size() >= 2; }, 5000);
+    }
+}
+
+TEST_F(UpdateCheckTest, AServerThatRedirectsToItselfGetsOneRequestAndNoneAfterTheGiveUp)
+{
+    // The server answers every request alike: the version file has moved to where it is.
+    // Followed, that redirect would be asked for again and again, also after the give-up.
+    struct Case
+    {
+        const char* name;
+        bool pastTheDeadline;  // the redirect's last bytes come after the check gave up
+    };
+    const Case cases[] = {{"at once", false}, {"completed after the give-up", true}};
+    const DWORD deadline = 1000;
+    const DWORD trickleMs = 300;
+    const size_t trickled = 6;
+    SetTestTimeLimit(2 * (deadline + VERSION_FETCH_ABORT_GRACE_MS + 5000) / 1000);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        const std::string before = SettingsBytes();
+        LoopbackHttpServer server;
+        ASSERT_NE(server.Port(), 0);
+        CannedReply redirect{"HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:" + std::to_string(server.Port()) +
+                             "/Corvelnaut/Version.txt\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"};
+        redirect.repeat = true;
+        if (c.pastTheDeadline)
+        {
+            redirect.trickleMs = trickleMs;
+            redirect.trickleFrom = redirect.bytes.size() - trickled;
+        }
+        server.Queue(redirect);
+        std::vector<std::wstring> opened;
+        const DWORD took = TimedCheck(server.Port(), deadline, &opened);
+
+        const std::wstring refused = L"バージョン情報を取得できませんでした。HTTP status = 302";
+        if (c.pastTheDeadline)
+        {
+            EXPECT_GE(took, deadline - 100);
+            EXPECT_TRUE(log.Contains(L"バージョン情報の取得を打ち切りました。"));
+            // The abandoned fetch ends once its one answer is complete, and logs that end.
+            EXPECT_TRUE(PumpUntil([&] { return log.Messages().size() >= 2; }, trickled * trickleMs + 3000));
+        }
+        else
+        {
+            EXPECT_LT(took, deadline);
+            EXPECT_TRUE(log.Contains(refused));
+        }
+        // Time for a request that a followed redirect would send.
+        Sleep(500);
+        EXPECT_EQ(server.Requests().size(), 1u);
+        EXPECT_EQ(SettingsBytes(), before);
+        EXPECT_TRUE(opened.empty());
     }
 }
 
