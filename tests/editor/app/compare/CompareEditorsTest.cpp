@@ -457,16 +457,21 @@ namespace
 {
 const wchar_t FORWARD_TITLE[] = L"前方比較中";
 const wchar_t BACKWARD_TITLE[] = L"後方比較中";
-constexpr int64_t LAST_BYTE = patternfile::GIB - 1;
+// Long enough for each search over it to outlast the progress dialog's 3 s delay on a fast
+// machine: a sparse start of 3 GiB, which costs nothing to write, and 64 MiB of the pattern,
+// in which a byte read from the wrong place or a shift by an insertion shows.
+constexpr int64_t HOLE = 3 * patternfile::GIB;
+constexpr int64_t FILE_SIZE = HOLE + 64 * MIB;
+constexpr int64_t LAST_BYTE = FILE_SIZE - 1;
 
-// Two editors on 1 GiB files that differ only in their last byte, each opened directly,
+// Two editors on large files that differ only in their last byte, each opened directly,
 // without a work copy.
 class ComparingLargeFiles : public WindowTest
 {
 protected:
     static bool OpenLarge(Editor& editor, const std::wstring& file)
     {
-        return editor.StartLarge(file, IDYES) && editor.WaitForSize(patternfile::GIB);
+        return editor.StartLarge(file, IDYES) && editor.WaitForSize(FILE_SIZE);
     }
     // Both editors open and the comparison started: its first search, from the first byte,
     // runs when this returns. The search's progress dialog, shown only after its delay.
@@ -474,9 +479,9 @@ protected:
     {
         const std::wstring a = scratch.File(L"a.bin");
         const std::wstring b = scratch.File(L"b.bin");
-        EXPECT_TRUE(patternfile::Write(a, patternfile::GIB));
-        EXPECT_TRUE(patternfile::Write(b, patternfile::GIB,
-                                       {{LAST_BYTE, static_cast<uint8_t>(patternfile::Byte(LAST_BYTE) ^ 0x5A)}}));
+        EXPECT_TRUE(patternfile::Write(a, FILE_SIZE, {}, HOLE));
+        EXPECT_TRUE(patternfile::Write(b, FILE_SIZE,
+                                       {{LAST_BYTE, static_cast<uint8_t>(patternfile::Byte(LAST_BYTE) ^ 0x5A)}}, HOLE));
         if (!OpenLarge(active, a) || !OpenLarge(passive, b))
             return nullptr;
         active.Compare();
@@ -503,7 +508,7 @@ TEST_F(ComparingLargeFiles, ThePartnerHoldsAPasteUntilTheSearchEndsAndTheEndOfTh
     PostMessageW(passive.window, WM_COMMAND, CMD_EDIT_PASTE, 0);
     PostMessageW(passive.window, WM_COMMAND, CMD_EDIT_PASTE, 1);
     std::wstring duringSearch = passive.Status(1);
-    const std::wstring unchanged = std::to_wstring(patternfile::GIB) + L"(Byte)";
+    const std::wstring unchanged = std::to_wstring(FILE_SIZE) + L"(Byte)";
     ASSERT_TRUE(PumpUntil(
         [&] {
             const std::wstring size = passive.Status(1);
@@ -517,7 +522,7 @@ TEST_F(ComparingLargeFiles, ThePartnerHoldsAPasteUntilTheSearchEndsAndTheEndOfTh
     EXPECT_EQ(unchanged, duringSearch) << "the partner's document changed during the search";
     EXPECT_TRUE(active.WaitForCaret(CaretText(LAST_BYTE))) << Utf8(active.Caret());
     // Then both pastes run, in the partner that is still compared.
-    EXPECT_TRUE(passive.WaitForSize(patternfile::GIB + 2 * static_cast<int64_t>(pasted.size())))
+    EXPECT_TRUE(passive.WaitForSize(FILE_SIZE + 2 * static_cast<int64_t>(pasted.size())))
         << Utf8(passive.Status(1));
     EXPECT_FALSE(IsWindowEnabled(passive.window));
 

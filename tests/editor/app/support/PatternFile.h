@@ -28,15 +28,20 @@ inline void Fill(uint8_t* bytes, int64_t first, size_t count)
         bytes[i] = Byte(first + static_cast<int64_t>(i));
 }
 
-// Writes `size` bytes of the pattern, then each change's byte at its offset.
-inline bool Write(const std::wstring& path, int64_t size, const std::vector<std::pair<int64_t, uint8_t>>& changes = {})
+// Writes `size` bytes of the pattern, then each change's byte at its offset. With a `hole`,
+// the file begins with that many zero bytes that are never written (a sparse start, which
+// costs nothing to make) and the pattern fills only the rest.
+inline bool Write(const std::wstring& path, int64_t size, const std::vector<std::pair<int64_t, uint8_t>>& changes = {},
+                  int64_t hole = 0)
 {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     std::vector<uint8_t> piece(PIECE_BYTES);
-    bool written = true;
-    for (int64_t at = 0; written && at < size; at += static_cast<int64_t>(piece.size()))
+    LARGE_INTEGER start = {};
+    start.QuadPart = hole;
+    bool written = SetFilePointerEx(file, start, nullptr, FILE_BEGIN) != FALSE;
+    for (int64_t at = hole; written && at < size; at += static_cast<int64_t>(piece.size()))
     {
         const DWORD count = static_cast<DWORD>(std::min<int64_t>(size - at, static_cast<int64_t>(piece.size())));
         Fill(piece.data(), at, count);
