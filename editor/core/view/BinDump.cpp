@@ -422,20 +422,18 @@ BinDump_CL::SaveOverChange_EN BinDump_CL::CheckExternalChangeBeforeSave()
     if (!changed || path.empty() || GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
         return SAVE_GOES_ON;
     ++m_AskingReopen;
-    const int answer = ShowMessageBox(m_window, REOPEN_QUESTION, REOPEN_CAPTION, MB_YESNOCANCEL | MB_ICONWARNING);
+    const int answer = AskReopen();
     --m_AskingReopen;
-    switch (answer)
+    if (answer == IDYES)
     {
-    case IDYES:
         ReopenChangedFile();
         return SAVE_DROPPED_FOR_REOPEN;
-    case IDNO:
-        // The edits are kept on purpose: they are saved over the other program's version.
-        return SAVE_GOES_ON;
-    default:
-        m_OutsideChangeKept = 1;
-        return SAVE_CANCELLED;
     }
+    // The edits stay and nothing is written. The user has now been told of this change, so
+    // a further save of the same edits writes over it, as a click's question counts a change
+    // once.
+    m_OutsideChangeKept = 0;
+    return SAVE_CANCELLED;
 }
 
 void BinDump_CL::ReopenChangedFile()

@@ -83,8 +83,9 @@ public:
     // Asks whether to reopen a file another program changed; 1 when it had changed.
     int32_t CheckExternalChange();
     // Before a save over the document's file: when another program changed the file (now, or
-    // at a click whose question kept the edits), asks the same question with Cancel added.
-    // Yes reopens the file instead of saving, No saves over the change, Cancel saves nothing.
+    // at a click whose question kept the edits), asks the same question. Yes reopens the file
+    // instead of saving; No keeps the edits and writes nothing, and the next save of them
+    // writes over that change.
     enum SaveOverChange_EN
     {
         SAVE_GOES_ON,

@@ -431,17 +431,17 @@ struct OutsideChangeCase
 }
 
 // A save (Ctrl+S, the save command, the save at closing) over a file another program changed
-// asks first. Yes reopens the file without saving, Cancel saves nothing and keeps the edits,
-// No saves over the other program's bytes: nothing on disk is overwritten unasked.
+// asks first. Yes reopens the file without saving, No keeps the edits and saves nothing:
+// nothing on disk is overwritten unasked.
 TEST_F(FileCommands, ASaveOverAFileAnotherProgramChangedAsksFirst)
 {
     SetTestTimeLimit(60);
     const OutsideChangeCase cases[] = {
         {"Ctrl+S, Yes: reopened, nothing written", SaveBy::CtrlS, IDYES, false, false},
-        {"Ctrl+S, Cancel: nothing written", SaveBy::CtrlS, IDCANCEL, false, true},
-        {"the save command, Cancel: nothing written", SaveBy::SaveCommand, IDCANCEL, false, true},
-        {"the save command, No: saved over the change", SaveBy::SaveCommand, IDNO, true, false},
-        {"closing, Cancel: nothing written and the window stays", SaveBy::Closing, IDCANCEL, false, true},
+        {"Ctrl+S, No: nothing written", SaveBy::CtrlS, IDNO, false, true},
+        {"the save command, No: nothing written", SaveBy::SaveCommand, IDNO, false, true},
+        {"the save command, Yes: reopened, nothing written", SaveBy::SaveCommand, IDYES, false, false},
+        {"closing, No: nothing written and the window stays", SaveBy::Closing, IDNO, false, true},
         {"closing, Yes: reopened, nothing written and the window stays", SaveBy::Closing, IDYES, false, false},
     };
     for (const OutsideChangeCase& c : cases)
@@ -482,7 +482,7 @@ TEST_F(FileCommands, ASaveOverAFileAnotherProgramChangedAsksFirst)
         ASSERT_EQ(c.by == SaveBy::Closing ? 2u : 1u, shown.size());
         EXPECT_EQ(OUTSIDE_CHANGE, shown.back().text);
         EXPECT_EQ(L"ユーザー確認", shown.back().caption);
-        EXPECT_EQ(static_cast<UINT>(MB_YESNOCANCEL), shown.back().type & MB_TYPEMASK);
+        EXPECT_EQ(static_cast<UINT>(MB_YESNO), shown.back().type & MB_TYPEMASK);
         EXPECT_EQ(c.overwritten ? edited : grown, ReadFileBytes(path));
         EXPECT_EQ(c.overwritten, GetFileAttributesW((path + L".bak").c_str()) != INVALID_FILE_ATTRIBUTES);
         EXPECT_EQ(c.editsKept, view->GetAction()->IsModified());
@@ -491,8 +491,9 @@ TEST_F(FileCommands, ASaveOverAFileAnotherProgramChangedAsksFirst)
     }
 }
 
-// A change seen at a click whose question kept the edits still counts at the next save, and
-// a save the user let through asks no more.
+// A change seen at a click whose question kept the edits still counts at the next save. The
+// save's own No writes nothing; the save after it writes over the change it was told of, and
+// a later change is asked about again.
 TEST_F(FileCommands, AChangeKeptAtAClickIsAskedAboutAgainAtTheSave)
 {
     const std::wstring path = MakeFile(L"kept.bin", std::string(64, 'k'));
@@ -508,24 +509,33 @@ TEST_F(FileCommands, AChangeKeptAtAClickIsAskedAboutAgainAtTheSave)
     }
     {
         MessageBoxRecorder boxes;
-        boxes.Expect(IDCANCEL);
+        boxes.Expect(IDNO);
         EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_CANCELLED), window->Save());
         ASSERT_EQ(1u, boxes.Boxes().size());
         EXPECT_EQ(OUTSIDE_CHANGE, boxes.Boxes()[0].text);
         EXPECT_EQ(std::string(64, 'k') + "more", ReadFileBytes(path));
+        EXPECT_TRUE(view->GetAction()->IsModified());
     }
     {
         MessageBoxRecorder boxes;
-        boxes.Expect(IDNO);
         EXPECT_EQ(S_OK, window->Save());
-        EXPECT_EQ(1u, boxes.Boxes().size());
+        EXPECT_TRUE(boxes.Boxes().empty());
         EXPECT_EQ(edited, ReadFileBytes(path));
     }
-    // Saved: the file is the editor's own again.
+    // Saved: the file is the editor's own again, and only a new change asks.
     TypeByte(0x22);
     const std::string again = DocumentBytes(*view->GetExecutor());
     EXPECT_EQ(S_OK, window->Save());
     EXPECT_EQ(again, ReadFileBytes(path));
+    TypeByte(0x23);
+    AppendAsAnotherProgram(path, "later");
+    {
+        MessageBoxRecorder boxes;
+        boxes.Expect(IDNO);
+        EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_CANCELLED), window->Save());
+        EXPECT_EQ(1u, boxes.Boxes().size());
+        EXPECT_EQ(again + "later", ReadFileBytes(path));
+    }
 }
 
 TEST_F(FileCommands, SavingAnUnmodifiedUntitledDocumentWritesNothingAndAsksNothing)
