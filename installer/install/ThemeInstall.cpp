@@ -13,6 +13,17 @@ namespace
 // Names tried for the installed theme while it stands aside.
 constexpr int ASIDE_NAME_TRIES = 1000;
 
+// Deletes a folder a replaced theme was left aside in; false, after logging, when it could
+// not be deleted whole (a file of it is still held open).
+bool DeleteAsideFolder(const std::wstring& aside)
+{
+    const HRESULT deleted = DeleteFolderTree(aside);
+    if (deleted == S_OK)
+        return true;
+    WriteLog(g_LogFile, L"DeleteFolderTree失敗 hr = 0x%08x \"%ls\"", static_cast<unsigned>(deleted), aside.c_str());
+    return false;
+}
+
 // The installed theme of the same name stays whole until the new one is in place: it is
 // renamed aside inside the themes folder (the same volume, so the rename cannot half
 // happen), the new one goes in, and only then is the old one deleted. Any failure before
@@ -43,37 +54,23 @@ HRESULT ReplaceThemeFolder(const std::wstring& unpackedFolder, const std::wstrin
     }
     // The new theme is in: an old one that still will not go (a file another program holds)
     // is reported, not undone, and stays aside until a later sweep can remove it.
-    const HRESULT deleted = DeleteFolderTree(aside);
-    if (deleted != S_OK)
-    {
-        WriteLog(g_LogFile, L"DeleteFolderTree失敗 hr = 0x%08x \"%ls\"", static_cast<unsigned>(deleted), aside.c_str());
-        return S_FALSE;
-    }
-    return S_OK;
+    return DeleteAsideFolder(aside) ? S_OK : S_FALSE;
 }
 }
 
-bool RemoveAsideThemeFolders(const std::wstring& themesFolder)
+void RemoveAsideThemeFolders(const std::wstring& themesFolder)
 {
     WIN32_FIND_DATAW found;
     FindHandle_CL find(FindFirstFileW((themesFolder + L"\\*.*").c_str(), &found));
     if (find.Get() == INVALID_HANDLE_VALUE)
-        return true;
-    bool removed = true;
+        return;
     do
     {
         if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !IsThemeAsideFolderName(found.cFileName))
             continue;
-        const std::wstring aside = themesFolder + L"\\" + found.cFileName;
-        const HRESULT deleted = DeleteFolderTree(aside);
-        if (deleted != S_OK)
-        {
-            WriteLog(g_LogFile, L"DeleteFolderTree失敗 hr = 0x%08x \"%ls\"", static_cast<unsigned>(deleted),
-                     aside.c_str());
-            removed = false;
-        }
+        // One still held stays for a later sweep.
+        DeleteAsideFolder(themesFolder + L"\\" + found.cFileName);
     } while (FindNextFileW(find.Get(), &found));
-    return removed;
 }
 
 HRESULT InstallThemeFolder(const std::wstring& unpackedFolder, const std::wstring& themesFolder)

@@ -17,6 +17,6 @@ const wchar_t THEME_APPLICATION_NAME[] = L"Corvelnaut";
 // installs are swept first.
 HRESULT InstallThemeFolder(const std::wstring& unpackedFolder, const std::wstring& themesFolder);
 
-// Deletes the folders that replaced themes left aside in the themes folder; false, after
-// logging, when one could not be deleted whole (a file of it is still held open).
-bool RemoveAsideThemeFolders(const std::wstring& themesFolder);
+// Deletes the folders that replaced themes left aside in the themes folder; one that cannot
+// be deleted whole (a file of it is still held open) is logged and left for a later sweep.
+void RemoveAsideThemeFolders(const std::wstring& themesFolder);

@@ -178,6 +178,20 @@ int HexDigitValue(wchar_t c)
     return -1;
 }
 
+bool IsSignedDigits(const std::wstring& text, bool hex, const wchar_t* signs)
+{
+    const size_t first = !text.empty() && wcschr(signs, text[0]) ? 1 : 0;
+    if (first == text.size())
+        return false;
+    for (size_t i = first; i < text.size(); ++i)
+    {
+        const bool digit = hex ? HexDigitValue(text[i]) >= 0 : (text[i] >= L'0' && text[i] <= L'9');
+        if (!digit)
+            return false;
+    }
+    return true;
+}
+
 void FormatHexDigits(uint64_t value, int digits, wchar_t* out)
 {
     static const wchar_t DIGITS[] = L"0123456789ABCDEF";

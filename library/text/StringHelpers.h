@@ -21,6 +21,9 @@ std::wstring IntToWide(int value);
 
 // Value of one hexadecimal digit of either case, or -1 for any other character.
 int HexDigitValue(wchar_t c);
+// Whether text is one optional leading sign (a character of signs) followed by at least one
+// digit of the radix, and nothing else: what the parsers below would read whole.
+bool IsSignedDigits(const std::wstring& text, bool hex, const wchar_t* signs);
 // The low digits * 4 bits of value as that many upper-case hexadecimal digits and a
 // terminator, written to out (digits + 1 characters): "%0*X" without the printf family.
 void FormatHexDigits(uint64_t value, int digits, wchar_t* out);

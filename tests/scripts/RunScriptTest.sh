@@ -13,6 +13,17 @@ WORK=$(pwd)
 
 failed=""
 fail() { echo "FAILED: $*"; failed=yes; }
+# wait_until <tenths of a second> <command...>: until the command succeeds, or that long.
+wait_until() {
+    local tenths=$1 i
+    shift
+    for i in $(seq "$tenths"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+two_runs_registered() { [ "$(ls "$WORK/run-cups.runs" 2>/dev/null | wc -l)" = 2 ]; }
 
 FOLDER="$WORK/programs"
 MARKS="$WORK/marks"
@@ -33,10 +44,7 @@ started=$(date +%s)
   echo $? >"$MARKS/grep-run-ended" ) >"$WORK/grep-run.log" 2>&1 &
 
 # Both runs print to one scheduler, started by whichever came first.
-for i in $(seq 300); do
-    [ "$(ls "$WORK/run-cups.runs" 2>/dev/null | wc -l)" = 2 ] && break
-    sleep 0.1
-done
+wait_until 300 two_runs_registered
 scheduler=""
 if [ -x /usr/sbin/cupsd ] && [ -w /etc/cups ]; then
     scheduler=$(head -n 1 "$WORK/run-cups.state" 2>/dev/null)
@@ -49,7 +57,7 @@ fi
 
 # The grep tool's run ending leaves the scheduler to the editor's.
 if [ -n "$scheduler" ]; then
-    ( for i in $(seq 1800); do [ -e "$MARKS/grep-run-ended" ] && break; sleep 0.1; done
+    ( wait_until 1800 test -e "$MARKS/grep-run-ended"
       sleep 1.5
       if [ ! -e "$MARKS/editor-run-ended" ]; then
           kill -0 "$scheduler" 2>/dev/null && echo running >"$MARKS/scheduler" || echo ended >"$MARKS/scheduler"
@@ -62,10 +70,7 @@ tr -d '\r' <"$WORK/driver.log"
 [ "$driver" = 0 ] || fail "the driver ended with $driver"
 
 driver_ended=$(date +%s)
-for i in $(seq 1200); do
-    [ -e "$MARKS/editor-run-ended" ] && break
-    sleep 0.1
-done
+wait_until 1200 test -e "$MARKS/editor-run-ended"
 echo "editor run ended $(( $(date +%s) - driver_ended )) s after the driver"
 [ "$(cat "$MARKS/grep-run-ended" 2>/dev/null)" = 0 ] || fail "the grep tool's run did not end with 0"
 [ "$(cat "$MARKS/editor-run-ended" 2>/dev/null)" = 0 ] || fail "the editor's run did not end with 0"
@@ -81,10 +86,7 @@ wait
 # With the runs and the prefix's programs ended, the scheduler ends and takes its PDF
 # printer's settings with it.
 if [ -n "$scheduler" ]; then
-    for i in $(seq 200); do
-        [ -e "$WORK/run-cups.state" ] || break
-        sleep 0.1
-    done
+    wait_until 200 test ! -e "$WORK/run-cups.state"
     [ -e "$WORK/run-cups.state" ] && fail "the print scheduler is still recorded after the runs ended"
     kill -0 "$scheduler" 2>/dev/null && fail "the print scheduler still runs after the runs ended"
     [ -n "$conf" ] && [ -e "$conf" ] && fail "the PDF printer's settings $conf were left behind"

@@ -22,7 +22,7 @@ bool WarmUpDirect2DProbe()
     {
         if (ProbeDirect2D(page, nullptr).finished)
             return true;
-        PumpUntil([] { return false; }, RETRY_MS);
+        PumpMessages(RETRY_MS);
     } while (GetTickCount() - start < WARM_UP_LIMIT_MS);
     return false;
 }

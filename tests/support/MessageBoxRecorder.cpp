@@ -112,3 +112,11 @@ size_t MessageBoxRecorder::Pending() const
     std::lock_guard<std::mutex> hold(g_lock);
     return g_answers.size();
 }
+
+void ExpectNotice(const RecordedMessageBox& box, const std::wstring& text, HWND owner)
+{
+    EXPECT_EQ(text, box.text);
+    EXPECT_EQ(L"お知らせ", box.caption);
+    EXPECT_EQ(static_cast<UINT>(MB_ICONWARNING), box.type & MB_ICONMASK);
+    EXPECT_EQ(owner, box.owner);
+}

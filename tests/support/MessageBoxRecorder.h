@@ -34,6 +34,10 @@ public:
     size_t Pending() const;
 };
 
+// Checks a notice a window showed: its text, the caption "お知らせ", the warning icon and the
+// window as its owner.
+void ExpectNotice(const RecordedMessageBox& box, const std::wstring& text, HWND owner);
+
 // Makes every message box nobody expected fail the test. A box on another thread than the
 // test's is reported when the test ends (see TakeUnexpectedMessageBoxes).
 void InstallUnexpectedMessageBoxHandler();

@@ -86,6 +86,12 @@ RECT RectInParent(HWND window)
     return rect;
 }
 
+bool RectsOverlap(const RECT& a, const RECT& b)
+{
+    RECT both;
+    return IntersectRect(&both, &a, &b) != FALSE;
+}
+
 LONG_PTR StyleOf(HWND window)
 {
     return GetWindowLongPtrW(window, GWL_STYLE);

@@ -23,6 +23,8 @@ std::wstring ClassNameOf(HWND window);
 std::wstring WindowText(HWND window);
 // Window rectangle in the parent's client coordinates (screen for a top-level window).
 RECT RectInParent(HWND window);
+// Whether two rectangles share any pixel (touching edges do not).
+bool RectsOverlap(const RECT& a, const RECT& b);
 LONG_PTR StyleOf(HWND window);
 // The text of a list view's cell (item, column), at most 511 characters.
 std::wstring ListCellText(HWND list, int item, int column);

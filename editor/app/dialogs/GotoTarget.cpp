@@ -12,15 +12,8 @@ bool ParseGotoAddress(const std::wstring& text, bool hex, int64_t* value)
         if (c != L' ')
             digits += c;
     // The parsers stop quietly at the first other character: "zz" would be address 0.
-    const size_t first = !digits.empty() && digits[0] == L'-' ? 1 : 0;
-    if (first == digits.size())
+    if (!IsSignedDigits(digits, hex, L"-"))
         return false;
-    for (size_t i = first; i < digits.size(); ++i)
-    {
-        const bool digit = hex ? HexDigitValue(digits[i]) >= 0 : (digits[i] >= L'0' && digits[i] <= L'9');
-        if (!digit)
-            return false;
-    }
     *value = hex ? ParseHexSaturated(digits) : ParseDecimalSaturated(digits);
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include "editor/app/patterninput/HexText.h"
 #include "editor/core/encoders/HexToString.h"
+#include "library/text/StringHelpers.h"
 
 std::vector<uint8_t> DecimalTextToBytes(const std::wstring& text, int bitIndex)
 {
@@ -32,17 +33,7 @@ bool IsPatternTextValid(int tab, const std::wstring& text)
     if (first == std::wstring::npos)
         return true;
     const size_t last = text.find_last_not_of(L' ');
-    size_t at = first;
-    if (text[at] == L'-' || text[at] == L'+')
-        ++at;
-    if (at > last)
-        return false;
-    for (; at <= last; ++at)
-    {
-        if (text[at] < L'0' || text[at] > L'9')
-            return false;
-    }
-    return true;
+    return IsSignedDigits(text.substr(first, last - first + 1), false, L"+-");
 }
 
 std::vector<uint8_t> PatternTextToBytes(int tab, const std::wstring& text, int bitIndex, HexToString_CL& encoders,

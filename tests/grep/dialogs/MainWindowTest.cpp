@@ -312,10 +312,7 @@ TEST_F(MainDialog, AFolderThatDoesNotExistIsSaidSoAndNothingIsSearched)
         main.StartSearch();
         const std::vector<RecordedMessageBox> shown = boxes.Boxes();
         ASSERT_EQ(1u, shown.size());
-        EXPECT_EQ(L"お知らせ", shown[0].caption);
-        EXPECT_EQ(L"検索フォルダが存在しません。\n" + c.folder, shown[0].text);
-        EXPECT_EQ(static_cast<UINT>(MB_ICONWARNING), shown[0].type & MB_ICONMASK);
-        EXPECT_EQ(main.Window(), shown[0].owner);
+        ExpectNotice(shown[0], L"検索フォルダが存在しません。\n" + c.folder, main.Window());
         // Nothing was searched or remembered: the last search's hits stay listed.
         EXPECT_EQ(2u, main.Results().HitCount());
         EXPECT_EQ(2, SendMessageW(main.ResultList()->Window(), LVM_GETITEMCOUNT, 0, 0));

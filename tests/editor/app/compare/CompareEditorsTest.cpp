@@ -227,12 +227,6 @@ RECT WindowRect(HWND window)
     return rect;
 }
 
-bool Overlap(const RECT& a, const RECT& b)
-{
-    RECT both;
-    return IntersectRect(&both, &a, &b) != FALSE;
-}
-
 std::string Text(const RECT& rect)
 {
     return "(" + std::to_string(rect.left) + ", " + std::to_string(rect.top) + ")-(" + std::to_string(rect.right) +
@@ -268,17 +262,17 @@ TEST_F(ComparingEditors, TilingTheEditorsLeavesTheCompareBarUncoveredAndReachabl
     // may cover the bar.
     PumpUntil(
         [&] {
-            return !Overlap(WindowRect(bar), WindowRect(active.window)) &&
-                   !Overlap(WindowRect(bar), WindowRect(passive.window));
+            return !RectsOverlap(WindowRect(bar), WindowRect(active.window)) &&
+                   !RectsOverlap(WindowRect(bar), WindowRect(passive.window));
         },
         5000);
     const RECT barRect = WindowRect(bar);
     const RECT own = WindowRect(active.window);
     const RECT partner = WindowRect(passive.window);
     SCOPED_TRACE("bar " + Text(barRect) + ", active " + Text(own) + ", passive " + Text(partner));
-    EXPECT_FALSE(Overlap(barRect, own));
-    EXPECT_FALSE(Overlap(barRect, partner));
-    EXPECT_FALSE(Overlap(own, partner));
+    EXPECT_FALSE(RectsOverlap(barRect, own));
+    EXPECT_FALSE(RectsOverlap(barRect, partner));
+    EXPECT_FALSE(RectsOverlap(own, partner));
     // Side by side below the bar, the whole work area between them.
     EXPECT_EQ(barRect.bottom, own.top);
     EXPECT_EQ(barRect.bottom, partner.top);
@@ -356,7 +350,7 @@ TEST_F(ComparingEditors, KeysGivenToEitherEditorDuringADifferenceSearchChangeNei
     }
     EXPECT_TRUE(active.WaitForCaret(CaretText(size - 1))) << Utf8(active.Caret());
     PumpMessages(500);
-    const std::wstring unchanged = std::to_wstring(size) + L"(Byte)";
+    const std::wstring unchanged = EditorProcess::SizeText(size);
     EXPECT_EQ(unchanged, active.Status(1));
     EXPECT_EQ(unchanged, passive.Status(1));
 
@@ -507,19 +501,10 @@ TEST_F(ComparingLargeFiles, ThePartnerHoldsAPasteUntilTheSearchEndsAndTheEndOfTh
     // window while the search reads its document.
     PostMessageW(passive.window, WM_COMMAND, CMD_EDIT_PASTE, 0);
     PostMessageW(passive.window, WM_COMMAND, CMD_EDIT_PASTE, 1);
-    std::wstring duringSearch = passive.Status(1);
-    const std::wstring unchanged = std::to_wstring(FILE_SIZE) + L"(Byte)";
-    ASSERT_TRUE(PumpUntil(
-        [&] {
-            const std::wstring size = passive.Status(1);
-            const bool searching = WaitForWindow(active.process.Id(), FORWARD_TITLE, 0) != nullptr;
-            if (searching && size != unchanged)
-                duringSearch = size;
-            return !searching;
-        },
-        120000))
+    std::wstring duringSearch;
+    ASSERT_TRUE(passive.WatchSizeWhile(active.process.Id(), FORWARD_TITLE, FILE_SIZE, 120000, &duringSearch))
         << "the search does not end";
-    EXPECT_EQ(unchanged, duringSearch) << "the partner's document changed during the search";
+    EXPECT_EQ(EditorProcess::SizeText(FILE_SIZE), duringSearch) << "the partner's document changed during the search";
     EXPECT_TRUE(active.WaitForCaret(CaretText(LAST_BYTE))) << Utf8(active.Caret());
     // Then both pastes run, in the partner that is still compared.
     EXPECT_TRUE(passive.WaitForSize(FILE_SIZE + 2 * static_cast<int64_t>(pasted.size())))

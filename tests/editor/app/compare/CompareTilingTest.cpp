@@ -7,14 +7,7 @@
 #include <cstdlib>
 
 #include "editor/app/compare/CompareTiling.h"
-
-namespace
-{
-bool Overlap(const RECT& a, const RECT& b)
-{
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-}
+#include "tests/support/WindowTestHelpers.h"
 
 TEST(CompareTiling, TheBarKeepsAStripOfItsOwnAboveTheEditors)
 {
@@ -44,9 +37,9 @@ TEST(CompareTiling, TheBarKeepsAStripOfItsOwnAboveTheEditors)
             // Centred, to the pixel.
             EXPECT_LE(std::abs((t.bar.left - c.work.left) - (c.work.right - t.bar.right)), 1);
         }
-        EXPECT_FALSE(Overlap(t.bar, t.own));
-        EXPECT_FALSE(Overlap(t.bar, t.partner));
-        EXPECT_FALSE(Overlap(t.own, t.partner));
+        EXPECT_FALSE(RectsOverlap(t.bar, t.own));
+        EXPECT_FALSE(RectsOverlap(t.bar, t.partner));
+        EXPECT_FALSE(RectsOverlap(t.own, t.partner));
         EXPECT_EQ(t.bar.bottom, t.own.top);
         EXPECT_EQ(t.bar.bottom, t.partner.top);
         EXPECT_EQ(c.work.left, t.own.left);

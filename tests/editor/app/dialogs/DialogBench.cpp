@@ -101,10 +101,3 @@ std::vector<std::wstring> StaticTexts(HWND dialog)
     return texts;
 }
 
-void ExpectNotice(const RecordedMessageBox& box, const wchar_t* text, HWND owner)
-{
-    EXPECT_EQ(text, box.text);
-    EXPECT_EQ(L"お知らせ", box.caption);
-    EXPECT_EQ(static_cast<UINT>(MB_ICONWARNING), box.type & MB_ICONMASK);
-    EXPECT_EQ(owner, box.owner);
-}

@@ -60,9 +60,5 @@ public:
 // keys that type a character), with Shift held while it is sent when asked.
 void PressKey(HWND edit, UINT virtualKey, bool shift = false);
 
-// Checks a notice the dialog showed: its text, the caption "お知らせ", the warning icon and
-// the dialog as its owner.
-void ExpectNotice(const RecordedMessageBox& box, const wchar_t* text, HWND owner);
-
 // Text of the window's child static controls, in z-order.
 std::vector<std::wstring> StaticTexts(HWND dialog);

@@ -19,7 +19,6 @@
 #include "editor/app/dialogs/BinDumpReplaceModeDialog.h"
 #include "editor/app/dialogs/BinDumpSaveDumpImageDialog.h"
 #include "editor/app/dialogs/BinDumpSearchDialog.h"
-#include "library/settings/Inifile.h"
 #include "tests/editor/app/dialogs/DialogBench.h"
 #include "tests/support/EscapeKey.h"
 #include "tests/support/TestWatchdog.h"
@@ -33,7 +32,7 @@ struct EscapeCase
     const char* name;
     std::function<std::unique_ptr<SubClassDialogBase_CL>(DialogBench&)> make;
     // Fills the dialog in as far as its next step would apply something.
-    std::function<void(SubClassDialogBase_CL&, DialogBench&)> fillIn;
+    std::function<void(SubClassDialogBase_CL&, DialogBench&, const DialogView&)> fillIn;
 };
 
 template <typename Dialog>
@@ -48,11 +47,6 @@ std::unique_ptr<SubClassDialogBase_CL> Make(DialogBench& bench)
     return std::unique_ptr<SubClassDialogBase_CL>(new Dialog(bench.view));
 }
 
-void TypeInto(HWND edit, const wchar_t* text)
-{
-    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
-}
-
 std::wstring DumpImagePath(DialogBench& bench)
 {
     return bench.settings.Folder().File(L"escaped.dmp");
@@ -63,19 +57,19 @@ const std::vector<EscapeCase>& Cases()
     static const std::vector<EscapeCase> cases = {
         {"search",
          Make<BinDumpSearchDialog_CL>,
-         [](SubClassDialogBase_CL& dialog, DialogBench&) {
-             TypeInto(As<BinDumpSearchDialog_CL>(dialog).Input().PatternEdit(), L"43 44");
+         [](SubClassDialogBase_CL& dialog, DialogBench&, const DialogView& view) {
+             view.Type(As<BinDumpSearchDialog_CL>(dialog).Input().PatternEdit(), L"43 44");
          }},
         {"mismatch search",
          Make<BinDumpMisMatchSearchDialog_CL>,
-         [](SubClassDialogBase_CL& dialog, DialogBench&) {
-             TypeInto(As<BinDumpSearchDialog_CL>(dialog).Input().PatternEdit(), L"41");
+         [](SubClassDialogBase_CL& dialog, DialogBench&, const DialogView& view) {
+             view.Type(As<BinDumpSearchDialog_CL>(dialog).Input().PatternEdit(), L"41");
          }},
         {"replace",
          Make<BinDumpReplaceDialog_CL>,
-         [](SubClassDialogBase_CL& dialog, DialogBench&) {
-             TypeInto(As<BinDumpReplaceDialog_CL>(dialog).SearchInput().PatternEdit(), L"41");
-             TypeInto(As<BinDumpReplaceDialog_CL>(dialog).ReplacementInput().PatternEdit(), L"5A");
+         [](SubClassDialogBase_CL& dialog, DialogBench&, const DialogView& view) {
+             view.Type(As<BinDumpReplaceDialog_CL>(dialog).SearchInput().PatternEdit(), L"41");
+             view.Type(As<BinDumpReplaceDialog_CL>(dialog).ReplacementInput().PatternEdit(), L"5A");
          }},
         {"replace mode",
          [](DialogBench& bench) {
@@ -88,30 +82,30 @@ const std::vector<EscapeCase>& Cases()
          nullptr},
         {"go-to",
          Make<BinDumpGotoDialog_CL>,
-         [](SubClassDialogBase_CL& dialog, DialogBench&) {
-             TypeInto(As<BinDumpGotoDialog_CL>(dialog).AddressEdit()->Window(), L"6");
+         [](SubClassDialogBase_CL& dialog, DialogBench&, const DialogView& view) {
+             view.Type(As<BinDumpGotoDialog_CL>(dialog).AddressEdit()->Window(), L"6");
          }},
         {"relative go-to",
          Make<BinDumpGotoRelativeDialog_CL>,
-         [](SubClassDialogBase_CL& dialog, DialogBench&) {
-             TypeInto(As<BinDumpGotoDialog_CL>(dialog).AddressEdit()->Window(), L"3");
+         [](SubClassDialogBase_CL& dialog, DialogBench&, const DialogView& view) {
+             view.Type(As<BinDumpGotoDialog_CL>(dialog).AddressEdit()->Window(), L"3");
          }},
         {"fill",
          Make<BinDumpFillAreaDialog_CL>,
-         [](SubClassDialogBase_CL& dialog, DialogBench&) {
-             TypeInto(As<BinDumpFillAreaDialog_CL>(dialog).Input().PatternEdit(), L"00");
+         [](SubClassDialogBase_CL& dialog, DialogBench&, const DialogView& view) {
+             view.Type(As<BinDumpFillAreaDialog_CL>(dialog).Input().PatternEdit(), L"00");
          }},
         {"text input",
          Make<BinDumpInputTextDialog_CL>,
-         [](SubClassDialogBase_CL& dialog, DialogBench&) {
-             TypeInto(As<BinDumpInputTextDialog_CL>(dialog).TextEdit()->Window(), L"xyz");
+         [](SubClassDialogBase_CL& dialog, DialogBench&, const DialogView& view) {
+             view.Type(As<BinDumpInputTextDialog_CL>(dialog).TextEdit()->Window(), L"xyz");
          }},
         {"dump image",
          [](DialogBench& bench) {
              return std::unique_ptr<SubClassDialogBase_CL>(new BinDumpSaveDumpImageDialog_CL(bench.view, 1));
          },
-         [](SubClassDialogBase_CL& dialog, DialogBench& bench) {
-             TypeInto(As<BinDumpSaveDumpImageDialog_CL>(dialog).PathEdit()->Window(), DumpImagePath(bench).c_str());
+         [](SubClassDialogBase_CL& dialog, DialogBench& bench, const DialogView& view) {
+             view.Type(As<BinDumpSaveDumpImageDialog_CL>(dialog).PathEdit()->Window(), DumpImagePath(bench).c_str());
          }},
     };
     return cases;
@@ -132,19 +126,17 @@ TEST_F(EscapeInEditingDialogs, EndsEveryDialogWithItsCancelResultAndAppliesNothi
         DialogBench bench(DOCUMENT);
         // Two bytes selected: the caret, the selection and the prefilled patterns show any move.
         bench.Select(0, 2);
-        std::vector<std::wstring> kinds;
         std::unique_ptr<SubClassDialogBase_CL> dialog;
         EscapeFromEveryKind(
             [&] {
                 dialog = escapeCase.make(bench);
                 return dialog->DoModal(0, 0, bench.ViewWindow());
             },
-            [&](DialogView&) {
+            [&](DialogView& view) {
                 if (escapeCase.fillIn)
-                    escapeCase.fillIn(*dialog, bench);
+                    escapeCase.fillIn(*dialog, bench, view);
             },
-            [&](const std::wstring& kind, INT_PTR result) {
-                kinds.push_back(kind);
+            [&](const std::wstring&, INT_PTR result) {
                 EXPECT_EQ(0, result);
                 EXPECT_EQ(bench.ViewWindow(), bench.view.m_DialogOwner);
                 EXPECT_EQ(DOCUMENT, bench.Bytes());
@@ -153,6 +145,5 @@ TEST_F(EscapeInEditingDialogs, EndsEveryDialogWithItsCancelResultAndAppliesNothi
                 EXPECT_TRUE(bench.DocumentChanges().empty());
                 EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(DumpImagePath(bench).c_str()));
             });
-        EXPECT_FALSE(kinds.empty());
     }
 }

@@ -19,11 +19,6 @@
 namespace
 {
 const wchar_t SAVE_TITLE[] = L"ファイルの保存中 - Corvelnaut";
-
-std::wstring SizeText(int64_t size)
-{
-    return std::to_wstring(size) + L"(Byte)";
-}
 }
 
 class CommandsDuringASave : public WindowTest
@@ -53,17 +48,9 @@ TEST_F(CommandsDuringASave, WithLParamOneWaitForTheSaveWhichWritesExactlyTheEdit
         PostMessageW(editor.window, WM_COMMAND, static_cast<WPARAM>(command), 1);
     // The document keeps its size for as long as the save's progress dialog stands.
     ASSERT_TRUE(editor.Box(SAVE_TITLE, 20000)) << "no save";
-    std::wstring duringSave = SizeText(patternfile::GIB - 1);
-    EXPECT_TRUE(PumpUntil(
-        [&] {
-            const std::wstring size = editor.Status(1);
-            const bool saving = WaitForWindow(editor.process.Id(), SAVE_TITLE, 0) != nullptr;
-            if (saving && size != SizeText(patternfile::GIB - 1))
-                duringSave = size;
-            return !saving;
-        },
-        120000));
-    EXPECT_EQ(SizeText(patternfile::GIB - 1), duringSave) << "a command ran during the save";
+    std::wstring duringSave;
+    EXPECT_TRUE(editor.WatchSizeWhile(editor.process.Id(), SAVE_TITLE, patternfile::GIB - 1, 120000, &duringSave));
+    EXPECT_EQ(EditorProcess::SizeText(patternfile::GIB - 1), duringSave) << "a command ran during the save";
 
     // Then the held commands ran in turn: the second save found nothing to save, the undo
     // nothing to undo after a save, and the paste put its bytes at the caret.

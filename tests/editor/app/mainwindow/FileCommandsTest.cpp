@@ -424,9 +424,8 @@ struct OutsideChangeCase
 {
     const char* name;
     SaveBy by;
-    int answer;            // to the question about the outside change
-    bool overwritten;      // the file then holds the editor's version
-    bool editsKept;        // the document still holds the edit
+    int answer;      // to the question about the outside change
+    bool editsKept;  // the document still holds the edit
 };
 }
 
@@ -437,12 +436,12 @@ TEST_F(FileCommands, ASaveOverAFileAnotherProgramChangedAsksFirst)
 {
     SetTestTimeLimit(60);
     const OutsideChangeCase cases[] = {
-        {"Ctrl+S, Yes: reopened, nothing written", SaveBy::CtrlS, IDYES, false, false},
-        {"Ctrl+S, No: nothing written", SaveBy::CtrlS, IDNO, false, true},
-        {"the save command, No: nothing written", SaveBy::SaveCommand, IDNO, false, true},
-        {"the save command, Yes: reopened, nothing written", SaveBy::SaveCommand, IDYES, false, false},
-        {"closing, No: nothing written and the window stays", SaveBy::Closing, IDNO, false, true},
-        {"closing, Yes: reopened, nothing written and the window stays", SaveBy::Closing, IDYES, false, false},
+        {"Ctrl+S, Yes: reopened, nothing written", SaveBy::CtrlS, IDYES, false},
+        {"Ctrl+S, No: nothing written", SaveBy::CtrlS, IDNO, true},
+        {"the save command, No: nothing written", SaveBy::SaveCommand, IDNO, true},
+        {"the save command, Yes: reopened, nothing written", SaveBy::SaveCommand, IDYES, false},
+        {"closing, No: nothing written and the window stays", SaveBy::Closing, IDNO, true},
+        {"closing, Yes: reopened, nothing written and the window stays", SaveBy::Closing, IDYES, false},
     };
     for (const OutsideChangeCase& c : cases)
     {
@@ -483,10 +482,10 @@ TEST_F(FileCommands, ASaveOverAFileAnotherProgramChangedAsksFirst)
         EXPECT_EQ(OUTSIDE_CHANGE, shown.back().text);
         EXPECT_EQ(L"ユーザー確認", shown.back().caption);
         EXPECT_EQ(static_cast<UINT>(MB_YESNO), shown.back().type & MB_TYPEMASK);
-        EXPECT_EQ(c.overwritten ? edited : grown, ReadFileBytes(path));
-        EXPECT_EQ(c.overwritten, GetFileAttributesW((path + L".bak").c_str()) != INVALID_FILE_ATTRIBUTES);
+        EXPECT_EQ(grown, ReadFileBytes(path));
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((path + L".bak").c_str()));
         EXPECT_EQ(c.editsKept, view->GetAction()->IsModified());
-        EXPECT_EQ(c.editsKept || c.overwritten ? edited : grown, DocumentBytes(*view->GetExecutor()));
+        EXPECT_EQ(c.editsKept ? edited : grown, DocumentBytes(*view->GetExecutor()));
         EXPECT_TRUE(IsWindow(window->Window()));
     }
 }

@@ -9,6 +9,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "editor/core/executor/CommandIds.h"
 #include "editor/options/print/PrintPreviewDialog.h"
@@ -39,6 +40,24 @@ protected:
         g_Inifile.WriteInt(0, PRINTER_SECTION, PRINTER_KEY_LAST_INDEX);
     }
     int SavedPrinters() { return g_Inifile.GetInt(PRINTER_SECTION, PRINTER_KEY_COUNT, 0); }
+    // Runs the command, which opens no dialog (the driver would end one and fail) and shows one
+    // warning box, answered OK; the box's text.
+    std::wstring OnlyWarning(int command)
+    {
+        DialogDriver driver;
+        MessageBoxRecorder boxes;
+        boxes.Expect(IDOK);
+        window->OnCommand(command);
+        const std::vector<RecordedMessageBox> shown = boxes.Boxes();
+        if (shown.size() != 1)
+        {
+            ADD_FAILURE() << shown.size() << " message boxes, not one";
+            return std::wstring();
+        }
+        EXPECT_EQ(L"Corvelnaut", shown[0].caption);
+        EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONWARNING), shown[0].type);
+        return shown[0].text;
+    }
     bool HasMarginSetting() { return g_Inifile.GetString(PRINTER_SECTION, PRINTER_KEY_MARGIN_LEFT, L"") != L""; }
 };
 }
@@ -145,15 +164,7 @@ TEST_F(MainWindowPrint, WithoutAPrinterTheMessageSaysSoAndMentionsDroppedSetting
             SCOPED_TRACE(testing::Message() << c.what << ", command " << command);
             if (c.saved)
                 SaveAPrinter();
-            // No dialog may open: the driver ends one and fails.
-            DialogDriver driver;
-            MessageBoxRecorder boxes;
-            boxes.Expect(IDOK);
-            window->OnCommand(command);
-            ASSERT_EQ(1u, boxes.Boxes().size());
-            EXPECT_EQ(c.text, boxes.Boxes()[0].text);
-            EXPECT_EQ(L"Corvelnaut", boxes.Boxes()[0].caption);
-            EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONWARNING), boxes.Boxes()[0].type);
+            EXPECT_EQ(c.text, OnlyWarning(command));
             EXPECT_FALSE(window->Printer().IsUsable());
             EXPECT_EQ(c.saved && !c.restoreDrops ? 1 : 0, SavedPrinters());
         }
@@ -211,15 +222,7 @@ TEST_F(MainWindowPrint, APrinterWhoseRestoreHangsIsGivenUpAndTheSavedListForgott
         const bool saved = command != 0;
         if (saved)
             SaveAPrinter();
-        // No dialog may open: the driver ends one and fails.
-        DialogDriver driver;
-        MessageBoxRecorder boxes;
-        boxes.Expect(IDOK);
-        window->OnCommand(saved ? command : CMD_FILE_PRINT);
-        ASSERT_EQ(1u, boxes.Boxes().size());
-        EXPECT_EQ(std::wstring(saved ? NOT_CONNECTED : NO_ANSWER), boxes.Boxes()[0].text);
-        EXPECT_EQ(L"Corvelnaut", boxes.Boxes()[0].caption);
-        EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONWARNING), boxes.Boxes()[0].type);
+        EXPECT_EQ(std::wstring(saved ? NOT_CONNECTED : NO_ANSWER), OnlyWarning(saved ? command : CMD_FILE_PRINT));
         EXPECT_EQ(0, SavedPrinters());
         EXPECT_EQ(-1, g_Inifile.GetInt(PRINTER_SECTION, PRINTER_KEY_LAST_INDEX, 0));
         EXPECT_FALSE(window->Printer().IsUsable());

@@ -64,11 +64,31 @@ public:
     {
         return RemoteStatusBarText(process.Handle(), FindWindowExW(window, nullptr, STATUSCLASSNAMEW, nullptr), part);
     }
+    // The status bar's text for a document of that size.
+    static std::wstring SizeText(int64_t size) { return std::to_wstring(size) + L"(Byte)"; }
     // Waits until the status bar gives the document that size.
     bool WaitForSize(int64_t size, DWORD timeoutMs = 20000) const
     {
-        const std::wstring text = std::to_wstring(size) + L"(Byte)";
+        const std::wstring text = SizeText(size);
         return PumpUntil([&] { return Status(1) == text; }, timeoutMs);
+    }
+    // Watches the document's size for as long as the window titled `title` of process `owner`
+    // stands (a progress dialog of this editor or of another), up to timeoutMs; false when it
+    // still stands then. *shown: a size other than `expected` that the status bar gave
+    // meanwhile, else the text of `expected`.
+    bool WatchSizeWhile(DWORD owner, const wchar_t* title, int64_t expected, DWORD timeoutMs, std::wstring* shown) const
+    {
+        const std::wstring text = SizeText(expected);
+        *shown = text;
+        return PumpUntil(
+            [&] {
+                const std::wstring size = Status(1);
+                const bool standing = WaitForWindow(owner, title, 0) != nullptr;
+                if (standing && size != text)
+                    *shown = size;
+                return !standing;
+            },
+            timeoutMs);
     }
     // A command as the menu gives it, and a key as the keyboard gives it to the dump view;
     // neither is waited for.

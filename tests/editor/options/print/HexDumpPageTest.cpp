@@ -240,9 +240,9 @@ TEST_F(HexDumpPageTest, TheEmIsSeventyTwoPixelsWhereTheLineFitsAndShrinksWhereIt
     const int64_t narrowPages = dialog.GetPageCount(measure, narrow);
     const HexDumpLayout_ST& layout = dialog.PageLayout();
     EXPECT_FLOAT_EQ(layout.em, 57.0f) << "87 characters of half an em in 2500 pixels";
-    EXPECT_EQ(layout.lineHeight, static_cast<int32_t>(100.6f * 57.0f / 72.0f));
-    EXPECT_EQ(layout.rowsPerPage, (1020 - layout.lineHeight - 20) / layout.lineHeight);
-    EXPECT_EQ(narrowPages, HexDumpPageCount(3000, layout.rowsPerPage));
+    EXPECT_EQ(layout.lineHeight, 79) << "the recording font's line of 100.6 pixels at 72, scaled to 57";
+    EXPECT_EQ(layout.rowsPerPage, 11) << "(1020 - 79 - 20) / 79";
+    EXPECT_EQ(narrowPages, 18) << "3000 bytes in pages of 176, and one more";
     RecordingContext page(300.0f);
     dialog.DrawPage(2, page, narrow, false);
     ASSERT_EQ(page.texts.size(), 1u + layout.rowsPerPage);

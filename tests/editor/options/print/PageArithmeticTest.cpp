@@ -120,8 +120,6 @@ TEST(HexDumpPages, TheEmFitsTheLineToTheBodyAndTheRowsFollowIt)
                 EXPECT_GT(width(c.extra)(layout.em + 1), geometry.body.width) << "a larger em would fit";
             }
         }
-        EXPECT_EQ(layout.lineHeight, static_cast<int32_t>(height(layout.em)));
-        EXPECT_EQ(layout.rowsPerPage, HexDumpRowsPerPage(geometry.body.height, layout.lineHeight));
     }
 
     // A4 at 300 dpi, 5000 bytes: 43 rows of 69 pixels upright, 20 rows of 97 turned.

@@ -95,14 +95,6 @@ protected:
         dialog.Print(owner.Window());
     }
 
-    // Bytes on one page, measured on a one-byte document (the rows do not depend on it).
-    int64_t PageBytes(PrintPreviewDialog_CL& dialog)
-    {
-        model.Open(1);
-        EXPECT_GT(dialog.MeasurePages(), 0);
-        return int64_t(dialog.RowsPerPage()) * 16;
-    }
-
     TestParentWindow owner;
     TestSettings settings;
     Printer_CL printer;
@@ -114,7 +106,7 @@ TEST_F(PdfPrintTest, PagesCarryHeaderAddressesAndFooterWithinTheRange)
 {
     SKIP_WITHOUT_PDF_PRINTER();
     ReadablePrintPreview dialog(&printer, owner.Window(), &model, &settings.file);
-    const int64_t perPage = PageBytes(dialog);
+    const int64_t perPage = PageBytes(dialog, model);
     model.Open(perPage * 5 + 40);
     model.SetTextEncoding(TEXT_ENCODING_ASCII);
     const std::set<std::wstring> before = PdfFiles();
@@ -147,7 +139,7 @@ TEST_F(PdfPrintTest, CollatedCopiesRepeatTheRangeAndTheLimitCutsIt)
     SKIP_WITHOUT_PDF_PRINTER();
     settings.file.WriteInt(4, PRINT_SECTION, PRINT_KEY_MAX_COUNT);
     ReadablePrintPreview dialog(&printer, owner.Window(), &model, &settings.file);
-    const int64_t perPage = PageBytes(dialog);
+    const int64_t perPage = PageBytes(dialog, model);
     model.Open(perPage * 6);
 
     MessageBoxRecorder boxes;
@@ -184,7 +176,7 @@ TEST_F(PdfPrintTest, AskingAboutTheLimitCanCancelAndAtTheLimitNothingIsAsked)
     SKIP_WITHOUT_PDF_PRINTER();
     settings.file.WriteInt(2, PRINT_SECTION, PRINT_KEY_MAX_COUNT);
     ReadablePrintPreview dialog(&printer, owner.Window(), &model, &settings.file);
-    model.Open(PageBytes(dialog) * 2);
+    model.Open(PageBytes(dialog, model) * 2);
     {
         MessageBoxRecorder boxes;
         boxes.Expect(IDCANCEL);
@@ -220,7 +212,7 @@ TEST_F(PdfPrintTest, CancellingTheProgressStopsAfterThePageAndEndsTheJob)
     GatedPrintPreview dialog(&printer, owner.Window(), &model, &settings.file);
     HANDLE gate = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     dialog.gate = gate;
-    model.Open(PageBytes(dialog) * 30);
+    model.Open(PageBytes(dialog, model) * 30);
 
     MessageBoxRecorder boxes;
     boxes.Expect(IDOK);
@@ -286,7 +278,7 @@ TEST_F(PdfPrintTest, APageRangeTypedInThePrintDialogPrintsThosePages)
 {
     SKIP_WITHOUT_PDF_PRINTER();
     ReadablePrintPreview dialog(&printer, owner.Window(), &model, &settings.file);
-    const int64_t perPage = PageBytes(dialog);
+    const int64_t perPage = PageBytes(dialog, model);
     model.Open(perPage * 5 + 40);
     ASSERT_EQ(dialog.MeasurePages(), 1);
     ASSERT_EQ(dialog.PageCount(), 6);
@@ -317,7 +309,7 @@ TEST_F(PdfPrintTest, ARangeBeyondTheLastPageOfThePaperPrintsNothingAndSaysHowMan
 {
     SKIP_WITHOUT_PDF_PRINTER();
     ReadablePrintPreview dialog(&printer, owner.Window(), &model, &settings.file);
-    model.Open(PageBytes(dialog) * 5 + 40);
+    model.Open(PageBytes(dialog, model) * 5 + 40);
     MessageBoxRecorder boxes;
     boxes.Expect(IDOK);
     LogCapture log;
@@ -338,7 +330,7 @@ TEST_F(PdfPrintTest, ADocumentPrintedAfterTurningThePaperInThePrintDialogHoldsEv
     SKIP_WITHOUT_PDF_PRINTER();
     settings.file.WriteInt(100, PRINT_SECTION, PRINT_KEY_MAX_COUNT);
     ReadablePrintPreview dialog(&printer, owner.Window(), &model, &settings.file);
-    const int64_t portraitPage = PageBytes(dialog);
+    const int64_t portraitPage = PageBytes(dialog, model);
     const int64_t size = portraitPage * 3 + 40;
     model.Open(size);
     ASSERT_EQ(dialog.MeasurePages(), 1);
@@ -385,7 +377,7 @@ TEST_F(PdfPrintTest, At300DotsPerInchEveryRowHoldsItsSixteenBytesAndTheTextAndTh
         mode.dmYResolution = 300;
     }));
     ReadablePrintPreview dialog(&printer, owner.Window(), &model, &settings.file);
-    const int64_t perPage = PageBytes(dialog);
+    const int64_t perPage = PageBytes(dialog, model);
     ASSERT_LT(dialog.PageLayout().em, 72.0f) << "A4 at 300 dpi is narrower than a row at 72 pixels to the em";
 
     // Two pages and a row of text whose every byte is printable.

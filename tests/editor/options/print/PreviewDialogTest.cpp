@@ -96,9 +96,8 @@ TEST_F(PreviewDialogTest, PagesStayWithinTheCountAndRenderWithoutFooter)
     SKIP_WITHOUT_PDF_PRINTER();
     ASSERT_TRUE(RestorePdfPrinter());
     PrintPreviewDialog_CL dialog(&printer, owner.Window(), &model, &settings.file);
-    model.Open(1);
-    ASSERT_GT(dialog.MeasurePages(), 0);
-    const int64_t perPage = int64_t(dialog.RowsPerPage()) * 16;
+    const int64_t perPage = PageBytes(dialog, model);
+    ASSERT_GT(perPage, 0);
     model.Open(perPage * 25);
 
     DialogDriver driver(20000);
@@ -223,9 +222,8 @@ TEST_F(PreviewDialogTest, PrintingOnPaperTurnedInThePrintDialogPrintsEveryPageAn
     ASSERT_TRUE(RestorePdfPrinter());
     settings.file.WriteInt(100, PRINT_SECTION, PRINT_KEY_MAX_COUNT);
     PrintPreviewDialog_CL dialog(&printer, owner.Window(), &model, &settings.file);
-    model.Open(1);
-    ASSERT_GT(dialog.MeasurePages(), 0);
-    const int64_t portraitPage = int64_t(dialog.RowsPerPage()) * 16;
+    const int64_t portraitPage = PageBytes(dialog, model);
+    ASSERT_GT(portraitPage, 0);
     model.Open(portraitPage * 3 + 40);
     const std::set<std::wstring> before = PdfFiles();
 

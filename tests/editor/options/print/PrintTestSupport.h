@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/options/print/PrintPreviewDialog.h"
 #include "editor/options/print/Printer.h"
 #include "library/settings/Inifile.h"
 #include "tests/support/DialogDriver.h"
@@ -224,4 +225,14 @@ inline short Orientation(const Printer_CL& printer)
 {
     const std::string mode = printer.CopyDevMode();
     return mode.size() >= sizeof(DEVMODEW) ? reinterpret_cast<const DEVMODEW*>(mode.data())->dmOrientation : 0;
+}
+
+// Bytes on one page of the dialog's paper, measured on a one-byte document of the model (the
+// rows do not depend on its size).
+template <class Model>
+int64_t PageBytes(PrintPreviewDialog_CL& dialog, Model& model)
+{
+    model.Open(1);
+    EXPECT_GT(dialog.MeasurePages(), 0);
+    return int64_t(dialog.RowsPerPage()) * HEX_DUMP_BYTES_PER_ROW;
 }

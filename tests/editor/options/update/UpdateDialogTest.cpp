@@ -6,7 +6,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "editor/options/update/UpdateDialog.h"
 #include "library/controls/ControlFactory.h"
@@ -109,17 +108,12 @@ TEST_F(UpdateDialogTest, EscAnswersAsTheCloseBoxWhereverTheFocusIs)
 {
     TestParentWindow owner;
     std::unique_ptr<UpdateDialog_CL> dialog;
-    std::vector<std::wstring> kinds;
     EscapeFromEveryKind(
         [&] {
             dialog.reset(new UpdateDialog_CL(CAPTION, L"1.3.0", L"1.4.0"));
             return dialog->DoModal(0, 0, owner.Window());
         },
         nullptr,
-        [&](const std::wstring& kind, INT_PTR result) {
-            kinds.push_back(kind);
-            EXPECT_EQ(UPDATE_ANSWER_CLOSED, result);
-        });
-    EXPECT_FALSE(kinds.empty());
+        [&](const std::wstring&, INT_PTR result) { EXPECT_EQ(UPDATE_ANSWER_CLOSED, result); });
 }
 }
