@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "editor/app/patterninput/HistoryList.h"
+#include "editor/app/patterninput/PatternAccepted.h"
 #include "grep/dialogs/FindDialog.h"
 #include "library/controls/ComboBox.h"
 #include "library/settings/Inifile.h"
@@ -23,6 +24,10 @@ void MainWindow_CL::StartSearch()
         ShowMessageBox(m_dialog, (L"検索フォルダが存在しません。\n" + folder).c_str(), L"お知らせ", MB_ICONWARNING);
         return;
     }
+
+    // A pattern that is not one of its tab is said so before anything is cleared or remembered.
+    if (!PatternAccepted(m_panel, m_dialog))
+        return;
 
     m_results.Clear();
     SendMessageW(m_resultList->Window(), LVM_SETITEMCOUNT, 0, 0);

@@ -38,20 +38,6 @@ size_t SkipMinusSign(const std::wstring& text, bool& negative)
     return negative ? 1 : 0;
 }
 
-// The decimal digits from start up to the first other character, stopping at INT64_MAX.
-uint64_t DecimalDigitsSaturated(const std::wstring& text, size_t start)
-{
-    uint64_t value = 0;
-    for (size_t i = start; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i)
-    {
-        const uint64_t digit = static_cast<uint64_t>(text[i] - L'0');
-        if (value > (static_cast<uint64_t>(INT64_MAX) - digit) / 10)
-            return static_cast<uint64_t>(INT64_MAX);
-        value = value * 10 + digit;
-    }
-    return value;
-}
-
 // The digits are summed unsigned so that overflow wraps instead of being undefined.
 int64_t WithSign(uint64_t value, bool negative)
 {
@@ -221,13 +207,6 @@ int64_t ParseHexSaturated(const std::wstring& text)
     bool negative = false;
     size_t start = SkipMinusSign(text, negative);
     return WithSign(HexDigitsValue(text, start, true), negative);
-}
-
-int64_t ParseDecimalSaturated(const std::wstring& text)
-{
-    bool negative = false;
-    size_t start = SkipMinusSign(text, negative);
-    return WithSign(DecimalDigitsSaturated(text, start), negative);
 }
 
 std::pair<std::wstring, std::wstring> SplitAtChar(const std::wstring& text, wchar_t character)

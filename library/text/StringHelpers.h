@@ -37,10 +37,6 @@ int64_t ParseHex(const std::wstring& text);
 // ParseHex for values that must not wrap (positions given on a command line): a value
 // beyond INT64_MAX gives INT64_MAX, or its negation after a '-'.
 int64_t ParseHexSaturated(const std::wstring& text);
-// Decimal digits with an optional leading '-', up to the first other character, for typed
-// positions that must not wrap: a value beyond INT64_MAX gives INT64_MAX, or its negation
-// after a '-'.
-int64_t ParseDecimalSaturated(const std::wstring& text);
 
 // The text before the first occurrence of character and the text after it; the whole text
 // and an empty one when it does not occur.

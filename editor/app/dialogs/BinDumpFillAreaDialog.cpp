@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "editor/app/patterninput/PatternAccepted.h"
 #include "editor/core/executor/CommandIds.h"
 #include "editor/core/viewmodel/BinDumpModel.h"
 #include "library/controls/ComboBox.h"
@@ -68,6 +69,8 @@ bool BinDumpFillAreaDialog_CL::OnInitDialog()
 
 void BinDumpFillAreaDialog_CL::Fill()
 {
+    if (!PatternAccepted(m_input, m_dialog))
+        return;
     std::wstring text;
     m_input.GetPatternBytes(&text, &m_view.m_FillPattern);
     RunCommand(CMD_EDIT_FILL_RUN);

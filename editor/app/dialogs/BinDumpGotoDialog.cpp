@@ -113,10 +113,11 @@ void BinDumpGotoDialog_CL::Move()
     if (text.empty())
         return;
     int64_t value = 0;
-    if (!ParseGotoAddress(text, hex, &value))
+    const NumberReading reading = ParseGotoAddress(text, hex, &value);
+    if (reading != NUMBER_READ)
     {
         // Nothing moves: the dialog stays open for the address to be mended.
-        ShowMessageBox(m_dialog, GotoInvalidAddressText(hex), L"お知らせ", MB_OK | MB_ICONWARNING);
+        ShowMessageBox(m_dialog, GotoRefusalText(reading, hex).c_str(), L"お知らせ", MB_OK | MB_ICONWARNING);
         SetFocus(m_addressEdit->Window());
         return;
     }

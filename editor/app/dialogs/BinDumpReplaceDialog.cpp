@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor/app/dialogs/BinDumpReplaceModeDialog.h"
+#include "editor/app/patterninput/PatternAccepted.h"
 #include "editor/core/executor/CommandIds.h"
 #include "editor/core/viewmodel/BinDumpModel.h"
 #include "library/controls/ComboBox.h"
@@ -112,6 +113,10 @@ bool BinDumpReplaceDialog_CL::OnInitDialog()
 
 bool BinDumpReplaceDialog_CL::TakePatterns()
 {
+    // Neither input gives bytes, nor enters its text into its history, until both hold a
+    // pattern of their tab.
+    if (!PatternAccepted(m_searchInput, m_dialog) || !PatternAccepted(m_replacementInput, m_dialog))
+        return false;
     std::wstring text;
     m_searchInput.GetPatternBytes(&text, &m_searchBytes);
     m_replacementInput.GetPatternBytes(&text, &m_replacementBytes);

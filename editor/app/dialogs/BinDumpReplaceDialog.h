@@ -30,7 +30,8 @@ private:
     bool OnInitDialog() override;
     void OnCommand(UINT id, WPARAM wParam, LPARAM lParam) override;
     void OnNotify(const NMHDR* header) override;
-    // Both inputs give their bytes; false (after the warning) when the search bytes are empty.
+    // Both inputs give their bytes; false (after the notice) when either holds no pattern of its
+    // tab or the search bytes are empty.
     bool TakePatterns();
     void Search(int32_t direction);
     void ReplaceAll();

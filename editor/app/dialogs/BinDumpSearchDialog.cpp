@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "editor/app/patterninput/PatternBytes.h"
+#include "editor/app/patterninput/PatternAccepted.h"
 #include "editor/core/executor/CommandIds.h"
 #include "editor/core/keys/KeyTable.h"
 #include "editor/core/viewmodel/BinDumpModel.h"
@@ -13,8 +13,6 @@
 namespace
 {
 const char* const SEARCH_VOICE = "edit_search2";
-const wchar_t NOT_DECIMAL[] = L"検索データに10進数以外の文字が含まれています。";
-const wchar_t NOT_HEX[] = L"検索データに16進数以外の文字が含まれています。";
 }
 
 BinDumpSearchDialog_CL::BinDumpSearchDialog_CL(BinDumpModel_CL& view)
@@ -95,14 +93,9 @@ bool BinDumpSearchDialog_CL::OnInitDialog()
 
 void BinDumpSearchDialog_CL::Search(int commandId)
 {
-    if (!m_input.IsPatternValid())
-    {
-        // Nothing is searched, and the text stays as typed for it to be mended.
-        const wchar_t* text = m_input.CurrentTab() == PATTERN_TAB_DECIMAL ? NOT_DECIMAL : NOT_HEX;
-        ShowMessageBox(m_dialog, text, L"お知らせ", MB_OK | MB_ICONWARNING);
-        SetFocus(m_input.PatternCombo()->Window());
+    // Nothing is searched, and the text stays as typed for it to be mended.
+    if (!PatternAccepted(m_input, m_dialog))
         return;
-    }
     if (m_playVoice)
         m_playVoice(SEARCH_VOICE);
     std::wstring text;

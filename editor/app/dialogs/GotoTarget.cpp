@@ -2,24 +2,24 @@
 
 #include <limits>
 
-#include "library/text/StringHelpers.h"
-
-bool ParseGotoAddress(const std::wstring& text, bool hex, int64_t* value)
+NumberReading ParseGotoAddress(const std::wstring& text, bool hex, int64_t* value)
 {
     std::wstring digits;
     digits.reserve(text.size());
     for (wchar_t c : text)
         if (c != L' ')
             digits += c;
-    // The parsers stop quietly at the first other character: "zz" would be address 0.
-    if (!IsSignedDigits(digits, hex, L"-"))
-        return false;
-    *value = hex ? ParseHexSaturated(digits) : ParseDecimalSaturated(digits);
-    return true;
+    uint64_t bits = 0;
+    const NumberReading reading = ReadNumberInRange(digits, hex, L"-", SignedRange(64), &bits);
+    if (reading == NUMBER_READ)
+        *value = static_cast<int64_t>(bits);
+    return reading;
 }
 
-const wchar_t* GotoInvalidAddressText(bool hex)
+std::wstring GotoRefusalText(NumberReading reading, bool hex)
 {
+    if (reading == NUMBER_OUT_OF_RANGE)
+        return OutOfRangeText(L"アドレス", SignedRange(64), hex);
     return hex ? L"アドレスに16進数以外の文字が含まれています。" : L"アドレスに10進数以外の文字が含まれています。";
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "library/text/IntegerRange.h"
+
 enum GotoNotice : int
 {
     GOTO_NOTICE_NONE = 0,
@@ -17,13 +19,14 @@ struct GotoTarget_ST
     GotoNotice notice;
 };
 
-// The typed text without its spaces, read as hexadecimal or decimal. Values beyond the
-// 64-bit range stop at its ends instead of wrapping to some address inside the document.
-// False, and value untouched, when the text is not a number of that radix: anything but an
-// optional leading '-' followed by digits of the radix.
-bool ParseGotoAddress(const std::wstring& text, bool hex, int64_t* value);
-// What the dialogs say when the text is not a number of the radix.
-const wchar_t* GotoInvalidAddressText(bool hex);
+// The typed text without its spaces, read as a signed 64-bit number in hexadecimal or
+// decimal: an optional leading '-' followed by digits of the radix, and nothing else. A value
+// beyond the signed 64-bit range is refused, never cut or stopped at its ends. value is set
+// only when the reading is NUMBER_READ.
+NumberReading ParseGotoAddress(const std::wstring& text, bool hex, int64_t* value);
+// What the dialogs say when the text was refused: not a number of the radix, or a number
+// beyond the range, which the text names in the radix.
+std::wstring GotoRefusalText(NumberReading reading, bool hex);
 
 // The target value (relative: caret + value, without overflow) clamped to [0, size]; the
 // end itself is a target like any other and needs no notice.

@@ -276,6 +276,9 @@ void SearchDataInput_CL::OnCommand(WPARAM wParam, LPARAM)
     UINT code = HIWORD(wParam);
     if (id == m_endianButton->Id())
     {
+        // Garbage stays as typed, for the host to refuse it, instead of being dropped here.
+        if (!PatternFault().empty())
+            return;
         std::wstring normalised;
         std::vector<uint8_t> bytes = TextToBytes(EditText(), &normalised);
         std::reverse(bytes.begin(), bytes.end());
@@ -314,9 +317,9 @@ std::vector<uint8_t> SearchDataInput_CL::TextToBytes(const std::wstring& text, s
     return PatternTextToBytes(CurrentTab(), text, Selection(m_bitCombo), m_encoders, encoding, normalised);
 }
 
-bool SearchDataInput_CL::IsPatternValid() const
+std::wstring SearchDataInput_CL::PatternFault() const
 {
-    return IsPatternTextValid(CurrentTab(), EditText());
+    return PatternTextFault(CurrentTab(), EditText(), Selection(m_bitCombo));
 }
 
 void SearchDataInput_CL::GetPatternBytes(std::wstring* text, std::vector<uint8_t>* bytes)

@@ -43,9 +43,9 @@ public:
     void OnCommand(WPARAM wParam, LPARAM lParam);
     // True when the notification was the input's own tab change.
     bool OnNotify(const NMHDR* header);
-    // Whether the entry is a pattern of its tab at all (IsPatternTextValid): a host that
-    // refuses garbage asks before GetPatternBytes, which would quietly mend it.
-    bool IsPatternValid() const;
+    // Why the entry is no pattern of its tab with the chosen bit length (PatternTextFault), or
+    // an empty text: every host asks before GetPatternBytes, which would quietly mend garbage.
+    std::wstring PatternFault() const;
     // Converts the entry, puts the normalised text back, enters it into the history.
     void GetPatternBytes(std::wstring* text, std::vector<uint8_t>* bytes);
     // Selects the hexadecimal tab with the text and enters it into the history.

@@ -4,10 +4,13 @@
 
 #include "grep/program/GrepStartup.h"
 #include "library/controls/GroupBox.h"
+#include "library/controls/Tab.h"
+#include "tests/editor/app/patterninput/PatternFaultTexts.h"
 #include "tests/grep/GrepTestFiles.h"
 #include "tests/support/MessageBoxRecorder.h"
 
 using namespace greptest;
+using namespace patternfault;
 
 namespace
 {
@@ -26,6 +29,19 @@ protected:
         std::wstring text = RunSearch(main, folder, filter, hexPattern, &type);
         EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION), type);
         return text;
+    }
+    // Starts a search that is to be refused with the one notice message, owned by the dialog;
+    // the filter names files that were never searched.
+    void ExpectRefusedSearch(const std::wstring& message)
+    {
+        SetWindowTextW(reinterpret_cast<HWND>(SendMessageW(main.FilterCombo()->Window(), CBEM_GETEDITCONTROL, 0, 0)),
+                       L"*.new");
+        MessageBoxRecorder boxes;
+        boxes.Expect(IDOK);
+        main.StartSearch();
+        const std::vector<RecordedMessageBox> shown = boxes.Boxes();
+        ASSERT_EQ(1u, shown.size());
+        ExpectNotice(shown[0], message, main.Window());
     }
 };
 }
@@ -305,19 +321,57 @@ TEST_F(MainDialog, AFolderThatDoesNotExistIsSaidSoAndNothingIsSearched)
         SCOPED_TRACE(c.name);
         main.PathEdit()->SetText(c.folder.c_str());
         SetWindowTextW(main.Panel().PatternEdit(), L"42");
-        SetWindowTextW(reinterpret_cast<HWND>(SendMessageW(main.FilterCombo()->Window(), CBEM_GETEDITCONTROL, 0, 0)),
-                       L"*.new");
-        MessageBoxRecorder boxes;
-        boxes.Expect(IDOK);
-        main.StartSearch();
-        const std::vector<RecordedMessageBox> shown = boxes.Boxes();
-        ASSERT_EQ(1u, shown.size());
-        ExpectNotice(shown[0], L"検索フォルダが存在しません。\n" + c.folder, main.Window());
+        ExpectRefusedSearch(L"検索フォルダが存在しません。\n" + c.folder);
         // Nothing was searched or remembered: the last search's hits stay listed.
         EXPECT_EQ(2u, main.Results().HitCount());
         EXPECT_EQ(2, SendMessageW(main.ResultList()->Window(), LVM_GETITEMCOUNT, 0, 0));
         EXPECT_EQ(settingsBefore, Setting(L"GREP_SEARCH", L"search_path"));
         EXPECT_EQ(filtersBefore, Setting(L"GREP_SEARCH_EXT", L"count"));
         EXPECT_EQ(patternsBefore, Setting(L"GREP_SEARCH", L"count"));
+    }
+}
+
+// A pattern that is not one of its tab is refused with the editor's message before anything
+// is cleared, searched or remembered: the last search's hits stay listed.
+TEST_F(MainDialog, APatternThatIsNotOneOfItsTabIsRefusedAndNothingIsSearched)
+{
+    std::wstring tree = scratch.File(L"tree");
+    ASSERT_TRUE(MakeFolder(tree));
+    // The zero byte is what 256 would be cut to in 8 bits.
+    ASSERT_TRUE(WriteBytes(tree + L"\\a.bin", {0x41, 0x00, 0x41}));
+    Open();
+    ASSERT_EQ(L"2件見つかりました。", Search(tree, L"*.bin", L"41"));
+    const std::wstring patternsBefore = Setting(L"GREP_SEARCH", L"count");
+    const std::wstring filtersBefore = Setting(L"GREP_SEARCH_EXT", L"count");
+
+    const struct
+    {
+        const char* name;
+        int tab;
+        int bitIndex;
+        const wchar_t* text;
+        const wchar_t* message;
+    } cases[] = {
+        {"hexadecimal garbage", 1, 2, L"41 zz", NOT_HEX},
+        {"decimal garbage", 0, 2, L"12abc", NOT_DECIMAL},
+        {"a number past 8 bits", 0, 0, L"256", RANGE_8},
+        {"a number past 64 bits", 0, 3, L"99999999999999999999999",
+         RANGE_64},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        HWND tab = main.Panel().TabControl()->Window();
+        SendMessageW(tab, TCM_SETCURSEL, static_cast<WPARAM>(c.tab), 0);
+        NMHDR header = {tab, main.Panel().TabControl()->Id(), static_cast<UINT>(TCN_SELCHANGE)};
+        SendMessageW(main.Window(), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+        SendMessageW(main.Panel().BitCombo()->Window(), CB_SETCURSEL, static_cast<WPARAM>(c.bitIndex), 0);
+        SetWindowTextW(main.Panel().PatternEdit(), c.text);
+        ExpectRefusedSearch(c.message);
+        EXPECT_EQ(c.text, WindowText(main.Panel().PatternEdit()));
+        EXPECT_EQ(2u, main.Results().HitCount());
+        EXPECT_EQ(2, SendMessageW(main.ResultList()->Window(), LVM_GETITEMCOUNT, 0, 0));
+        EXPECT_EQ(patternsBefore, Setting(L"GREP_SEARCH", L"count"));
+        EXPECT_EQ(filtersBefore, Setting(L"GREP_SEARCH_EXT", L"count"));
     }
 }

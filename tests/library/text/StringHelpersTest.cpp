@@ -79,24 +79,6 @@ TEST(ParseDecimalTest, CountsEveryCharacterAsADigit)
         EXPECT_EQ(ParseDecimal(c.text), c.expected) << testing::PrintToString(std::wstring(c.text));
 }
 
-TEST(ParseDecimalSaturatedTest, StopsAtTheFirstOtherCharacterAndNeverWraps)
-{
-    const ParseCase cases[] = {
-        {L"123", 123},
-        {L"-42", -42},
-        {L"1a", 1},
-        {L"12 3", 12},
-        {L"", 0},
-        {L"-", 0},
-        {L"9223372036854775807", INT64_MAX},
-        {L"9223372036854775808", INT64_MAX},
-        {L"99999999999999999999999", INT64_MAX},
-        {L"-9223372036854775808", -INT64_MAX},
-    };
-    for (const ParseCase& c : cases)
-        EXPECT_EQ(ParseDecimalSaturated(c.text), c.expected) << testing::PrintToString(std::wstring(c.text));
-}
-
 TEST(ShiftJisToJisTest, ConvertsDoubleByteRunsAndLineBreaks)
 {
     struct Case

@@ -94,6 +94,17 @@ void PressKey(HWND edit, UINT virtualKey, bool shift)
     SetModifiers(false, false);
 }
 
+PatternSent SendPattern(DialogView& view, HWND edit, const wchar_t* text, bool enter, HWND button)
+{
+    view.Type(edit, text);
+    if (enter)
+        PressKey(edit, VK_RETURN);
+    else
+        view.Click(button);
+    PumpMessages(0);
+    return PatternSent{view.Text(edit), IsWindowVisible(view.Window()) != FALSE};
+}
+
 std::vector<std::wstring> StaticTexts(HWND dialog)
 {
     std::vector<std::wstring> texts;

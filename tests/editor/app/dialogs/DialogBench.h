@@ -60,5 +60,14 @@ public:
 // keys that type a character), with Shift held while it is sent when asked.
 void PressKey(HWND edit, UINT virtualKey, bool shift = false);
 
+// What a dialog shows once a pattern was typed into its edit and sent, by Enter in the edit
+// or by a click on the button, and the messages that followed were handled.
+struct PatternSent
+{
+    std::wstring text;  // the edit's text afterwards
+    bool open = false;  // whether the dialog is still shown
+};
+PatternSent SendPattern(DialogView& view, HWND edit, const wchar_t* text, bool enter, HWND button);
+
 // Text of the window's child static controls, in z-order.
 std::vector<std::wstring> StaticTexts(HWND dialog);

@@ -17,8 +17,11 @@
 #include "library/controls/Tab.h"
 #include "library/settings/Inifile.h"
 #include "tests/editor/app/dialogs/DialogBench.h"
+#include "tests/editor/app/patterninput/PatternFaultTexts.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/MessageBoxRecorder.h"
+
+using namespace patternfault;
 
 namespace
 {
@@ -120,6 +123,52 @@ TEST_F(FillDialog, PatternFromEachTab)
         EXPECT_EQ(c.expected, bench.Bytes());
         bench.Executor().ExecuteCommand(CMD_EDIT_UNDO);
         ASSERT_EQ("012345", bench.Bytes());
+    }
+}
+
+// A pattern that is not one of its tab is refused with the search dialog's message, by the
+// button and by Enter alike: nothing is filled or remembered, and the dialog stays open with
+// the text as typed.
+TEST_F(FillDialog, APatternThatIsNotOneOfItsTabIsRefusedAndNothingIsFilled)
+{
+    const struct
+    {
+        const char* name;
+        int tab;
+        int bitIndex;
+        const wchar_t* text;
+        bool enter;
+        const wchar_t* message;
+    } cases[] = {
+        {"hexadecimal garbage", 1, 2, L"AB zz", false, NOT_HEX},
+        {"a decimal fraction", 0, 2, L"1.5", true, NOT_DECIMAL},
+        {"a number past 8 bits", 0, 0, L"256", false, RANGE_8},
+        {"a number below 32 bits", 0, 2, L"-2147483649", true,
+         RANGE_32},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DialogBench bench("0123");
+        bench.Select(0, 4);
+        g_Inifile.WriteInt(c.tab, L"FillAreaHistory", L"tab_index");
+        g_Inifile.WriteInt(c.bitIndex, L"FillAreaHistory", L"bit_index");
+        BinDumpFillAreaDialog_CL dialog(bench.view);
+        MessageBoxRecorder boxes;
+        boxes.Expect(IDOK);
+        HWND dialogWindow = nullptr;
+        PatternSent after;
+        Run(dialog, bench, [&](DialogView& view) {
+            dialogWindow = view.Window();
+            after = SendPattern(view, dialog.Input().PatternEdit(), c.text, c.enter, dialog.FillButton()->Window());
+        });
+        EXPECT_TRUE(after.open);
+        EXPECT_EQ(c.text, after.text);
+        ASSERT_EQ(1u, boxes.Boxes().size());
+        ExpectNotice(boxes.Boxes()[0], c.message, dialogWindow);
+        EXPECT_EQ("0123", bench.Bytes());
+        EXPECT_FALSE(bench.Executor().IsModified());
+        EXPECT_EQ(L"(none)", g_Inifile.GetString(L"FillAreaHistory", L"count", L"(none)"));
     }
 }
 

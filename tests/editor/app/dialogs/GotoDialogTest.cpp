@@ -75,16 +75,43 @@ TEST(GotoAddress, IsReadWithoutSpacesAndNeverWraps)
         {L"1 000", false, 1000},
         {L"ff", true, 255},
         {L"- 1", false, -1},
-        {L"FFFFFFFFFFFFFFFF", true, INT64_MAX},
-        {L"10000000000000010", true, INT64_MAX},
-        {L"99999999999999999999", false, INT64_MAX},
+        // The bounds of the signed 64-bit range.
+        {L"7FFF FFFF FFFF FFFF", true, INT64_MAX},
+        {L"-8000000000000000", true, INT64_MIN},
+        {L"9223372036854775807", false, INT64_MAX},
+        {L"-9223372036854775808", false, INT64_MIN},
     };
     for (const Case& c : cases)
     {
         int64_t value = -12345;
-        EXPECT_TRUE(ParseGotoAddress(c.text, c.hex, &value)) << Utf8(c.text) << (c.hex ? " hex" : " decimal");
+        EXPECT_EQ(NUMBER_READ, ParseGotoAddress(c.text, c.hex, &value)) << Utf8(c.text) << (c.hex ? " hex" : " decimal");
         EXPECT_EQ(c.value, value) << Utf8(c.text) << (c.hex ? " hex" : " decimal");
     }
+}
+
+// A number past the signed 64-bit range is refused whole: it is neither cut to its low bits
+// nor stopped at the range's ends, where it would read as an address beyond the end.
+TEST(GotoAddress, ANumberBeyond64BitsIsRefused)
+{
+    struct Case
+    {
+        const wchar_t* text;
+        bool hex;
+    } cases[] = {
+        {L"8000000000000000", true},     {L"FFFFFFFFFFFFFFFF", true},      {L"FFFFFFFFFFFFFFFFFFFF", true},
+        {L"1 0000 0000 0000 0010", true}, {L"-8000000000000001", true},    {L"9223372036854775808", false},
+        {L"-9223372036854775809", false}, {L"99999999999999999999", false},
+    };
+    for (const Case& c : cases)
+    {
+        int64_t value = -12345;
+        EXPECT_EQ(NUMBER_OUT_OF_RANGE, ParseGotoAddress(c.text, c.hex, &value)) << Utf8(c.text);
+        EXPECT_EQ(-12345, value) << Utf8(c.text);
+    }
+    EXPECT_EQ(L"アドレスが64bitの範囲(-8000000000000000～7FFFFFFFFFFFFFFF)を超えています。",
+              GotoRefusalText(NUMBER_OUT_OF_RANGE, true));
+    EXPECT_EQ(L"アドレスが64bitの範囲(-9223372036854775808～9223372036854775807)を超えています。",
+              GotoRefusalText(NUMBER_OUT_OF_RANGE, false));
 }
 
 // Text that is not a number of the radix is no address, however much of it would pass.
@@ -102,7 +129,8 @@ TEST(GotoAddress, TextThatIsNotANumberOfTheRadixIsNoAddress)
     for (const Case& c : cases)
     {
         int64_t value = -12345;
-        EXPECT_FALSE(ParseGotoAddress(c.text, c.hex, &value)) << Utf8(c.text) << (c.hex ? " hex" : " decimal");
+        EXPECT_EQ(NUMBER_NOT_DIGITS, ParseGotoAddress(c.text, c.hex, &value))
+            << Utf8(c.text) << (c.hex ? " hex" : " decimal");
         EXPECT_EQ(-12345, value) << Utf8(c.text);
     }
 }
@@ -153,13 +181,14 @@ TEST_F(GotoDialog, EnterMovesTheCaretWithTheNoticeOfAClampedTarget)
         {"decimal", false, true, L"42", 0, 42, nullptr},
         {"to the end", false, false, L"64", 0, 100, nullptr},
         {"past the end", false, false, L"65", 0, 100, PAST_END},
-        {"far past the end does not wrap", false, false, L"1 0000 0000 0000 0010", 0, 100, PAST_END},
+        {"the largest address is past the end", false, false, L"7FFFFFFFFFFFFFFF", 0, 100, PAST_END},
         {"negative goes to the start", false, true, L"-1", 50, 0, BEFORE_START},
         {"relative back in hexadecimal", true, false, L"-10", 50, 34, nullptr},
         {"relative on in decimal", true, true, L"10", 50, 60, nullptr},
         {"relative before the start", true, false, L"-40", 50, 0, BEFORE_START},
         {"relative past the end", true, true, L"51", 50, 100, PAST_END},
         {"relative overflow does not wrap", true, false, L"7FFFFFFFFFFFFFFF", 50, 100, PAST_END},
+        {"relative by the least distance", true, true, L"-9223372036854775808", 50, 0, BEFORE_START},
     };
     DialogBench bench(std::string(100, 'x'));
     for (const Case& c : cases)
@@ -188,12 +217,14 @@ TEST_F(GotoDialog, EnterMovesTheCaretWithTheNoticeOfAClampedTarget)
     }
 }
 
-// Garbage moves nothing: one message says what is wrong, the dialog stays open with the text
-// as typed, and the address mended afterwards moves the caret.
-TEST_F(GotoDialog, AnAddressThatIsNotANumberIsRefusedWithAMessageAndMovesNothing)
+// Garbage and numbers beyond 64 bits move nothing: one message says what is wrong, the dialog
+// stays open with the text as typed, and the address mended afterwards moves the caret.
+TEST_F(GotoDialog, AnAddressThatIsNotANumberOrBeyond64BitsIsRefusedWithAMessageAndMovesNothing)
 {
     const wchar_t NOT_HEX[] = L"アドレスに16進数以外の文字が含まれています。";
     const wchar_t NOT_DECIMAL[] = L"アドレスに10進数以外の文字が含まれています。";
+    const wchar_t RANGE_HEX[] = L"アドレスが64bitの範囲(-8000000000000000～7FFFFFFFFFFFFFFF)を超えています。";
+    const wchar_t RANGE_DECIMAL[] = L"アドレスが64bitの範囲(-9223372036854775808～9223372036854775807)を超えています。";
     struct Case
     {
         const char* name;
@@ -210,6 +241,12 @@ TEST_F(GotoDialog, AnAddressThatIsNotANumberIsRefusedWithAMessageAndMovesNothing
         {"spaces alone", false, false, true, L"   ", NOT_HEX},
         {"a sign alone", true, false, true, L"-", NOT_HEX},
         {"relative garbage after digits", true, true, false, L"12abc", NOT_DECIMAL},
+        {"twenty F's", false, false, true, L"FFFFFFFFFFFFFFFFFFFF", RANGE_HEX},
+        {"one past the largest in hexadecimal", false, false, false, L"8000 0000 0000 0000", RANGE_HEX},
+        {"one past the largest in decimal", false, true, true, L"9223372036854775808", RANGE_DECIMAL},
+        {"relative one below the least in hexadecimal", true, false, true, L"-8000000000000001", RANGE_HEX},
+        {"relative one below the least in decimal", true, true, false, L"-9223372036854775809", RANGE_DECIMAL},
+        {"relative far past 64 bits", true, true, true, L"99999999999999999999999", RANGE_DECIMAL},
     };
     DialogBench bench(std::string(100, 'x'));
     for (const Case& c : cases)

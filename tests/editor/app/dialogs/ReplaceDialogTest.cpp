@@ -16,8 +16,11 @@
 #include "editor/core/executor/CommandIds.h"
 #include "library/settings/Inifile.h"
 #include "tests/editor/app/dialogs/DialogBench.h"
+#include "tests/editor/app/patterninput/PatternFaultTexts.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/MessageBoxRecorder.h"
+
+using namespace patternfault;
 
 namespace
 {
@@ -237,6 +240,74 @@ TEST_F(ReplaceDialogs, EmptySearchPatternIsRefusedAndAMissEndsWithoutTheBar)
     EXPECT_EQ(L"検索データが不正です。", boxes.Boxes()[1].text);
     EXPECT_EQ(NOT_FOUND, boxes.Boxes()[2].text);
     EXPECT_EQ("AB-AB", bench.Bytes());
+}
+
+// A pattern that is not one of its tab, in either box, is refused with the search dialog's
+// message before anything is searched, replaced or remembered: the dialog stays open with
+// the focus on the faulty box, and no bar follows.
+TEST_F(ReplaceDialogs, APatternThatIsNotOneOfItsTabInEitherBoxIsRefused)
+{
+    const struct
+    {
+        const char* name;
+        int searchTab;
+        int replacementTab;
+        int bitIndex;  // of both inputs
+        const wchar_t* search;
+        const wchar_t* replacement;
+        const wchar_t* button;
+        const wchar_t* message;
+        int faulty;
+    } cases[] = {
+        {"hexadecimal garbage to search for", 1, 1, 2, L"41 zz", L"43", L"次検索(↓)", NOT_HEX, SEARCH_INPUT},
+        {"hexadecimal garbage to replace with", 1, 1, 2, L"41", L"4G", L"全置換え", NOT_HEX, REPLACEMENT_INPUT},
+        {"decimal garbage to replace with", 1, 0, 2, L"41", L"12abc", L"前検索(↑)", NOT_DECIMAL, REPLACEMENT_INPUT},
+        {"a number past 8 bits to search for", 0, 1, 0, L"256", L"43", L"全置換え", RANGE_8, SEARCH_INPUT},
+        {"a number below 8 bits to replace with", 1, 0, 0, L"41", L"-129", L"次検索(↓)", RANGE_8, REPLACEMENT_INPUT},
+        {"a number past 64 bits to replace with", 1, 0, 3, L"41", L"99999999999999999999999", L"全置換え", RANGE_64,
+         REPLACEMENT_INPUT},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // The zero byte is what 256 would be cut to in 8 bits.
+        DialogBench bench(std::string("AB-AB\0", 6));
+        bench.Select(0, 0);
+        for (const wchar_t* section : {L"SearchHistory", L"ReplaceHistory"})
+            g_Inifile.WriteInt(c.bitIndex, section, L"bit_index");
+        g_Inifile.WriteInt(c.searchTab, L"SearchHistory", L"tab_index");
+        g_Inifile.WriteInt(c.replacementTab, L"ReplaceHistory", L"tab_index");
+        MessageBoxRecorder boxes;
+        boxes.Expect(IDOK);
+        HWND replaceWindow = nullptr;
+        bool openAfter = false;
+        bool focusOnTheFaultyBox = false;
+        DialogDriver driver;
+        driver.OnNextDialog([&](DialogView& view) {
+            replaceWindow = view.Window();
+            EnterPatterns(view, c.search, c.replacement);
+            view.Click(Button(view, c.button));
+            PumpMessages(0);
+            openAfter = IsWindowVisible(view.Window()) != FALSE;
+            HWND combo = view.ItemByClass(L"ComboBoxEx32", 3 * c.faulty);
+            focusOnTheFaultyBox = GetFocus() == combo || IsChild(combo, GetFocus());
+            EXPECT_EQ(c.search, view.Text(EditOf(view, SEARCH_INPUT)));
+            EXPECT_EQ(c.replacement, view.Text(EditOf(view, REPLACEMENT_INPUT)));
+            view.Click(Button(view, L"キャンセル"));
+        });
+        BinDumpReplaceDialog_CL::RunReplaceDialogs(bench.view);
+        EXPECT_EQ(1u, driver.Done());
+        EXPECT_TRUE(openAfter);
+        EXPECT_TRUE(focusOnTheFaultyBox);
+        ASSERT_EQ(1u, boxes.Boxes().size());
+        ExpectNotice(boxes.Boxes()[0], c.message, replaceWindow);
+        EXPECT_EQ(std::string("AB-AB\0", 6), bench.Bytes());
+        EXPECT_EQ(0, bench.Executor().GetUndoCount());
+        EXPECT_EQ((Range{0, 0}), bench.Selection());
+        EXPECT_TRUE(bench.DocumentChanges().empty());
+        EXPECT_EQ(L"(none)", g_Inifile.GetString(L"SearchHistory", L"count", L"(none)"));
+        EXPECT_EQ(L"(none)", g_Inifile.GetString(L"ReplaceHistory", L"count", L"(none)"));
+    }
 }
 
 TEST_F(ReplaceDialogs, ExecutorOpensThePair)

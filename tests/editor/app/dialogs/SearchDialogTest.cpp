@@ -16,8 +16,11 @@
 #include "library/controls/ComboBox.h"
 #include "library/settings/Inifile.h"
 #include "tests/editor/app/dialogs/DialogBench.h"
+#include "tests/editor/app/patterninput/PatternFaultTexts.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/MessageBoxRecorder.h"
+
+using namespace patternfault;
 
 namespace
 {
@@ -96,8 +99,6 @@ TEST_F(SearchDialog, EnterSearchesForwardsAndAMissIsReportedToTheDialog)
 // and the history stay as they were, and the dialog stays open.
 TEST_F(SearchDialog, APatternThatIsNotANumberOrHexadecimalIsRefusedWithAMessage)
 {
-    const wchar_t NOT_HEX[] = L"検索データに16進数以外の文字が含まれています。";
-    const wchar_t NOT_DECIMAL[] = L"検索データに10進数以外の文字が含まれています。";
     const struct
     {
         const char* name;
@@ -130,30 +131,115 @@ TEST_F(SearchDialog, APatternThatIsNotANumberOrHexadecimalIsRefusedWithAMessage)
         MessageBoxRecorder boxes;
         boxes.Expect(IDOK);
         HWND dialogWindow = nullptr;
-        std::wstring textAfter;
-        bool openAfter = false;
+        PatternSent after;
         Run(dialog, bench, [&](DialogView& view) {
             dialogWindow = view.Window();
-            HWND edit = dialog.Input().PatternEdit();
-            view.Type(edit, c.text);
-            if (c.enter)
-                PressKey(edit, VK_RETURN);
-            else
-                view.Click(dialog.NextButton()->Window());
-            PumpMessages(0);
-            textAfter = view.Text(edit);
-            openAfter = IsWindowVisible(view.Window()) != FALSE;
+            after = SendPattern(view, dialog.Input().PatternEdit(), c.text, c.enter, dialog.NextButton()->Window());
         });
         ASSERT_EQ(1u, boxes.Boxes().size());
         ExpectNotice(boxes.Boxes()[0], c.message, dialogWindow);
-        EXPECT_EQ(c.text, textAfter);
-        EXPECT_TRUE(openAfter);
+        EXPECT_EQ(c.text, after.text);
+        EXPECT_TRUE(after.open);
         EXPECT_EQ((Range{3, 3}), bench.Selection());
         EXPECT_EQ((std::vector<uint8_t>{0x42}), bench.view.m_SearchPattern);
         EXPECT_TRUE(bench.DocumentChanges().empty());
         EXPECT_TRUE(voices.empty());
         EXPECT_EQ(1, g_Inifile.GetInt(L"SearchHistory", L"count", -1));
         EXPECT_EQ(c.tab == 1 ? L"1: 41" : L"0:65", g_Inifile.GetString(L"SearchHistory", L"item0", L""));
+    }
+}
+
+// A decimal pattern at a bound of its width is searched; one past the bound is refused with a
+// message naming the width's range, and nothing is searched: the selection stays where it was.
+// The document holds the bytes a cut number would have become (00 for 256 in 8 bits, 05 12 1F
+// 2C for 5035201029 in 32 bits), so that a cut search would move the selection.
+TEST_F(SearchDialog, ADecimalNumberBeyondItsWidthIsRefusedWithTheRange)
+{
+    const std::string document = std::string("\x05\x12\x1F\x2C" "xx", 6) + std::string(8, '\xFF') + "yy" +
+                                 std::string(7, '\0') + "\x80" "zz";
+    const int64_t ones = 6;         // where the run of FF starts
+    const int64_t signBitEnd = 24;  // one past the 80 after the zeros
+    const struct
+    {
+        int bitIndex;
+        const wchar_t* largest;
+        const wchar_t* pastLargest;
+        const wchar_t* least;
+        const wchar_t* pastLeast;
+        const wchar_t* range;
+    } widths[] = {
+        {0, L"255", L"256", L"-128", L"-129", RANGE_8},
+        {1, L"65535", L"65536", L"-32768", L"-32769", RANGE_16},
+        {2, L"4294967295", L"4294967296", L"-2147483648", L"-2147483649",
+         RANGE_32},
+        {3, L"18446744073709551615", L"18446744073709551616", L"-9223372036854775808", L"-9223372036854775809",
+         RANGE_64},
+    };
+    struct Case
+    {
+        std::string name;
+        int bitIndex;
+        const wchar_t* text;
+        bool mismatch;
+        Range found;            // the selection after the search
+        const wchar_t* refusal;  // null when the number is searched
+    };
+    std::vector<Case> cases;
+    for (const auto& w : widths)
+    {
+        const int64_t size = int64_t(1) << w.bitIndex;
+        const std::string bits = std::to_string(8 << w.bitIndex) + " bits: ";
+        cases.push_back({bits + "the largest", w.bitIndex, w.largest, false, {ones, ones + size}, nullptr});
+        cases.push_back({bits + "one past the largest", w.bitIndex, w.pastLargest, false, {0, 0}, w.range});
+        cases.push_back({bits + "the least", w.bitIndex, w.least, false, {signBitEnd - size, signBitEnd}, nullptr});
+        cases.push_back({bits + "one below the least", w.bitIndex, w.pastLeast, w.bitIndex == 1, {0, 0}, w.range});
+    }
+    const wchar_t* const range32 = widths[2].range;
+    cases.push_back({"32 bits: a number once cut to the document's first bytes", 2, L"5035201029", false, {0, 0}, range32});
+    cases.push_back({"32 bits: past 64 bits, mismatch search", 2, L"99999999999999999999999", true, {0, 0}, range32});
+
+    DialogBench bench(document);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        bench.Select(0, 0);
+        bench.view.m_SearchPattern = {0x42};
+        g_Inifile.WriteInt(0, L"SearchHistory", L"tab_index");
+        g_Inifile.WriteInt(c.bitIndex, L"SearchHistory", L"bit_index");
+        g_Inifile.WriteInt(1, L"SearchHistory", L"count");
+        g_Inifile.WriteString(L"SearchHistory", L"item0", L"0:65");
+        BinDumpSearchDialog_CL search(bench.view);
+        BinDumpMisMatchSearchDialog_CL mismatch(bench.view);
+        BinDumpSearchDialog_CL& dialog = c.mismatch ? mismatch : search;
+        voices.clear();
+        const size_t changesBefore = bench.DocumentChanges().size();
+        MessageBoxRecorder boxes;
+        if (c.refusal)
+            boxes.Expect(IDOK);
+        HWND dialogWindow = nullptr;
+        PatternSent after;
+        Range selectionAfter;
+        Run(dialog, bench, [&](DialogView& view) {
+            dialogWindow = view.Window();
+            after = SendPattern(view, dialog.Input().PatternEdit(), c.text, true, nullptr);
+            selectionAfter = bench.Selection();
+        });
+        EXPECT_EQ(c.text, after.text);
+        EXPECT_TRUE(after.open);
+        if (!c.refusal)
+        {
+            EXPECT_TRUE(boxes.Boxes().empty());
+            EXPECT_EQ(c.found, selectionAfter);
+            EXPECT_EQ(std::wstring(L"0:") + c.text, g_Inifile.GetString(L"SearchHistory", L"item0", L""));
+            continue;
+        }
+        ASSERT_EQ(1u, boxes.Boxes().size());
+        ExpectNotice(boxes.Boxes()[0], c.refusal, dialogWindow);
+        EXPECT_EQ(c.found, selectionAfter);
+        EXPECT_EQ((std::vector<uint8_t>{0x42}), bench.view.m_SearchPattern);
+        EXPECT_EQ(changesBefore, bench.DocumentChanges().size());
+        EXPECT_TRUE(voices.empty());
+        EXPECT_EQ(L"0:65", g_Inifile.GetString(L"SearchHistory", L"item0", L""));
     }
 }
 

@@ -8,7 +8,10 @@
 #include "editor/core/encoders/HexToString.h"
 #include "library/settings/Inifile.h"
 #include "library/text/StringHelpers.h"
+#include "tests/editor/app/patterninput/PatternFaultTexts.h"
 #include "tests/support/ScratchSettings.h"
+
+using namespace patternfault;
 
 namespace
 {
@@ -57,29 +60,51 @@ TEST(HexText, HexTextToBytesTable)
     }
 }
 
-TEST(PatternBytes, DecimalTable)
+// A decimal pattern fills its width whole, read as signed when negative and as unsigned
+// otherwise; at each bound it is taken, one past it refused with the range, never cut.
+TEST(PatternBytes, DecimalNumbersFillTheirWidthOrAreRefusedWithTheRange)
 {
     struct Case
     {
         const wchar_t* text;
         int bitIndex;
         Bytes bytes;
+        const wchar_t* fault;
     } cases[] = {
-        {L"-1", 1, {0xFF, 0xFF}},
-        {L"256", 0, {0x00}},
-        {L"258", 1, {0x02, 0x01}},
-        {L"  42abc", 2, {0x2A, 0, 0, 0}},
-        {L"+7", 3, {7, 0, 0, 0, 0, 0, 0, 0}},
-        {L"abc", 2, {0, 0, 0, 0}},
-        {L"-2", 3, {0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
-        {L"9223372036854775807", 3, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}},
-        {L"-9223372036854775808", 3, {0, 0, 0, 0, 0, 0, 0, 0x80}},
-        {L"305419896", 2, {0x78, 0x56, 0x34, 0x12}},
+        {L"255", 0, {0xFF}, L""},
+        {L"256", 0, {}, RANGE_8},
+        {L"-128", 0, {0x80}, L""},
+        {L"-129", 0, {}, RANGE_8},
+        {L"65535", 1, {0xFF, 0xFF}, L""},
+        {L"65536", 1, {}, RANGE_16},
+        {L"-32768", 1, {0x00, 0x80}, L""},
+        {L"-32769", 1, {}, RANGE_16},
+        {L"4294967295", 2, {0xFF, 0xFF, 0xFF, 0xFF}, L""},
+        {L"4294967296", 2, {}, RANGE_32},
+        {L"-2147483648", 2, {0, 0, 0, 0x80}, L""},
+        {L"-2147483649", 2, {}, RANGE_32},
+        {L"5035201029", 2, {}, RANGE_32},  // once cut to 05 12 1F 2C
+        {L"18446744073709551615", 3, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, L""},
+        {L"18446744073709551616", 3, {}, RANGE_64},
+        {L"-9223372036854775808", 3, {0, 0, 0, 0, 0, 0, 0, 0x80}, L""},
+        {L"-9223372036854775809", 3, {}, RANGE_64},
+        {L"99999999999999999999999", 3, {}, RANGE_64},
+        {L"99999999999999999999999", 2, {}, RANGE_32},
+        {L"-1", 1, {0xFF, 0xFF}, L""},
+        {L"258", 1, {0x02, 0x01}, L""},
+        {L"+7", 3, {7, 0, 0, 0, 0, 0, 0, 0}, L""},
+        {L"-2", 3, {0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, L""},
+        {L"9223372036854775807", 3, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}, L""},
+        {L"305419896", 2, {0x78, 0x56, 0x34, 0x12}, L""},
+        {L"  42 ", 2, {0x2A, 0, 0, 0}, L""},
+        {L"  42abc", 2, {}, NOT_DECIMAL},
+        {L"abc", 2, {}, NOT_DECIMAL},
     };
     HexToString_CL encoders;
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        SCOPED_TRACE(WideToUtf8(c.text) + " in " + std::to_string(8 << c.bitIndex) + " bits");
+        EXPECT_EQ(c.fault, PatternTextFault(PATTERN_TAB_DECIMAL, c.text, c.bitIndex));
         EXPECT_EQ(c.bytes, DecimalTextToBytes(c.text, c.bitIndex));
         std::wstring normalised;
         EXPECT_EQ(c.bytes, PatternTextToBytes(PATTERN_TAB_DECIMAL, c.text, c.bitIndex, encoders, 0, &normalised));
@@ -107,20 +132,23 @@ TEST(PatternBytes, OnlyANumberOrHexadecimalTextIsAPatternOfItsTab)
     {
         int tab;
         const wchar_t* text;
-        bool valid;
+        const wchar_t* fault;
     } cases[] = {
-        {PATTERN_TAB_DECIMAL, L"12", true},      {PATTERN_TAB_DECIMAL, L" -1 ", true},
-        {PATTERN_TAB_DECIMAL, L"+7", true},      {PATTERN_TAB_DECIMAL, L"", true},
-        {PATTERN_TAB_DECIMAL, L"zz!@", false},   {PATTERN_TAB_DECIMAL, L"12abc", false},
-        {PATTERN_TAB_DECIMAL, L"-", false},      {PATTERN_TAB_DECIMAL, L"1 2", false},
-        {PATTERN_TAB_DECIMAL, L"0x10", false},   {PATTERN_TAB_DECIMAL, L"1.5", false},
-        {PATTERN_TAB_HEX, L" 41 42", true},      {PATTERN_TAB_HEX, L"abc", true},
-        {PATTERN_TAB_HEX, L"   ", true},         {PATTERN_TAB_HEX, L"zz!@", false},
-        {PATTERN_TAB_HEX, L"12 zz 34", false},   {PATTERN_TAB_HEX, L"41,42", false},
-        {PATTERN_TAB_HEX, L"0x41", false},       {PATTERN_TAB_TEXT, L"zz!@", true},
+        {PATTERN_TAB_DECIMAL, L"12", L""},          {PATTERN_TAB_DECIMAL, L" -1 ", L""},
+        {PATTERN_TAB_DECIMAL, L"+7", L""},          {PATTERN_TAB_DECIMAL, L"", L""},
+        {PATTERN_TAB_DECIMAL, L"   ", L""},         {PATTERN_TAB_DECIMAL, L"zz!@", NOT_DECIMAL},
+        {PATTERN_TAB_DECIMAL, L"12abc", NOT_DECIMAL}, {PATTERN_TAB_DECIMAL, L"-", NOT_DECIMAL},
+        {PATTERN_TAB_DECIMAL, L"1 2", NOT_DECIMAL}, {PATTERN_TAB_DECIMAL, L"0x10", NOT_DECIMAL},
+        {PATTERN_TAB_DECIMAL, L"1.5", NOT_DECIMAL}, {PATTERN_TAB_HEX, L" 41 42", L""},
+        {PATTERN_TAB_HEX, L"abc", L""},             {PATTERN_TAB_HEX, L"   ", L""},
+        {PATTERN_TAB_HEX, L"zz!@", NOT_HEX},        {PATTERN_TAB_HEX, L"12 zz 34", NOT_HEX},
+        {PATTERN_TAB_HEX, L"41,42", NOT_HEX},       {PATTERN_TAB_HEX, L"0x41", NOT_HEX},
+        // The hexadecimal tab has no width: any number of digits is a pattern.
+        {PATTERN_TAB_HEX, L"FFFFFFFFFFFFFFFFFFFF", L""},
+        {PATTERN_TAB_TEXT, L"zz!@", L""},           {PATTERN_TAB_TEXT, L"99999999999999999999999", L""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.valid, IsPatternTextValid(c.tab, c.text)) << "tab " << c.tab << ": " << WideToUtf8(c.text);
+        EXPECT_EQ(c.fault, PatternTextFault(c.tab, c.text, 0)) << "tab " << c.tab << ": " << WideToUtf8(c.text);
 }
 
 TEST(PatternBytes, HexTabGivesTheParsersText)

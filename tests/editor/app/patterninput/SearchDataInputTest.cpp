@@ -12,8 +12,11 @@
 #include "library/controls/ControlFactory.h"
 #include "library/settings/Inifile.h"
 #include "library/controls/Tab.h"
+#include "tests/editor/app/patterninput/PatternFaultTexts.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/WindowTestHelpers.h"
+
+using namespace patternfault;
 
 namespace
 {
@@ -201,6 +204,10 @@ TEST_F(PatternInput, EndianButtonReversesTheBytes)
     Command(input.EndianButton(), BN_CLICKED);
     EXPECT_EQ(L" 56 34 12", EditText());
     EXPECT_TRUE(input.History().empty());
+    // Garbage is not dropped on the way.
+    Type(L"12 zz 34");
+    Command(input.EndianButton(), BN_CLICKED);
+    EXPECT_EQ(L"12 zz 34", EditText());
 }
 
 TEST_F(PatternInput, TextTabUsesTheSelectedEncoding)
@@ -225,6 +232,11 @@ TEST_F(PatternInput, BitLengthIsStoredAndRestored)
     Command(input.BitCombo(), CBN_SELCHANGE);
     EXPECT_EQ(L"1", Setting(L"bit_index"));
     EXPECT_EQ((Bytes{0xFF, 0xFF}), Enter(L"-1"));
+    // The entry is judged by the length chosen: 65536 does not fit 16 bits but fits 32.
+    Type(L"65536");
+    EXPECT_EQ(RANGE_16, input.PatternFault());
+    SendMessageW(input.BitCombo()->Window(), CB_SETCURSEL, 2, 0);
+    EXPECT_EQ(L"", input.PatternFault());
 
     // A second input on the same section starts on the decimal tab with 16 bits.
     ControlFactory_CL factory2;
