@@ -346,6 +346,11 @@ struct OutOfMemoryCase
     int64_t kept;
 };
 
+void PrintTo(const OutOfMemoryCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ReplaceOutOfMemory : public testing::TestWithParam<OutOfMemoryCase>
 {
 };
