@@ -5,6 +5,7 @@
 #include <new>
 
 using HistoryBlock_CL = MemoryEditorHistory_CL::HistoryBlock_CL;
+using RecordList = MemoryEditorHistory_CL::RecordList;
 
 MemoryEditor_CL::Block_CL::Block_CL(uint8_t kind, int64_t length, int64_t fileOffset)
     : prev(nullptr), next(nullptr), length(length), kind(kind), fileOffset(fileOffset), start(0)
@@ -161,8 +162,10 @@ void MemoryEditor_CL::InsertFileRange(int64_t offset, int64_t fileOffset, int64_
 
 void MemoryEditor_CL::LinkAtOffset(int64_t offset, std::unique_ptr<Block_CL> newPiece, bool freshBuffers)
 {
-    auto record = std::make_unique<HistoryBlock_CL>(MemoryEditorHistory_CL::HISTORY_INSERTED_RANGE, offset,
-                                                    newPiece->length, 0);
+    HistoryBlock_CL record;
+    record.kind = MemoryEditorHistory_CL::HISTORY_INSERTED_RANGE;
+    record.offset = offset;
+    record.length = newPiece->length;
     Block_CL* piece = FindBlock(offset);
     const int64_t local = offset - piece->start;
     std::unique_ptr<Block_CL> tail;
@@ -179,7 +182,7 @@ void MemoryEditor_CL::LinkAtOffset(int64_t offset, std::unique_ptr<Block_CL> new
     }
     LinkAfter(piece, tail.release());
     // Only a split has happened yet, which keeps every byte in place if recording fails.
-    m_history.Push(std::move(record));
+    m_history.Push(record);
     m_size += newPiece->length;
     LinkAfter(piece, newPiece.release());
 }
@@ -273,42 +276,45 @@ void MemoryEditor_CL::BeginGroup(int64_t caret)
 int64_t MemoryEditor_CL::Undo(int64_t caret, std::vector<ChangeRange_ST>& changes)
 {
     changes.clear();
-    if (m_history.GetUndoList().empty())
+    RecordList& undo = m_history.GetUndoList();
+    if (undo.Empty())
         return -1;
+    int64_t result = 0;
+    // Room for every change first: a record is removed only once it has been applied and
+    // its change noted.
+    changes.reserve(static_cast<size_t>(undo.CountAfterNewest(MemoryEditorHistory_CL::HISTORY_GROUP_MARKER, &result)));
     m_modified = 1;
-    MemoryEditorHistory_CL::RecordList batch;
-    const int64_t result = m_history.TakeLastGroup(m_history.GetUndoList(), batch);
     // The reversals record themselves into the redo list; later edits must go to the undo
     // list again even when a reversal runs out of memory.
-    m_history.SetRecordingMode(1);
+    m_history.SetRecordingMode(MemoryEditorHistory_CL::RECORD_TO_REDO);
     try
     {
         m_history.PushGroupMarker(caret);
-        changes = ReplayHistory(batch);
+        ReplayHistory(undo, &changes);
     }
     catch (...)
     {
-        m_history.SetRecordingMode(0);
+        m_history.SetRecordingMode(MemoryEditorHistory_CL::RECORD_TO_UNDO);
         throw;
     }
-    m_history.SetRecordingMode(0);
+    m_history.SetRecordingMode(MemoryEditorHistory_CL::RECORD_TO_UNDO);
     return result;
 }
 
 int64_t MemoryEditor_CL::Redo(int64_t caret, std::vector<ChangeRange_ST>& changes)
 {
     changes.clear();
-    if (m_history.GetRedoList().empty())
+    RecordList& redo = m_history.GetRedoList();
+    if (redo.Empty())
         return -1;
+    int64_t result = 0;
+    changes.reserve(static_cast<size_t>(redo.CountAfterNewest(MemoryEditorHistory_CL::HISTORY_GROUP_MARKER, &result)));
     m_modified = 1;
     m_redoing = 1;
-    int64_t result = 0;
     try
     {
         m_history.PushGroupMarker(caret);
-        MemoryEditorHistory_CL::RecordList batch;
-        result = m_history.TakeLastGroup(m_history.GetRedoList(), batch);
-        changes = ReplayHistory(batch);
+        ReplayHistory(redo, &changes);
     }
     catch (...)
     {
@@ -319,33 +325,53 @@ int64_t MemoryEditor_CL::Redo(int64_t caret, std::vector<ChangeRange_ST>& change
     return result;
 }
 
-std::vector<ChangeRange_ST> MemoryEditor_CL::ReplayHistory(MemoryEditorHistory_CL::RecordList& batch)
+void MemoryEditor_CL::ReplayHistory(RecordList& list, std::vector<ChangeRange_ST>* changes)
 {
-    std::vector<ChangeRange_ST> changes;
-    changes.reserve(batch.size());
-    while (!batch.empty())
+    // The reversals record into another list than the one read (or nowhere), so the record
+    // read, its bytes included, stays where it is until it is removed.
+    HistoryBlock_CL record;
+    while (list.Back(&record) && record.kind != MemoryEditorHistory_CL::HISTORY_GROUP_MARKER)
     {
-        const HistoryBlock_CL& record = *batch.front();
+        int32_t removed = -1;
         switch (record.kind)
         {
         case MemoryEditorHistory_CL::HISTORY_DELETED_FILE_RANGE:
             InsertFileRange(record.offset, record.fileOffset, record.length);
-            changes.push_back({0, record.offset, record.length});
+            removed = 0;
             break;
         case MemoryEditorHistory_CL::HISTORY_DELETED_BYTES:
-            InsertBytes(record.offset, record.data.get(), record.length);
-            changes.push_back({0, record.offset, record.length});
+            InsertBytes(record.offset, record.data, record.length);
+            removed = 0;
             break;
         case MemoryEditorHistory_CL::HISTORY_INSERTED_RANGE:
             DeleteRange(record.offset, record.length);
-            changes.push_back({1, record.offset, record.length});
+            removed = 1;
             break;
         default:
             break;
         }
-        batch.pop_front();
+        if (changes && removed >= 0)
+            changes->push_back({removed, record.offset, record.length});
+        list.PopBack();
     }
-    return changes;
+    // The marker, when the group has one.
+    list.PopBack();
+}
+
+void MemoryEditor_CL::DiscardGroup()
+{
+    const int32_t mode = m_history.GetRecordingMode();
+    m_history.SetRecordingMode(MemoryEditorHistory_CL::RECORD_NOTHING);
+    try
+    {
+        ReplayHistory(m_history.GetUndoList(), nullptr);
+    }
+    catch (...)
+    {
+        m_history.SetRecordingMode(mode);
+        throw;
+    }
+    m_history.SetRecordingMode(mode);
 }
 
 int64_t MemoryEditor_CL::GetSize() const

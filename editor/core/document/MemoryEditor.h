@@ -80,8 +80,16 @@ public:
     int64_t Undo(int64_t caret, std::vector<ChangeRange_ST>& changes);
     // Redoes the newest undone group; returns the caret of the moment of its undo, or -1.
     int64_t Redo(int64_t caret, std::vector<ChangeRange_ST>& changes);
-    // Applies and destroys the batch's reversals in batch order.
-    std::vector<ChangeRange_ST> ReplayHistory(MemoryEditorHistory_CL::RecordList& batch);
+    // Applies the reversals of the list's newest group, newest first, removing each record
+    // once it has been applied and the group's marker at the end; the reversals record
+    // themselves as the recording mode says. changes (when given) gets the ranges changed
+    // and must have room for them.
+    void ReplayHistory(MemoryEditorHistory_CL::RecordList& list, std::vector<ChangeRange_ST>* changes);
+    // Takes the newest group of the undo list back without recording anything: for a
+    // command that ran out of memory half way and leaves nothing of itself behind. Out of
+    // memory while doing so arrives as std::bad_alloc, and the group may then be partly
+    // taken back.
+    void DiscardGroup();
 
     int64_t GetSize() const;
     bool IsModified() const;

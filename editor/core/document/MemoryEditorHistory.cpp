@@ -1,63 +1,62 @@
 #include "editor/core/document/MemoryEditorHistory.h"
 
-#include <iterator>
+#include <new>
 
 #include "editor/core/document/MemoryEditor.h"
 
-MemoryEditorHistory_CL::HistoryBlock_CL::HistoryBlock_CL(uint8_t kind, int64_t offset, int64_t length,
-                                                         int64_t fileOffset)
-    : kind(kind), offset(offset), length(length), fileOffset(fileOffset)
-{
-}
-
-MemoryEditorHistory_CL::HistoryBlock_CL::~HistoryBlock_CL() = default;
-
-MemoryEditorHistory_CL::MemoryEditorHistory_CL(MemoryEditor_CL* owner) : m_recordingMode(0), m_owner(owner)
+MemoryEditorHistory_CL::MemoryEditorHistory_CL(MemoryEditor_CL* owner)
+    : m_recordingMode(RECORD_TO_UNDO), m_owner(owner)
 {
 }
 
 MemoryEditorHistory_CL::~MemoryEditorHistory_CL() = default;
 
-void MemoryEditorHistory_CL::Push(std::unique_ptr<HistoryBlock_CL> record)
+void MemoryEditorHistory_CL::Push(const HistoryBlock_CL& record)
 {
-    (m_recordingMode == 0 ? m_undoList : m_redoList).push_back(std::move(record));
+    if (m_recordingMode == RECORD_NOTHING)
+        return;
+    if (m_recordsUntilFailure == 0)
+        throw std::bad_alloc();
+    (m_recordingMode == RECORD_TO_UNDO ? m_undoList : m_redoList)
+        .PushBack(record, record.kind == HISTORY_DELETED_FILE_RANGE);
+    if (m_recordsUntilFailure > 0)
+        --m_recordsUntilFailure;
 }
 
 void MemoryEditorHistory_CL::PushGroupMarker(int64_t caret)
 {
-    auto marker = std::make_unique<HistoryBlock_CL>(HISTORY_GROUP_MARKER, caret, 0, 0);
     // A redo replays its groups through here too and must not lose the groups still to redo.
-    if (m_recordingMode == 0 && !m_owner->IsRedoing())
+    if (m_recordingMode == RECORD_TO_UNDO && !m_owner->IsRedoing())
         ClearList(m_redoList);
-    Push(std::move(marker));
+    HistoryBlock_CL marker;
+    marker.kind = HISTORY_GROUP_MARKER;
+    marker.offset = caret;
+    Push(marker);
 }
 
 void MemoryEditorHistory_CL::RecordDeletedBytes(int64_t offset, const void* bytes, int64_t length)
 {
-    auto record = std::make_unique<HistoryBlock_CL>(HISTORY_DELETED_BYTES, offset, length, 0);
-    record->data = MemoryEditor_CL::Block_CL::CopyBytes(bytes, length);
-    Push(std::move(record));
+    HistoryBlock_CL record;
+    record.kind = HISTORY_DELETED_BYTES;
+    record.offset = offset;
+    record.length = length;
+    record.data = static_cast<const uint8_t*>(bytes);
+    Push(record);
 }
 
 void MemoryEditorHistory_CL::RecordDeletedFileRange(int64_t offset, int64_t fileOffset, int64_t length)
 {
-    Push(std::make_unique<HistoryBlock_CL>(HISTORY_DELETED_FILE_RANGE, offset, length, fileOffset));
+    HistoryBlock_CL record;
+    record.kind = HISTORY_DELETED_FILE_RANGE;
+    record.offset = offset;
+    record.length = length;
+    record.fileOffset = fileOffset;
+    Push(record);
 }
 
 void MemoryEditorHistory_CL::ClearList(RecordList& list)
 {
-    list.clear();
-}
-
-int64_t MemoryEditorHistory_CL::TakeLastGroup(RecordList& list, RecordList& batch)
-{
-    while (!list.empty() && list.back()->kind != HISTORY_GROUP_MARKER)
-        batch.splice(batch.end(), list, std::prev(list.end()));
-    if (list.empty())
-        return 0;
-    const int64_t caret = list.back()->offset;
-    list.pop_back();
-    return caret;
+    list.Clear();
 }
 
 void MemoryEditorHistory_CL::SetRecordingMode(int32_t mode)
@@ -82,10 +81,20 @@ MemoryEditorHistory_CL::RecordList& MemoryEditorHistory_CL::GetRedoList()
 
 int64_t MemoryEditorHistory_CL::GetUndoCount() const
 {
-    return static_cast<int64_t>(m_undoList.size());
+    return m_undoList.Count();
 }
 
 int64_t MemoryEditorHistory_CL::GetRedoCount() const
 {
-    return static_cast<int64_t>(m_redoList.size());
+    return m_redoList.Count();
+}
+
+int64_t MemoryEditorHistory_CL::GetHeldBytes() const
+{
+    return m_undoList.HeldBytes() + m_redoList.HeldBytes();
+}
+
+void MemoryEditorHistory_CL::FailRecordsAfter(int64_t records)
+{
+    m_recordsUntilFailure = records;
 }

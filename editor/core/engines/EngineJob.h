@@ -31,6 +31,8 @@ public:
     int64_t start = 0;
     int32_t found = 0;
     int64_t hitOffset = 0;
+    // Replace-all: memory ran out and the job stopped there, keeping the replacements made.
+    int32_t outOfMemory = 0;
     // Where the view puts its caret (collapsing the selection) once the job has ended; -1 to
     // leave it. Jobs never touch the view's display themselves: they run off its thread.
     int64_t caretAfter = -1;

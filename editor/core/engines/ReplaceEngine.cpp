@@ -1,6 +1,8 @@
 #include "editor/core/engines/ReplaceEngine.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
 
 #include "editor/core/executor/BinDumpAction.h"
 #include "editor/core/watch/BinDumpMark.h"
@@ -10,6 +12,23 @@
 
 namespace
 {
+// Address space set aside while a replace-all runs. When memory runs out half way through a
+// replacement it is given back first, so that taking that replacement back and telling the
+// user find room.
+constexpr SIZE_T OUT_OF_MEMORY_RESERVE = 1 << 20;
+
+void ReleaseReserve(void* reserve)
+{
+    VirtualFree(reserve, 0, MEM_RELEASE);
+}
+
+using Reserve = std::unique_ptr<void, void (*)(void*)>;
+
+Reserve MakeReserve()
+{
+    return Reserve(VirtualAlloc(nullptr, OUT_OF_MEMORY_RESERVE, MEM_RESERVE, PAGE_NOACCESS), &ReleaseReserve);
+}
+
 // Nothing replaced yet; false when there is no pattern or the start lies outside the document.
 bool BeginReplace(BinDumpAction_CL& action, EngineJob_CL& job, int64_t start)
 {
@@ -18,34 +37,61 @@ bool BeginReplace(BinDumpAction_CL& action, EngineJob_CL& job, int64_t start)
     job.start = start;
     job.found = 0;
     job.hitOffset = 0;
+    job.outOfMemory = 0;
     return !view.m_ReplacePattern.empty() && start >= 0 && start <= action.GetSize();
 }
 
-// Replaces the n bytes of the hit at p as one undo step. The hit is selected first (it is
-// where the caret goes back to when this step is undone by the next one's group); watch
-// points inside it are erased and later ones end up moved by m - n.
-void ReplaceHit(BinDumpAction_CL& action, EngineJob_CL& job, int64_t p, int64_t n)
+// Replaces the n bytes of the hit at p as one undo step. The hit is selected (it is where the
+// caret goes back to when this step is undone by the next one's group); watch points inside
+// it are erased and later ones end up moved by m - n.
+// False when memory ran out: the replacement has then been taken back whole, so the document
+// holds only complete replacements, each its own undo step. Should even that fail, the out
+// of memory goes on to the executor's warning.
+bool ReplaceHit(BinDumpAction_CL& action, EngineJob_CL& job, int64_t p, int64_t n, Reserve& reserve)
 {
     BinDumpModel_CL& view = *action.GetOwner();
     const std::vector<uint8_t>& replacement = view.m_Replacement;
     const int64_t m = static_cast<int64_t>(replacement.size());
-    action.BeginEditGroup(view.m_Caret);
+    const bool wasModified = action.IsModified();
+    action.InvalidateCache();
+    try
+    {
+        action.BeginEditGroup(view.m_Caret);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // No marker: this step has not begun.
+        if (!wasModified)
+            action.ClearModified();
+        return false;
+    }
+    try
+    {
+        action.DeleteRange(p, n);
+        if (m > 0)
+            action.InsertBytes(p, replacement.data(), m);
+    }
+    catch (const std::bad_alloc&)
+    {
+        reserve.reset();
+        action.DiscardEditGroup();
+        if (!wasModified)
+            action.ClearModified();
+        return false;
+    }
     view.m_Caret = p;
     view.m_SelectionAnchor = p;
     view.m_SelectionActive = p + n;
     job.found = 1;
     job.hitOffset = p;
-    action.InvalidateCache();
+    // The watch points move only once the replacement stands.
     action.GetMarks().AdjustAfterDelete(p, n);
-    action.DeleteRange(p, n);
     if (m > 0)
-    {
-        action.InsertBytes(p, replacement.data(), m);
         action.GetMarks().ShiftAfterInsert(p, m);
-    }
     // A shorter replacement at the end must not leave the selection behind the document.
     view.m_SelectionActive = std::min(view.m_SelectionActive, action.GetSize());
     ++view.m_ReplaceCount;
+    return true;
 }
 }
 
@@ -65,9 +111,14 @@ void ReplaceAllForward(BinDumpAction_CL& action, EngineJob_CL& job, int64_t star
     // The block read for one hit serves the next ones: the bytes behind a replacement only
     // moved by m - n.
     ScanBlock_CL block;
+    Reserve reserve = MakeReserve();
     while (FindNextInDocument(action, job, pattern, &p, limit, &block) == ScanEnd_EN::FOUND)
     {
-        ReplaceHit(action, job, p, n);
+        if (!ReplaceHit(action, job, p, n, reserve))
+        {
+            job.outOfMemory = 1;
+            break;
+        }
         block.MovedFrom(p + n, m - n);
         job.AddTotal(m - n);
         limit += m - n;
@@ -91,9 +142,14 @@ void ReplaceAllBackward(BinDumpAction_CL& action, EngineJob_CL& job, int64_t sta
     // The bytes before a replacement stay where they were, so the block read for one hit
     // serves the next ones.
     ScanBlock_CL block;
+    Reserve reserve = MakeReserve();
     while (FindPreviousInDocument(action, job, pattern, &p, action.GetSize(), &block) == ScanEnd_EN::FOUND)
     {
-        ReplaceHit(action, job, p, n);
+        if (!ReplaceHit(action, job, p, n, reserve))
+        {
+            job.outOfMemory = 1;
+            break;
+        }
         block.ChangedFrom(p);
         job.caretAfter = p;
         // The next hit must end before this replacement: the bytes just inserted are not

@@ -222,6 +222,11 @@ void BinDumpAction_CL::DeleteRange(int64_t offset, int64_t n)
         m_Document.DeleteRange(offset, n);
 }
 
+void BinDumpAction_CL::DiscardEditGroup()
+{
+    m_Document.DiscardGroup();
+}
+
 void BinDumpAction_CL::ShiftMarksAfterUndo(const std::vector<ChangeRange_ST>& changes)
 {
     m_Marks.ShiftAfterUndo(changes);
@@ -937,6 +942,14 @@ void BinDumpAction_CL::RunReplaceAll()
         m_pOwner->RefreshAfterEdit(job.caretAfter, true);
     else
         m_pOwner->RefreshAfterEdit(m_pOwner->m_Caret, false);
+    if (job.outOfMemory)
+    {
+        // The replacement that ran out of memory was taken back, so the document holds whole
+        // replacements only, each its own undo step: the user learns how far it got.
+        const std::wstring text = L"メモリ不足のため置き換えを中断しました。中断するまでに" +
+                                  std::to_wstring(m_pOwner->m_ReplaceCount) + L"件のデータを置き換えました。";
+        ShowMessageBox(m_pOwner->m_DialogOwner, text.c_str(), CAPTION_NOTICE, MB_OK | MB_ICONWARNING);
+    }
     FocusView();
 }
 

@@ -61,6 +61,9 @@ public:
     // test can make them run out of memory.
     virtual void InsertBytes(int64_t offset, const void* bytes, int64_t n);
     virtual void DeleteRange(int64_t offset, int64_t n);
+    // Takes the newest edit group back whole, leaving no undo step: for an edit that ran out
+    // of memory half way. Out of memory while doing so arrives as std::bad_alloc.
+    void DiscardEditGroup();
     // The largest range that can be copied to the clipboard.
     static constexpr int64_t CLIPBOARD_MAX_COPY = 0x3FFFFFFB;
 

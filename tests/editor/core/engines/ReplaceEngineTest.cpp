@@ -296,6 +296,175 @@ TEST(ReplaceEngine, CancelledJobReplacesNothing)
     }
 }
 
+// Every replacement is its own undo step, and a step costs the history tens of bytes, not
+// hundreds: for hits in the file and for hits that an earlier replace-all put into memory.
+TEST(ReplaceEngine, AStepCostsTheHistoryTensOfBytes)
+{
+    const int64_t hits = 40000;
+    const int64_t boundPerStep = 24;
+    std::string original;
+    for (int64_t i = 0; i < hits; ++i)
+        original += "abcdefghijklmnAB";
+    ScratchFolder folder;
+    ExecutorTestModel view;
+    view.OpenBytes(folder, original);
+    MemoryEditorHistory_CL& history = view.action->GetDocument().GetHistory();
+    const char* const passes[][2] = {{"AB", "XYZ"}, {"XYZ", "AB"}};
+    for (const auto& pass : passes)
+    {
+        SCOPED_TRACE(pass[0]);
+        const int64_t before = history.GetHeldBytes();
+        view.m_ReplacePattern = ToBytes(pass[0]);
+        view.m_Replacement = ToBytes(pass[1]);
+        EngineJob_CL job;
+        ReplaceAllForward(*view.action, job, 0);
+        ASSERT_EQ(hits, view.m_ReplaceCount);
+        EXPECT_LE(history.GetHeldBytes() - before, boundPerStep * hits);
+    }
+    EXPECT_EQ(original, view.Bytes());
+    EXPECT_EQ(2 * 3 * hits, history.GetUndoCount());
+}
+
+// Memory running out part-way through a replace-all, at each place a replacement can fail:
+// the replacements made before it stay whole, each its own undo step, the one that failed
+// leaves nothing of itself (bytes, undo records, watch points), and the job says why it
+// stopped.
+enum class HitLayout
+{
+    FILE,    // the hits are bytes of the file
+    MEMORY,  // each hit is a piece of bytes of its own
+    ACROSS,  // each hit's first byte ends a file piece, its second is a piece of its own
+};
+
+struct OutOfMemoryCase
+{
+    const char* name;
+    bool forward;
+    HitLayout layout;
+    int64_t recordsBeforeFailure;  // -1: the history never fails
+    int insertsBeforeFailure;      // -1: the executor's insertions never fail
+    int64_t kept;
+};
+
+void PrintTo(const OutOfMemoryCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ReplaceOutOfMemory : public testing::TestWithParam<OutOfMemoryCase>
+{
+};
+
+TEST_P(ReplaceOutOfMemory, KeepsTheReplacementsMadeSoFarEachUndoable)
+{
+    const OutOfMemoryCase& c = GetParam();
+    const std::string original = "..AB...AB...AB...AB..";
+    const int64_t start = c.forward ? 0 : static_cast<int64_t>(original.size());
+    ScratchFolder folder;
+    ExecutorTestModel view;
+    view.OpenBytes(folder, original);
+    MemoryEditor_CL& document = view.action->GetDocument();
+    if (c.layout != HitLayout::FILE)
+    {
+        // Put the hit (or its second byte) back as bytes of its own, outside the history.
+        const int64_t skip = c.layout == HitLayout::ACROSS ? 1 : 0;
+        for (size_t hit = original.find("AB"); hit != std::string::npos; hit = original.find("AB", hit + 1))
+        {
+            const int64_t at = static_cast<int64_t>(hit) + skip;
+            document.DeleteRange(at, 2 - skip);
+            document.InsertBytes(at, original.data() + at, 2 - skip);
+        }
+        document.GetHistory().ClearList(document.GetHistory().GetUndoList());
+        // A walk from the head drops the empty pieces the insertions left, so that a hit
+        // spans just the pieces named and a step records what the table counts.
+        document.FindBlock(0);
+        document.FindBlock(document.GetSize());
+    }
+    ASSERT_EQ(original, view.Bytes());
+    document.ClearModified();
+    WatchEntry_ST last;
+    last.flags = WATCH_FOLLOW_EDITS;
+    last.address = static_cast<int64_t>(original.size()) - 1;
+    view.action->GetMarks().Add(last);
+    view.m_ReplacePattern = ToBytes("AB");
+    view.m_Replacement = ToBytes("XYZ");
+    document.GetHistory().FailRecordsAfter(c.recordsBeforeFailure);
+    view.action->failInsertsAfter = c.insertsBeforeFailure;
+
+    EngineJob_CL job;
+    if (c.forward)
+        ReplaceAllForward(*view.action, job, start);
+    else
+        ReplaceAllBackward(*view.action, job, start);
+
+    EXPECT_EQ(1, job.outOfMemory);
+    EXPECT_EQ(c.kept, view.m_ReplaceCount);
+    ASSERT_EQ(ReferenceReplaceAll(original, "AB", "XYZ", start, c.forward, static_cast<size_t>(c.kept)).bytes,
+              view.Bytes());
+    const int64_t recordsPerStep = c.layout == HitLayout::ACROSS ? 4 : 3;
+    EXPECT_EQ(recordsPerStep * c.kept, view.action->GetUndoCount());
+    EXPECT_EQ(c.kept > 0, view.action->IsModified());
+    ASSERT_EQ(1u, view.action->GetMarks().GetEntries().size());
+    EXPECT_EQ(last.address + c.kept, view.action->GetMarks().GetEntries()[0].address);
+
+    // With memory back, the replacements undo one by one, the newest first.
+    document.GetHistory().FailRecordsAfter(-1);
+    view.action->failInsertsAfter = -1;
+    std::vector<ChangeRange_ST> changes;
+    for (int64_t kept = c.kept; kept-- > 0;)
+    {
+        ASSERT_NE(-1, document.Undo(view.m_Caret, changes));
+        EXPECT_EQ(ReferenceReplaceAll(original, "AB", "XYZ", start, c.forward, static_cast<size_t>(kept)).bytes,
+                  view.Bytes());
+    }
+    EXPECT_EQ(-1, document.Undo(view.m_Caret, changes));
+    EXPECT_EQ(original, view.Bytes());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engines, ReplaceOutOfMemory,
+    testing::Values(OutOfMemoryCase{"AtTheFirstMarker", true, HitLayout::FILE, 0, -1, 0},
+                    OutOfMemoryCase{"AtAMarker", true, HitLayout::FILE, 3 * 2, -1, 2},
+                    OutOfMemoryCase{"AtADeletion", true, HitLayout::FILE, 3 * 2 + 1, -1, 2},
+                    OutOfMemoryCase{"AtAnInsertionsRecord", true, HitLayout::FILE, 3 * 2 + 2, -1, 2},
+                    OutOfMemoryCase{"AtAnInsertionsPiece", true, HitLayout::FILE, -1, 2, 2},
+                    OutOfMemoryCase{"BackwardAtAnInsertionsRecord", false, HitLayout::FILE, 3 + 2, -1, 1},
+                    OutOfMemoryCase{"BackwardAtAnInsertionsPiece", false, HitLayout::FILE, -1, 3, 3},
+                    OutOfMemoryCase{"DeletingBytesOfTheirOwn", true, HitLayout::MEMORY, 3 + 1, -1, 1},
+                    OutOfMemoryCase{"InsertingAfterBytesOfTheirOwn", true, HitLayout::MEMORY, 3 * 3 + 2, -1, 3},
+                    OutOfMemoryCase{"AtTheSecondPieceOfADeletion", true, HitLayout::ACROSS, 4 * 2 + 2, -1, 2},
+                    OutOfMemoryCase{"BackwardAtAnInsertionAcrossPieces", false, HitLayout::ACROSS, 4 + 3, -1, 1}),
+    [](const testing::TestParamInfo<OutOfMemoryCase>& info) { return std::string(info.param.name); });
+
+// The executor tells the user how many replacements were made before memory ran out; the
+// document holds whole replacements only, so the box that warns of inconsistent data does
+// not come.
+TEST(ReplaceOutOfMemoryCommand, TellsHowManyWereReplaced)
+{
+    ScratchFolder folder;
+    ExecutorTestModel view;
+    view.OpenBytes(folder, "..AB...AB...AB...AB..");
+    view.m_ReplacePattern = ToBytes("AB");
+    view.m_Replacement = ToBytes("XYZ");
+    view.m_Direction = 1;
+    view.Select(0, 0);
+    // The replace dialog that ran the command owns the box.
+    view.m_DialogOwner = GetDesktopWindow();
+    view.action->GetDocument().GetHistory().FailRecordsAfter(3 * 2 + 2);
+    MessageBoxRecorder boxes;
+    boxes.Expect(IDOK);
+
+    EXPECT_EQ(1, view.action->ExecuteCommand(CMD_REPLACE_ALL));
+
+    EXPECT_EQ("..XYZ...XYZ...AB...AB..", view.Bytes());
+    EXPECT_EQ(2, view.m_ReplaceCount);
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    ExpectNotice(boxes.Boxes()[0], L"メモリ不足のため置き換えを中断しました。中断するまでに2件のデータを置き換えました。",
+                 view.m_DialogOwner);
+    // The view shows the document as it is.
+    EXPECT_EQ(view.action->GetSize(), view.m_DocumentSize);
+}
+
 TEST(ReplaceAndFindNext, ForwardGoesOnBehindTheReplacement)
 {
     ScratchFolder folder;

@@ -214,15 +214,15 @@ TEST(Executor, EditProhibitedOnlyBeeps)
 }
 
 // Out of memory inside a command is reported and the program goes on; the partial change
-// stays (nothing is rolled back).
+// stays (nothing is rolled back). Replace-all takes back its partial replacement and says so
+// itself (the replace-all tests).
 TEST(Executor, OutOfMemoryIsReportedThroughTheBox)
 {
     ScratchFolder folder;
     ExecutorTestModel view;
     view.OpenBytes(folder, "ABCDAB");
-    view.action->failInsert = true;
+    view.action->failInsertsAfter = 0;
     MessageBoxRecorder boxes;
-    boxes.Expect(IDOK);
     boxes.Expect(IDOK);
     boxes.Expect(IDOK);
     boxes.Expect(IDOK);
@@ -233,21 +233,17 @@ TEST(Executor, OutOfMemoryIsReportedThroughTheBox)
     EXPECT_EQ(1, view.action->ExecuteCommand(CMD_EDIT_TYPE_BYTE));
     EXPECT_EQ("ACDAB", view.Bytes()) << "the overwritten byte is gone, the new one never came";
 
-    view.m_ReplacePattern = ToBytes("AB");
-    view.m_Replacement = ToBytes("Q");
-    view.m_Direction = 1;
-    view.Select(0, 0);
-    EXPECT_EQ(1, view.action->ExecuteCommand(CMD_REPLACE_ALL));
-
     const uint8_t bytes[] = {1, 2};
     view.m_Overwrite = 0;
     view.action->InsertAtCaret(bytes, 2);
 
     view.m_SearchPattern = ToBytes("CD");
+    view.m_Replacement = ToBytes("Q");
+    view.m_Direction = 1;
     view.Select(1, 3);
     EXPECT_EQ(1, view.action->ReplaceAndFindNext());
 
-    ASSERT_EQ(4u, boxes.Boxes().size());
+    ASSERT_EQ(3u, boxes.Boxes().size());
     for (const RecordedMessageBox& box : boxes.Boxes())
     {
         EXPECT_EQ(kOutOfMemory, box.text);
@@ -264,7 +260,7 @@ TEST(Executor, OutOfMemoryPartWayRefreshesTheView)
     view.OpenBytes(folder, "ABCDEF");
     view.Select(1, 3);
     view.m_TypedText = L"xy";
-    view.action->failInsert = true;
+    view.action->failInsertsAfter = 0;
     MessageBoxRecorder boxes;
     boxes.Expect(IDOK);
 

@@ -17,18 +17,21 @@
 #include "editor/core/viewmodel/BinDumpModel.h"
 #include "tests/support/ScratchFolder.h"
 
-// The executor with a switch that makes every insertion run out of memory.
+// The executor with a switch that makes insertions run out of memory.
 class TestAction : public BinDumpAction_CL
 {
 public:
     using BinDumpAction_CL::BinDumpAction_CL;
     void InsertBytes(int64_t offset, const void* bytes, int64_t n) override
     {
-        if (failInsert)
+        if (failInsertsAfter == 0)
             throw std::bad_alloc();
+        if (failInsertsAfter > 0)
+            --failInsertsAfter;
         BinDumpAction_CL::InsertBytes(offset, bytes, n);
     }
-    bool failInsert = false;
+    // The insertions that succeed before every further one runs out of memory; -1 for all.
+    int failInsertsAfter = -1;
 };
 
 class ExecutorTestModel : public BinDumpModel_CL

@@ -79,7 +79,7 @@ TEST_F(WorkerTest, OutOfMemoryOnTheWorkerReachesTheCallerAndTheProcessGoesOn)
     view.m_FillPattern = {0};
     view.m_FillFirst = 1;
     view.m_FillEnd = 7;
-    view.action->failInsert = true;
+    view.action->failInsertsAfter = 0;
     EngineJob_CL job;
     BinDumpAction_CL::JobRunner runner = BinDumpProgress_CL::MakeJobRunner(&view);
 
