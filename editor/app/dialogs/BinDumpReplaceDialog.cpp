@@ -13,9 +13,12 @@
 #include "library/settings/Inifile.h"
 #include "library/windows/UserMessage.h"
 
-void ShowReplaceCount(HWND owner, int64_t count)
+void ShowReplaceCount(HWND owner, const BinDumpModel_CL& view)
 {
-    const std::wstring text = std::to_wstring(count) + L"件のデータを置き換えました。";
+    // A replace-all that ran out of memory has already said how many it replaced.
+    if (view.m_ReplaceStopped)
+        return;
+    const std::wstring text = std::to_wstring(view.m_ReplaceCount) + L"件のデータを置き換えました。";
     ShowMessageBox(owner, text.c_str(), L"置き換え結果", MB_OK | MB_ICONINFORMATION);
 }
 
@@ -149,7 +152,7 @@ void BinDumpReplaceDialog_CL::ReplaceAll()
     m_view.m_Direction = 1;
     m_view.m_ReplaceFromStart = 1;
     RunCommand(CMD_REPLACE_ALL);
-    ShowReplaceCount(m_dialog, m_view.m_ReplaceCount);
+    ShowReplaceCount(m_dialog, m_view);
     NotifyDocumentChanged(CMD_REPLACE_ALL);
     Close();
 }

@@ -46,4 +46,4 @@ private:
 };
 
 // The message that reports a replace-all, with the view's replace count.
-void ShowReplaceCount(HWND owner, int64_t count);
+void ShowReplaceCount(HWND owner, const BinDumpModel_CL& view);

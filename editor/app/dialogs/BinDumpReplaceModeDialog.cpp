@@ -63,6 +63,6 @@ void BinDumpReplaceModeDialog_CL::Skip()
 void BinDumpReplaceModeDialog_CL::ReplaceAll()
 {
     RunCommand(CMD_REPLACE_ALL);
-    ShowReplaceCount(m_dialog, m_view.m_ReplaceCount);
+    ShowReplaceCount(m_dialog, m_view);
     Close();
 }

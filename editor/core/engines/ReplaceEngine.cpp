@@ -34,6 +34,7 @@ bool BeginReplace(BinDumpAction_CL& action, EngineJob_CL& job, int64_t start)
 {
     BinDumpModel_CL& view = *action.GetOwner();
     view.m_ReplaceCount = 0;
+    view.m_ReplaceStopped = 0;
     job.start = start;
     job.found = 0;
     job.hitOffset = 0;

@@ -949,6 +949,7 @@ void BinDumpAction_CL::RunReplaceAll()
         const std::wstring text = L"メモリ不足のため置き換えを中断しました。中断するまでに" +
                                   std::to_wstring(m_pOwner->m_ReplaceCount) + L"件のデータを置き換えました。";
         ShowMessageBox(m_pOwner->m_DialogOwner, text.c_str(), CAPTION_NOTICE, MB_OK | MB_ICONWARNING);
+        m_pOwner->m_ReplaceStopped = 1;
     }
     FocusView();
 }

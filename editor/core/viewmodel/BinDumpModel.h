@@ -146,6 +146,8 @@ public:
     int32_t m_Direction = 0;  // 0 backward, 1 forward
     int32_t m_ReplaceFromStart = 0;
     int64_t m_ReplaceCount = 0;
+    // The last replace-all ran out of memory and has told the count itself.
+    int32_t m_ReplaceStopped = 0;
     std::vector<uint8_t> m_FillPattern;
     int64_t m_FillFirst = 0;
     int64_t m_FillEnd = 0;

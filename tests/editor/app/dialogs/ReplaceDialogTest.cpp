@@ -194,6 +194,27 @@ TEST_F(ReplaceDialogs, ReplaceAllStartsAtTheTopAndReportsTheCount)
     ExpectOneUndoStepEach(bench, {"Z-AB-AB", "Z-Z-AB", "Z-Z-Z"}, "AB-AB-AB");
 }
 
+TEST_F(ReplaceDialogs, AReplaceAllThatRunsOutOfMemoryTellsItsCountOnce)
+{
+    DialogBench bench("AB-AB-AB");
+    bench.Select(0, 0);
+    // Each replacement records its marker, the deletion and the insertion: the third fails.
+    bench.Executor().GetDocument().GetHistory().FailRecordsAfter(2 * 3 + 1);
+    MessageBoxRecorder boxes;
+    boxes.Expect(IDOK);
+    DialogDriver driver;
+    driver.OnNextDialog([&](DialogView& view) {
+        EnterPatterns(view, L"41 42", L"5A");
+        view.Click(Button(view, L"全置換え"));
+    });
+    BinDumpReplaceDialog_CL::RunReplaceDialogs(bench.view);
+    EXPECT_EQ(1u, driver.Done());
+    EXPECT_EQ("Z-Z-AB", bench.Bytes());
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ(L"メモリ不足のため置き換えを中断しました。中断するまでに2件のデータを置き換えました。",
+              boxes.Boxes()[0].text);
+}
+
 TEST_F(ReplaceDialogs, ReplaceAllFromTheBarGoesOnInItsDirection)
 {
     DialogBench bench("AB-AB-AB-AB");
