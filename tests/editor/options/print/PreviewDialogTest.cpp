@@ -109,7 +109,7 @@ TEST_F(PreviewDialogTest, PagesStayWithinTheCountAndRenderWithoutFooter)
         EXPECT_EQ(frame.bottom - frame.top, PrintPreviewDialog_CL::DIALOG_HEIGHT);
         EXPECT_TRUE(StyleOf(view.Window()) & WS_THICKFRAME);
         ASSERT_EQ(dialog.PageCount(), 26);
-        EXPECT_EQ(dialog.CurrentPage(), 1);
+        EXPECT_EQ(dialog.PreviewPage(), 1);
         EXPECT_EQ(EditText(dialog), L"1");
         EXPECT_NE(view.ItemByText(L"/ 26"), nullptr);
         EXPECT_EQ(SendMessageW(dialog.ToolBarWindow(), TB_BUTTONCOUNT, 0, 0), 2);
@@ -158,13 +158,13 @@ TEST_F(PreviewDialogTest, PagesStayWithinTheCountAndRenderWithoutFooter)
         for (const Step& step : steps)
         {
             view.Command(step.command);
-            EXPECT_EQ(dialog.CurrentPage(), step.page) << step.what;
+            EXPECT_EQ(dialog.PreviewPage(), step.page) << step.what;
             EXPECT_EQ(EditText(dialog), std::to_wstring(step.page)) << step.what;
         }
         SendMessageW(view.Window(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
-        EXPECT_EQ(dialog.CurrentPage(), 16) << "a turn towards the user moves on";
+        EXPECT_EQ(dialog.PreviewPage(), 16) << "a turn towards the user moves on";
         SendMessageW(view.Window(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
-        EXPECT_EQ(dialog.CurrentPage(), 15);
+        EXPECT_EQ(dialog.PreviewPage(), 15);
 
         // Typed numbers, entered with the Enter key in the page edit.
         HWND edit = dialog.PageEditWindow();
@@ -178,13 +178,13 @@ TEST_F(PreviewDialogTest, PagesStayWithinTheCountAndRenderWithoutFooter)
         {
             view.Type(edit, entry.typed);
             SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
-            EXPECT_EQ(dialog.CurrentPage(), entry.page) << Utf8(entry.typed);
+            EXPECT_EQ(dialog.PreviewPage(), entry.page) << Utf8(entry.typed);
             EXPECT_EQ(EditText(dialog), std::to_wstring(entry.page)) << Utf8(entry.typed);
         }
         // Page 25 is full; page 26 (the document fills whole pages) has the header only.
         EXPECT_TRUE(rowHasInk(dialog.RowsPerPage() - 1));
         view.Command(CMD_PREVIEW_PAGE_FORWARD);
-        ASSERT_EQ(dialog.CurrentPage(), 26);
+        ASSERT_EQ(dialog.PreviewPage(), 26);
         EXPECT_TRUE(HasInk(*image, rowBandX, static_cast<int>(body.y) + 2, rowBandWidth, lineHeight - 4));
         EXPECT_FALSE(HasInk(*image, rowBandX, firstRowY, rowBandWidth,
                             static_cast<int>(body.y + body.height) - firstRowY - 2));
