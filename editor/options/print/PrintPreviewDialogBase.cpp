@@ -14,6 +14,7 @@
 #include "library/log/LogFile.h"
 #include "library/settings/Inifile.h"
 #include "library/text/StringHelpers.h"
+#include "library/windows/ClientLayout.h"
 #include "library/windows/UserMessage.h"
 
 // Threads: the dialog lives on the user-interface thread. A print runs RunPrintJob on the
@@ -313,14 +314,7 @@ void PrintPreviewDialogBase_CL::Layout()
         MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&placed), 2);
         toolbarBottom = placed.bottom > 0 ? placed.bottom : 0;
     }
-    int statusHeight = 0;
-    if (m_statusBar.Window())
-    {
-        SendMessageW(m_statusBar.Window(), WM_SIZE, 0, 0);
-        RECT status;
-        GetWindowRect(m_statusBar.Window(), &status);
-        statusHeight = status.bottom - status.top;
-    }
+    const int statusHeight = m_statusBar.Window() ? m_statusBar.DockBottom() : 0;
 
     ControlBase_CL* edit = m_factory.Control(m_pageEdit);
     ControlBase_CL* countText = m_factory.Control(m_pageCountText);
@@ -353,7 +347,7 @@ void PrintPreviewDialogBase_CL::Layout()
     tenForward->MoveTo(e + editWidth + countWidth + w + 32, buttonY);
 
     if (m_pageView.Window())
-        MoveWindow(m_pageView.Window(), 0, toolbarBottom, clientWidth, std::max(0, rowTop - toolbarBottom), TRUE);
+        PlaceWindow(m_pageView.Window(), 0, toolbarBottom, clientWidth, std::max(0, rowTop - toolbarBottom));
 }
 
 int64_t PrintPreviewDialogBase_CL::MeasurePages()

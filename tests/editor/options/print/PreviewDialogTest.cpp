@@ -21,6 +21,7 @@
 #include "tests/support/EscapeKey.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/RepaintCheck.h"
 #include "tests/support/TestWatchdog.h"
 #include "tests/support/WindowTestHelpers.h"
 
@@ -283,4 +284,29 @@ TEST_F(PreviewDialogTest, APrinterThatCannotStartTheJobIsReported)
     EXPECT_EQ(boxes.Boxes()[0].text, L"印刷を開始できませんでした。");
     EXPECT_EQ(boxes.Boxes()[0].caption, L"お知らせ");
     EXPECT_TRUE(log.Contains(L"CreateDCの失敗( No Such Printer"));
+}
+
+// Maximised, restored and made larger: the toolbar, the page view, the navigation row and the
+// status bar show at their new places at once (the row and the status bar were left blank
+// until the mouse passed over them).
+TEST_F(PreviewDialogTest, ControlsALayoutMovedAreDrawnAtTheirNewPlacesAtOnce)
+{
+    SKIP_WITHOUT_PDF_PRINTER();
+    ASSERT_TRUE(RestorePdfPrinter());
+    model.Open(100);
+    PrintPreviewDialog_CL dialog(&printer, owner.Window(), &model, &settings.file);
+    DialogDriver driver(60000);
+    driver.OnNextDialog([&](DialogView& view) {
+        // Not the page-number edit, whose caret blinks.
+        const std::vector<HWND> controls = {dialog.ToolBarWindow(),  dialog.PageViewWindow(), view.ItemByText(L"<<"),
+                                            view.ItemByText(L"< "),  view.ItemByText(L" >"),   view.ItemByText(L">>"),
+                                            view.ItemByText(L"/ 1"), dialog.StatusBarWindow()};
+        for (HWND control : controls)
+            ASSERT_TRUE(control);
+        const std::vector<std::string> faults = RepaintCheck::FaultsAfterResizes(view.Window(), controls);
+        EXPECT_TRUE(faults.empty()) << RepaintCheck::Lines(faults);
+        view.Close();
+    });
+    EXPECT_EQ(dialog.DoModal(0, 0, owner.Window()), 0);
+    EXPECT_EQ(driver.Done(), 1u);
 }
