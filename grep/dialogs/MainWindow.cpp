@@ -11,6 +11,7 @@
 #include "library/settings/Inifile.h"
 #include "library/controls/ListView.h"
 #include "library/controls/Tab.h"
+#include "library/windows/ClientLayout.h"
 #include "library/windows/DialogPlacement.h"
 #include "library/windows/WindowIcon.h"
 
@@ -210,8 +211,8 @@ void MainWindow_CL::Layout()
     // pattern controls follows from the heights of the controls above it, in their own font.
     const SIZE button = ButtonSizeFor({L"検索", L"キャンセル"}, BUTTON_MINIMUM);
     const int buttonX = W - EDGE - button.cx;
-    MoveWindow(m_searchButton->Window(), buttonX, EDGE, button.cx, button.cy, TRUE);
-    MoveWindow(m_closeButton->Window(), buttonX, EDGE + button.cy + EDGE, button.cx, button.cy, TRUE);
+    PlaceWindow(m_searchButton->Window(), buttonX, EDGE, button.cx, button.cy);
+    PlaceWindow(m_closeButton->Window(), buttonX, EDGE + button.cy + EDGE, button.cx, button.cy);
     const int panelRight = buttonX - EDGE;
     m_panel.Layout(0, 0, panelRight, PANEL_HEIGHT);
 
@@ -226,7 +227,7 @@ void MainWindow_CL::Layout()
     RECT path;
     GetWindowRect(m_pathEdit->Window(), &path);
     const int pathWidth = W - 196;
-    MoveWindow(m_pathEdit->Window(), 20, y, pathWidth, path.bottom - path.top, TRUE);
+    PlaceWindow(m_pathEdit->Window(), 20, y, pathWidth, path.bottom - path.top);
     m_browseButton->MoveTo(pathWidth + 40, y - 1);
     y += std::max<int>(path.bottom - path.top, m_browseButton->GetWindowHeight()) + gap;
     m_subfolderCheck->MoveTo(12, y);
@@ -237,7 +238,7 @@ void MainWindow_CL::Layout()
     if (panelBottom != PANEL_HEIGHT)
         m_panel.Layout(0, 0, panelRight, panelBottom);
     const int listTop = panelBottom + LIST_GAP;
-    MoveWindow(m_resultList->Window(), 0, listTop, W, std::max(0, H - listTop), TRUE);
+    PlaceWindow(m_resultList->Window(), 0, listTop, W, std::max(0, H - listTop));
 }
 
 void MainWindow_CL::LoadFilterHistory()

@@ -1,6 +1,7 @@
 #include "library/bars/ToolBar.h"
 
 #include "library/controls/CommonControls.h"
+#include "library/windows/ClientLayout.h"
 #include "library/windows/SubclassProtocol.h"
 
 namespace
@@ -108,7 +109,7 @@ RECT ToolBar_CL::FitToButtons(RECT* rect)
         SendMessageW(m_window, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
         SendMessageW(m_window, TB_GETITEMRECT, static_cast<WPARAM>(count - 1), reinterpret_cast<LPARAM>(&last));
         fitted = RECT{first.left, first.top, last.right, last.bottom};
-        MoveWindow(m_window, fitted.left, fitted.top, fitted.right - fitted.left, fitted.bottom - fitted.top, TRUE);
+        PlaceWindow(m_window, fitted.left, fitted.top, fitted.right - fitted.left, fitted.bottom - fitted.top);
     }
     if (rect)
         *rect = fitted;

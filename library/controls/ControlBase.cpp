@@ -38,7 +38,7 @@ void ControlBase_CL::Resize(int width, int height, BOOL repaint)
     if (!m_window)
         return;
     RECT rect = RectInParent();
-    MoveWindow(m_window, rect.left, rect.top, width, height, repaint);
+    PlaceWindow(m_window, rect.left, rect.top, width, height, repaint != FALSE);
 }
 
 ControlBase_CL* ControlBase_CL::FromWindow(HWND window)
@@ -116,7 +116,7 @@ void ControlBase_CL::MoveTo(int x, int y)
     if (!m_window)
         return;
     RECT rect = RectInParent();
-    MoveWindow(m_window, x, y, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+    PlaceWindow(m_window, x, y, rect.right - rect.left, rect.bottom - rect.top);
 }
 
 void ControlBase_CL::MoveToX(int x)
@@ -197,7 +197,7 @@ int ControlBase_CL::DockBottom()
     RECT parentClient = {0, 0, 0, 0};
     ::GetClientRect(GetParent(m_window), &parentClient);
     int height = GetWindowHeight();
-    MoveWindow(m_window, 0, parentClient.bottom - height, parentClient.right, height, TRUE);
+    PlaceWindow(m_window, 0, parentClient.bottom - height, parentClient.right, height);
     ShowWindow(m_window, SW_SHOW);
     return height;
 }

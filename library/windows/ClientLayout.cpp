@@ -49,7 +49,27 @@ LayoutBox_ST BoxAboveBand(const ClientLayout_ST& layout, const LayoutBox_ST& ban
     return LayoutBox_ST{layout.unitWidth / 2, 0, layout.width - layout.unitWidth, band.y - layout.unitHeight};
 }
 
+void PlaceWindow(HWND window, int x, int y, int width, int height, bool repaint)
+{
+    if (!window)
+        return;
+    RECT now;
+    GetWindowRect(window, &now);
+    // GetParent answers the owner of a top-level window, whose place is on the screen.
+    if (GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD)
+        MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&now), 2);
+    if (now.left == x && now.top == y && now.right - now.left == width && now.bottom - now.top == height)
+        return;
+    // The window's old pixels are not carried to its new place: a layout runs inside its
+    // parent's WM_SIZE, and under Wine the pixels carried there during a maximise or a resize
+    // were the parent's background, which then stayed until the control next painted itself.
+    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS;
+    if (!repaint)
+        flags |= SWP_NOREDRAW;
+    SetWindowPos(window, nullptr, x, y, width, height, flags);
+}
+
 void MoveToBox(HWND window, const LayoutBox_ST& box, bool repaint)
 {
-    MoveWindow(window, box.x, box.y, box.width, box.height, repaint ? TRUE : FALSE);
+    PlaceWindow(window, box.x, box.y, box.width, box.height, repaint);
 }

@@ -35,5 +35,8 @@ LayoutBox_ST BottomBandBox(const ClientLayout_ST& layout, int unitHeights);
 // The box above such a band: from the top, half a unit in from the sides, ending a unit
 // height above the band.
 LayoutBox_ST BoxAboveBand(const ClientLayout_ST& layout, const LayoutBox_ST& band);
-// Moves the window to the box.
+// Moves and sizes a child window for a layout, and with repaint draws it anew at its new place
+// (without, its owner draws it). Nothing happens when it is already there.
+void PlaceWindow(HWND window, int x, int y, int width, int height, bool repaint = true);
+// PlaceWindow to the box.
 void MoveToBox(HWND window, const LayoutBox_ST& box, bool repaint);

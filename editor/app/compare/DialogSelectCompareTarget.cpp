@@ -8,6 +8,7 @@
 #include "editor/app/messages/MsgNotifySetCompareMode.h"
 #include "editor/app/startup/SaveData.h"
 #include "library/controls/ListView.h"
+#include "library/windows/ClientLayout.h"
 #include "library/windows/DialogPlacement.h"
 #include "library/windows/UserMessage.h"
 
@@ -133,7 +134,7 @@ void DialogSelectCompareTarget_CL::Layout()
         return;
     RECT client;
     GetClientRect(m_dialog, &client);
-    SetWindowPos(m_list->Window(), nullptr, 0, 0, client.right, client.bottom - BUTTON_BAND, SWP_NOZORDER);
+    PlaceWindow(m_list->Window(), 0, 0, client.right, client.bottom - BUTTON_BAND);
     m_factory.AlignPairBottomRight(m_dialog, m_factory.Count() - 2);
 }
 

@@ -27,7 +27,7 @@ void MainWindow_CL::OnPrintCommand(int command)
     if (command == CMD_FILE_PRINT)
     {
         dialog.MeasurePages();
-        if (m_printer.ShowPrintDialog(m_window, dialog.PageCount()) != PD_RESULT_PRINT)
+        if (dialog.ShowPrintDialog(m_window) != PD_RESULT_PRINT)
             return;
         dialog.Print(m_window);
     }

@@ -354,12 +354,12 @@ void SearchDataInput_CL::Layout(int left, int top, int right, int bottom)
     const int width = right - left;
     // The tab control first at its width: how many rows of tabs it shows decides where the
     // controls on it go.
-    MoveWindow(m_tab->Window(), left + TAB_INSET, top, width - 2 * TAB_INSET, bottom - top, FALSE);
+    PlaceWindow(m_tab->Window(), left + TAB_INSET, top, width - 2 * TAB_INSET, bottom - top, false);
     const Rows_ST rows = RowsFrom(top);
-    MoveWindow(m_tab->Window(), left + TAB_INSET, rows.tab, width - 2 * TAB_INSET,
-               std::max(rows.tabBottom, bottom - TAB_INSET) - rows.tab, TRUE);
+    PlaceWindow(m_tab->Window(), left + TAB_INSET, rows.tab, width - 2 * TAB_INSET,
+                std::max(rows.tabBottom, bottom - TAB_INSET) - rows.tab);
     if (m_groupBox && m_groupBox->Window())
-        MoveWindow(m_groupBox->Window(), left, top, width, std::max(rows.bottom, bottom) - top, TRUE);
+        PlaceWindow(m_groupBox->Window(), left, top, width, std::max(rows.bottom, bottom) - top);
     const int unit = m_patternCombo->GetTextWidth(L"Ｗ");
     m_patternCombo->MoveTo(left + CONTROL_INSET, rows.pattern);
     m_patternCombo->Resize(width - (2 * unit + unit / 2), m_patternCombo->GetWindowHeight(), TRUE);

@@ -7,9 +7,6 @@
 #include "library/controls/GroupBox.h"
 #include "library/settings/Inifile.h"
 
-const wchar_t PRINT_SECTION[] = L"PRINT";
-const wchar_t PRINT_KEY_MAX_COUNT[] = L"max_print_count";
-
 namespace
 {
 // WS_CHILD | WS_VISIBLE | WS_BORDER | UDS_ALIGNRIGHT
@@ -40,7 +37,7 @@ void PropPrintSetting_CL::OnInitPage(HWND page)
     ClientLayout_ST layout;
     GetPageClientLayout(&layout);
     const int h = layout.unitHeight;
-    const int count = g_Inifile.GetInt(PRINT_SECTION, PRINT_KEY_MAX_COUNT, PRINT_PAGE_SHOWN_DEFAULT);
+    const int count = ReadPrintPageLimit(&g_Inifile);
 
     ControlBase_CL* label = m_factory.Control(m_factory.AddStatic(page, L"１度に印刷できる最大枚数：", 8, 2 * h));
     RECT labelRect = {};

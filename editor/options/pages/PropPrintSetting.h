@@ -2,14 +2,11 @@
 // The page "印刷設定": the most pages one print command may print ([PRINT] "max_print_count").
 #include <windows.h>
 
+#include "editor/options/print/PrintPageLimit.h"
 #include "editor/options/sheet/PropPageBase.h"
 #include "library/controls/ControlFactory.h"
 #include "library/controls/Spin.h"
 
-extern const wchar_t PRINT_SECTION[];
-extern const wchar_t PRINT_KEY_MAX_COUNT[];
-// What the page shows while the key is missing (printing itself then stops at 10 pages).
-constexpr int PRINT_PAGE_SHOWN_DEFAULT = 20;
 constexpr int PRINT_SPIN_LOW = 10;
 constexpr int PRINT_SPIN_HIGH = 100;
 

@@ -52,6 +52,25 @@ int64_t HexDumpPageStart(int64_t page, int32_t rowsPerPage)
     return (page - 1) * int64_t(rowsPerPage) * HEX_DUMP_BYTES_PER_ROW;
 }
 
+HexDumpSpan_ST HexDumpSelectionRows(int64_t start, int64_t length, int64_t documentSize)
+{
+    const int64_t from = std::max<int64_t>(0, start);
+    const int64_t to = std::min(documentSize, start + std::max<int64_t>(0, length));
+    if (to <= from)
+        return HexDumpSpan_ST{0, 0};
+    const int64_t first = from / HEX_DUMP_BYTES_PER_ROW * HEX_DUMP_BYTES_PER_ROW;
+    const int64_t lastRowEnd = (to - 1) / HEX_DUMP_BYTES_PER_ROW * HEX_DUMP_BYTES_PER_ROW + HEX_DUMP_BYTES_PER_ROW;
+    return HexDumpSpan_ST{first, std::min(documentSize, lastRowEnd)};
+}
+
+int64_t HexDumpSpanPageCount(const HexDumpSpan_ST& span, int32_t rowsPerPage)
+{
+    if (rowsPerPage < 1 || span.end <= span.first)
+        return 0;
+    const int64_t rows = (span.end - span.first + HEX_DUMP_BYTES_PER_ROW - 1) / HEX_DUMP_BYTES_PER_ROW;
+    return (rows + rowsPerPage - 1) / rowsPerPage;
+}
+
 std::wstring FormatHexDumpRow(int64_t offset, const uint8_t* bytes, int32_t available, const DisplayCell_ST* cells,
                               int64_t cellsStart, uint32_t cellCount, int64_t documentSize)
 {

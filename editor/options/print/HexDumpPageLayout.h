@@ -47,6 +47,21 @@ int64_t HexDumpPageCount(int64_t documentSize, int32_t rowsPerPage);
 // Offset of the first byte of page (from 1).
 int64_t HexDumpPageStart(int64_t page, int32_t rowsPerPage);
 
+// The bytes the pages print, first .. end (end excluded); first lies at a row's start. The
+// whole document is {0, size}.
+struct HexDumpSpan_ST
+{
+    int64_t first;
+    int64_t end;
+};
+
+// The rows that hold the bytes start .. start + length: from the start of the first one to
+// the end of the last one, but not past the document's end. No bytes: an empty span.
+HexDumpSpan_ST HexDumpSelectionRows(int64_t start, int64_t length, int64_t documentSize);
+
+// The pages the span's rows fill, the last one in part; none for an empty span or no rows.
+int64_t HexDumpSpanPageCount(const HexDumpSpan_ST& span, int32_t rowsPerPage);
+
 // One row at offset: the address, the available bytes of the row in hexadecimal (blanks for
 // bytes past the document's end or not read), and, below the header's text title, the text
 // of the cells decoded from cellsStart for the available bytes, one character per character

@@ -32,13 +32,13 @@ PrintPageGeometry_ST ComputePrintPageGeometry(const PrinterPageMetrics_ST& metri
     return geometry;
 }
 
-PrintRange_ST ChoosePrintRange(DWORD flags, int64_t rangeFrom, int64_t rangeTo, int64_t currentPage, int64_t pageCount)
+PrintRange_ST ChoosePrintRange(DWORD flags, int64_t rangeFrom, int64_t rangeTo, int64_t previewPage, int64_t pageCount)
 {
     PrintRange_ST range = {1, pageCount};
     if (flags & PD_PAGENUMS)
         range = {rangeFrom, rangeTo};
-    else if (flags & (PD_CURRENTPAGE | PD_SELECTION))
-        range = {currentPage, currentPage};
+    else if (flags & PD_CURRENTPAGE)
+        range = {previewPage, previewPage};
     if (range.from > range.to)
         std::swap(range.from, range.to);
     // A range typed for other paper may reach past the pages there are: only those print.

@@ -49,10 +49,11 @@ struct PrintRange_ST
     int64_t Count() const { return to - from + 1; }
 };
 
-// The pages a print dialog's flags choose: its page range (PD_PAGENUMS), the current
-// preview page (PD_CURRENTPAGE, PD_SELECTION) or all pages; a reversed range is swapped, and
-// the range is cut to pages 1 .. pageCount (empty when none of it lies there).
-PrintRange_ST ChoosePrintRange(DWORD flags, int64_t rangeFrom, int64_t rangeTo, int64_t currentPage, int64_t pageCount);
+// The pages a print dialog's flags choose: its page range (PD_PAGENUMS), the page the
+// preview shows (PD_CURRENTPAGE) or all pages, which with PD_SELECTION are the pages counted
+// for the selection alone; a reversed range is swapped, and the range is cut to pages
+// 1 .. pageCount (empty when none of it lies there).
+PrintRange_ST ChoosePrintRange(DWORD flags, int64_t rangeFrom, int64_t rangeTo, int64_t previewPage, int64_t pageCount);
 
 // Calls print(page) for every sheet in the order it goes to the printer: collated copies
 // repeat the whole range, uncollated ones repeat each page in a row. print answers false to

@@ -41,6 +41,8 @@ PrintPreviewDialog_CL::PrintPreviewDialog_CL(Printer_CL* printer, HWND mainWindo
       m_view(view),
       m_decoder(view ? &view->m_ByteSource : nullptr),
       m_layout{HEX_DUMP_MAX_EM, 0, 0},
+      m_selectionOnly(false),
+      m_span{0, 0},
       m_pages(0)
 {
 }
@@ -71,10 +73,37 @@ int64_t PrintPreviewDialog_CL::GetPageCount(IBinDumpRenderContext& context, cons
         body.width, body.height, [&](float em) { return measure(em, HEX_DUMP_HEADER, true); },
         [&](float em) { return measure(em, L"Ｗ", false); });
     const int64_t size = m_view && m_view->GetAction() ? m_view->GetAction()->GetSize() : 0;
-    m_pages = HexDumpPageCount(size, m_layout.rowsPerPage);
-    if (m_pages == 0)
+    if (m_selectionOnly)
+    {
+        int64_t start = 0;
+        int64_t length = 0;
+        if (m_view)
+            m_view->GetSelection(&start, &length);
+        m_span = HexDumpSelectionRows(start, length, size);
+        m_pages = HexDumpSpanPageCount(m_span, m_layout.rowsPerPage);
+    }
+    else
+    {
+        m_span = {0, size};
+        m_pages = HexDumpPageCount(size, m_layout.rowsPerPage);
+    }
+    if (m_layout.rowsPerPage < 1)
         WriteLog(g_LogFile, L"印刷ページを計算できなかった( 行の高さ = %d )", m_layout.lineHeight);
     return m_pages;
+}
+
+bool PrintPreviewDialog_CL::HasSelection() const
+{
+    int64_t start = 0;
+    int64_t length = 0;
+    if (m_view)
+        m_view->GetSelection(&start, &length);
+    return length > 0;
+}
+
+void PrintPreviewDialog_CL::LimitToSelection(bool selectionOnly)
+{
+    m_selectionOnly = selectionOnly;
 }
 
 void PrintPreviewDialog_CL::DrawPage(int64_t page, IBinDumpRenderContext& context, const PrintRect_ST& body, bool)
@@ -89,8 +118,9 @@ void PrintPreviewDialog_CL::DrawPage(int64_t page, IBinDumpRenderContext& contex
 
     const int64_t size = action->GetSize();
     const int64_t pageBytes = int64_t(rows) * HEX_DUMP_BYTES_PER_ROW;
-    const int64_t first = HexDumpPageStart(page, rows);
-    const int64_t wanted = std::max<int64_t>(0, std::min(pageBytes, size - first));
+    const int64_t first = m_span.first + HexDumpPageStart(page, rows);
+    const int64_t end = std::min(size, m_span.end);
+    const int64_t wanted = std::max<int64_t>(0, std::min(pageBytes, end - first));
     std::vector<uint8_t> bytes(static_cast<size_t>(wanted));
     // A source that delivers fewer bytes (a file cut short by another program, a read
     // error) must not print the rest as believable zeros: only what came is printed.
@@ -131,7 +161,7 @@ void PrintPreviewDialog_CL::DrawPage(int64_t page, IBinDumpRenderContext& contex
     for (int32_t row = 0; row < rows; ++row)
     {
         const int64_t offset = first + int64_t(row) * HEX_DUMP_BYTES_PER_ROW;
-        if (offset >= size)
+        if (offset >= end)
             break;
         const int64_t inRow = std::min<int64_t>(HEX_DUMP_BYTES_PER_ROW, available - int64_t(row) * HEX_DUMP_BYTES_PER_ROW);
         const std::wstring line = FormatHexDumpRow(offset, bytes.data() + size_t(row) * HEX_DUMP_BYTES_PER_ROW,

@@ -26,6 +26,9 @@ public:
     BOOL OnInitDialog() override;
     int64_t GetPageCount(IBinDumpRenderContext& context, const PrintRect_ST& body) override;
     void DrawPage(int64_t page, IBinDumpRenderContext& context, const PrintRect_ST& body, bool preview) override;
+    // The view's selection: its rows alone are printed when the print dialog chooses it.
+    bool HasSelection() const override;
+    void LimitToSelection(bool selectionOnly) override;
 
     // The layout of the last count of pages, which the pages are drawn in.
     const HexDumpLayout_ST& PageLayout() const { return m_layout; }
@@ -39,5 +42,8 @@ private:
     // cells of the view's visible rows.
     HexToString_CL m_decoder;
     HexDumpLayout_ST m_layout;
+    // What the last count of pages covers: the whole document, or the rows of the selection.
+    bool m_selectionOnly;
+    HexDumpSpan_ST m_span;
     int64_t m_pages;
 };

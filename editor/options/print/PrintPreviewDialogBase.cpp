@@ -14,6 +14,7 @@
 #include "library/log/LogFile.h"
 #include "library/settings/Inifile.h"
 #include "library/text/StringHelpers.h"
+#include "library/windows/ClientLayout.h"
 #include "library/windows/UserMessage.h"
 
 // Threads: the dialog lives on the user-interface thread. A print runs RunPrintJob on the
@@ -144,7 +145,7 @@ PrintPreviewDialogBase_CL::PrintPreviewDialogBase_CL(Printer_CL* printer, Inifil
       m_pageCountText(-1),
       m_toolbarImages(nullptr),
       m_pageCount(0),
-      m_currentPage(1),
+      m_previewPage(1),
       m_pageWidth(0),
       m_pageHeight(0),
       m_geometry{},
@@ -170,6 +171,30 @@ const wchar_t* PrintPreviewDialogBase_CL::PrintFontFace() const
     return PRINT_FONT_FACE;
 }
 
+bool PrintPreviewDialogBase_CL::HasSelection() const
+{
+    return false;
+}
+
+void PrintPreviewDialogBase_CL::LimitToSelection(bool)
+{
+}
+
+PrintPreviewDialogBase_CL::SelectionScope_CL::SelectionScope_CL(PrintPreviewDialogBase_CL& dialog, bool on)
+    : m_dialog(dialog), m_on(on)
+{
+    if (m_on)
+        m_dialog.LimitToSelection(true);
+}
+
+PrintPreviewDialogBase_CL::SelectionScope_CL::~SelectionScope_CL()
+{
+    if (!m_on)
+        return;
+    m_dialog.LimitToSelection(false);
+    m_dialog.Measure(false);
+}
+
 HWND PrintPreviewDialogBase_CL::PageEditWindow() const
 {
     ControlBase_CL* edit = m_factory.Control(m_pageEdit);
@@ -178,8 +203,7 @@ HWND PrintPreviewDialogBase_CL::PageEditWindow() const
 
 int32_t PrintPreviewDialogBase_CL::PageLimit() const
 {
-    return m_settings ? m_settings->GetInt(PRINT_SECTION, PRINT_KEY_MAX_COUNT, PRINT_MAX_COUNT_DEFAULT)
-                      : PRINT_MAX_COUNT_DEFAULT;
+    return ReadPrintPageLimit(m_settings);
 }
 
 BOOL PrintPreviewDialogBase_CL::OnInitDialog()
@@ -201,7 +225,7 @@ BOOL PrintPreviewDialogBase_CL::OnInitDialog()
     CreateControls(dialog);
     Layout();
     MeasurePages();
-    RenderPreviewPage(m_currentPage);
+    RenderPreviewPage(m_previewPage);
     if (ControlBase_CL* edit = m_factory.Control(m_pageEdit))
         edit->Subclass(&PrintPreviewDialogBase_CL::PreviewPageEditSubclassProc, this);
     ShowWindow(dialog, SW_SHOW);
@@ -290,14 +314,7 @@ void PrintPreviewDialogBase_CL::Layout()
         MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&placed), 2);
         toolbarBottom = placed.bottom > 0 ? placed.bottom : 0;
     }
-    int statusHeight = 0;
-    if (m_statusBar.Window())
-    {
-        SendMessageW(m_statusBar.Window(), WM_SIZE, 0, 0);
-        RECT status;
-        GetWindowRect(m_statusBar.Window(), &status);
-        statusHeight = status.bottom - status.top;
-    }
+    const int statusHeight = m_statusBar.Window() ? m_statusBar.DockBottom() : 0;
 
     ControlBase_CL* edit = m_factory.Control(m_pageEdit);
     ControlBase_CL* countText = m_factory.Control(m_pageCountText);
@@ -330,16 +347,16 @@ void PrintPreviewDialogBase_CL::Layout()
     tenForward->MoveTo(e + editWidth + countWidth + w + 32, buttonY);
 
     if (m_pageView.Window())
-        MoveWindow(m_pageView.Window(), 0, toolbarBottom, clientWidth, std::max(0, rowTop - toolbarBottom), TRUE);
+        PlaceWindow(m_pageView.Window(), 0, toolbarBottom, clientWidth, std::max(0, rowTop - toolbarBottom));
 }
 
 int64_t PrintPreviewDialogBase_CL::MeasurePages()
 {
     Measure(true);
-    return m_currentPage;
+    return m_previewPage;
 }
 
-bool PrintPreviewDialogBase_CL::Measure(bool fitPageImage)
+bool PrintPreviewDialogBase_CL::Measure(bool forPreview)
 {
     std::string mode = m_printer ? m_printer->CopyDevMode() : std::string();
     if (mode.empty())
@@ -367,7 +384,7 @@ bool PrintPreviewDialogBase_CL::Measure(bool fitPageImage)
     m_pageWidth = metrics.physicalWidth;
     m_pageHeight = metrics.physicalHeight;
     m_geometry = ComputePrintPageGeometry(metrics, m_printer->Margins());
-    if (fitPageImage)
+    if (forPreview)
         m_pageImage.Resize(m_pageWidth, m_pageHeight);
     // The page count is measured on a bitmap like the page image (same resolution), but not
     // on the page image itself, which the page view may be painting from.
@@ -377,14 +394,17 @@ bool PrintPreviewDialogBase_CL::Measure(bool fitPageImage)
         BinDumpRenderContextGdiplus_CL context(&graphics);
         m_pageCount = GetPageCount(context, m_geometry.body);
     }
+    // A print may count other pages (the selection's alone): the preview keeps its own.
+    if (!forPreview)
+        return true;
     if (ControlBase_CL* count = m_factory.Control(m_pageCountText))
     {
         wchar_t text[48];
         swprintf(text, 48, L"/ %lld", static_cast<long long>(m_pageCount));
         count->SetText(text);
     }
-    if (m_currentPage > m_pageCount)
-        m_currentPage = m_pageCount;
+    if (m_previewPage > m_pageCount)
+        m_previewPage = m_pageCount;
     return true;
 }
 
@@ -406,24 +426,29 @@ void PrintPreviewDialogBase_CL::ShowCurrentPageNumber()
     if (ControlBase_CL* edit = m_factory.Control(m_pageEdit))
     {
         wchar_t text[32];
-        swprintf(text, 32, L"%lld", static_cast<long long>(m_currentPage));
+        swprintf(text, 32, L"%lld", static_cast<long long>(m_previewPage));
         edit->SetText(text);
     }
 }
 
 void PrintPreviewDialogBase_CL::GoToPage(int64_t page)
 {
-    if (m_currentPage > m_pageCount)
-        m_currentPage = m_pageCount;
-    if (page == m_currentPage)
+    if (m_previewPage > m_pageCount)
+        m_previewPage = m_pageCount;
+    if (page == m_previewPage)
         return;
-    m_currentPage = std::max<int64_t>(1, std::min(page, m_pageCount));
+    m_previewPage = std::max<int64_t>(1, std::min(page, m_pageCount));
     ShowCurrentPageNumber();
+}
+
+DWORD PrintPreviewDialogBase_CL::ShowPrintDialog(HWND owner)
+{
+    return m_printer->ShowPrintDialog(owner, m_pageCount, HasSelection());
 }
 
 void PrintPreviewDialogBase_CL::OnPrintCommand()
 {
-    const DWORD action = m_printer->ShowPrintDialog(m_dialog, m_pageCount);
+    const DWORD action = ShowPrintDialog(m_dialog);
     if (action == PD_RESULT_PRINT)
         Print(m_dialog);
     // Also after printing: the job measured the chosen printer's page on its worker but left
@@ -433,6 +458,8 @@ void PrintPreviewDialogBase_CL::OnPrintCommand()
 
 void PrintPreviewDialogBase_CL::Print(HWND owner)
 {
+    // With the selection chosen, the pages hold its rows alone, for the job too.
+    const SelectionScope_CL selection(*this, (m_printer->PrintDialog().Flags & PD_SELECTION) != 0);
     // The print dialog may have chosen another printer, paper or orientation: the pages are
     // counted on that page before the range is fixed, so that "all pages" is every page on
     // it and a typed range is held against its count. The page image stays as it is.
@@ -443,7 +470,7 @@ void PrintPreviewDialogBase_CL::Print(HWND owner)
     }
     PRINTDLGEXW& dialog = m_printer->PrintDialog();
     const PRINTPAGERANGE chosen = m_printer->PageRange();
-    PrintRange_ST range = ChoosePrintRange(dialog.Flags, chosen.nFromPage, chosen.nToPage, m_currentPage, m_pageCount);
+    PrintRange_ST range = ChoosePrintRange(dialog.Flags, chosen.nFromPage, chosen.nToPage, PreviewPage(), m_pageCount);
     if (range.Count() < 1)
     {
         WriteLog(g_LogFile, L"印刷するページがない( %u - %u / %lld )", static_cast<unsigned>(chosen.nFromPage),
@@ -588,12 +615,12 @@ INT_PTR PrintPreviewDialogBase_CL::DialogProc(HWND dialog, UINT message, WPARAM 
         ControlBase_CL* edit = m_factory.Control(m_pageEdit);
         if (!edit || wParam != edit->Id())
             return FALSE;
-        const int64_t before = m_currentPage;
+        const int64_t before = m_previewPage;
         GoToPage(ParseDecimal(edit->GetText()));
         ShowCurrentPageNumber();
-        if (m_currentPage != before)
+        if (m_previewPage != before)
         {
-            RenderPreviewPage(m_currentPage);
+            RenderPreviewPage(m_previewPage);
             InvalidateRect(m_pageView.Window(), nullptr, FALSE);
         }
         return TRUE;
@@ -604,20 +631,20 @@ INT_PTR PrintPreviewDialogBase_CL::DialogProc(HWND dialog, UINT message, WPARAM 
         switch (id)
         {
         case CMD_PREVIEW_PAGE_BACK:
-            if (m_currentPage >= 2)
-                GoToPage(m_currentPage - 1);
+            if (m_previewPage >= 2)
+                GoToPage(m_previewPage - 1);
             break;
         case CMD_PREVIEW_TEN_BACK:
-            if (m_currentPage >= 2)
-                GoToPage(std::max<int64_t>(1, m_currentPage - 10));
+            if (m_previewPage >= 2)
+                GoToPage(std::max<int64_t>(1, m_previewPage - 10));
             break;
         case CMD_PREVIEW_TEN_FORWARD:
-            if (m_currentPage < m_pageCount)
-                GoToPage(std::min(m_pageCount, m_currentPage + 10));
+            if (m_previewPage < m_pageCount)
+                GoToPage(std::min(m_pageCount, m_previewPage + 10));
             break;
         case CMD_PREVIEW_PAGE_FORWARD:
-            if (m_currentPage < m_pageCount)
-                GoToPage(m_currentPage + 1);
+            if (m_previewPage < m_pageCount)
+                GoToPage(m_previewPage + 1);
             break;
         case CMD_PREVIEW_PRINT:
             OnPrintCommand();
@@ -629,7 +656,7 @@ INT_PTR PrintPreviewDialogBase_CL::DialogProc(HWND dialog, UINT message, WPARAM 
         default:
             return FALSE;
         }
-        RenderPreviewPage(m_currentPage);
+        RenderPreviewPage(m_previewPage);
         InvalidateRect(m_pageView.Window(), nullptr, FALSE);
         return TRUE;
     }

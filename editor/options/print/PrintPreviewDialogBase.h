@@ -15,6 +15,7 @@
 
 #include "editor/core/drawing/BackBuffer.h"
 #include "editor/options/print/PrintLayout.h"
+#include "editor/options/print/PrintPageLimit.h"
 #include "library/bars/StatusBar.h"
 #include "library/bars/ToolBar.h"
 #include "library/controls/ControlFactory.h"
@@ -25,11 +26,6 @@ class IBinDumpRenderContext;
 class Inifile_CL;
 class PrintPreviewDialogBaseProgress_CL;
 class Printer_CL;
-
-// Section "PRINT": the most pages one print command may print.
-constexpr const wchar_t* PRINT_SECTION = L"PRINT";
-constexpr const wchar_t* PRINT_KEY_MAX_COUNT = L"max_print_count";
-constexpr int PRINT_MAX_COUNT_DEFAULT = 10;
 
 // The face of the texts on a page: the dump and the footer.
 constexpr const wchar_t* PRINT_FONT_FACE = L"ＭＳ ゴシック";
@@ -90,24 +86,35 @@ public:
 
     // The face every text on a page is written in; PRINT_FONT_FACE.
     virtual const wchar_t* PrintFontFace() const;
+    // Whether what is printed has a selection, which the print dialog then offers to print;
+    // the base has none.
+    virtual bool HasSelection() const;
+    // From the next count of pages on, the pages hold the selection alone (true) or all there
+    // is (false); the base has no selection.
+    virtual void LimitToSelection(bool selectionOnly);
 
     // The toolbar's images (the main toolbar's); the dialog borrows them.
     void SetToolbarImages(HIMAGELIST images) { m_toolbarImages = images; }
 
-    // Measures the printer's page and counts the pages; returns the current page. Without a
-    // printer the log says so and everything stays as it was (0 is returned).
+    // Measures the printer's page and counts the pages; returns the page the preview shows.
+    // Without a printer the log says so and everything stays as it was.
     int64_t MeasurePages();
     // Draws page into the page image, without footer.
     void RenderPreviewPage(int64_t page);
-    // Prints the range the print dialog chose, counted on the page it chose, asking first
-    // when it is above the limit.
+    // The print dialog over owner for the pages counted last, offering the selection only
+    // where there is one: 0 cancel, 1 print, 2 apply.
+    DWORD ShowPrintDialog(HWND owner);
+    // Prints the range the print dialog chose, counted on the page it chose (with the
+    // selection chosen, the pages of the selection alone), asking first when it is above the
+    // limit.
     void Print(HWND owner);
     // The job on the progress dialog's worker.
     void RunPrintJob(PrintPreviewDialogBaseProgress_CL* progress);
     void Layout();
 
     int64_t PageCount() const { return m_pageCount; }
-    int64_t CurrentPage() const { return m_currentPage; }
+    // The page the preview shows.
+    int64_t PreviewPage() const { return m_previewPage; }
     const PrintPageGeometry_ST& Geometry() const { return m_geometry; }
     Gdiplus::Bitmap* PageImage() const { return m_pageImage.GetBitmap(); }
     Printer_CL* Printer() const { return m_printer; }
@@ -121,9 +128,11 @@ public:
 protected:
     // Moves to a page the user asked for (clamped to 1 .. page count), shows it.
     void GoToPage(int64_t page);
-    // MeasurePages; the page image is fitted to the page only for the preview's own use.
-    // False when the printer's page could not be measured (all stays as it was).
-    bool Measure(bool fitPageImage);
+    // Measures the printer's page and counts the pages. For the preview (forPreview) the page
+    // image takes the page's size, the count is shown and the preview's page kept within it;
+    // a print leaves all three alone. False when the printer's page could not be measured
+    // (all stays as it was).
+    bool Measure(bool forPreview);
     // The print dialog with this dialog as owner; prints on 1; measures again in every case
     // (the printer or paper may have changed).
     void OnPrintCommand();
@@ -144,13 +153,28 @@ protected:
     HIMAGELIST m_toolbarImages;
     std::string m_devMode;
     int64_t m_pageCount;
-    int64_t m_currentPage;
+    int64_t m_previewPage;
     int32_t m_pageWidth;
     int32_t m_pageHeight;
     PrintPageGeometry_ST m_geometry;
     Inifile_CL* m_settings;
 
 private:
+    // While it lives, the pages are counted and drawn for the selection alone (when on);
+    // afterwards they are counted for all there is again.
+    class SelectionScope_CL
+    {
+    public:
+        SelectionScope_CL(PrintPreviewDialogBase_CL& dialog, bool on);
+        ~SelectionScope_CL();
+        SelectionScope_CL(const SelectionScope_CL&) = delete;
+        SelectionScope_CL& operator=(const SelectionScope_CL&) = delete;
+
+    private:
+        PrintPreviewDialogBase_CL& m_dialog;
+        bool m_on;
+    };
+
     void CreateControls(HWND dialog);
     void ShowCurrentPageNumber();
     // The toolbar's button texts live as long as its buttons.

@@ -365,7 +365,7 @@ void Printer_CL::ClearSavedPrinters()
     m_settings->WriteInt(-1, PRINTER_SECTION, PRINTER_KEY_LAST_INDEX);
 }
 
-DWORD Printer_CL::ShowPrintDialog(HWND owner, int64_t pageCount)
+DWORD Printer_CL::ShowPrintDialog(HWND owner, int64_t pageCount, bool offerSelection)
 {
     if (m_printDialog.hDC)
         DeleteDC(m_printDialog.hDC);
@@ -374,7 +374,7 @@ DWORD Printer_CL::ShowPrintDialog(HWND owner, int64_t pageCount)
     // Without an owner the dialog fails at once (E_HANDLE).
     m_printDialog.hwndOwner = owner ? owner : m_owner;
     m_printDialog.hDevMode = m_pageSetup.hDevMode;
-    m_printDialog.Flags = PD_RETURNDC;
+    m_printDialog.Flags = PD_RETURNDC | (offerSelection ? 0 : PD_NOSELECTION);
     const DWORD lastPage = pageCount < 1 ? 1 : (pageCount > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<DWORD>(pageCount));
     m_printDialog.nMinPage = 1;
     m_printDialog.nMaxPage = lastPage;

@@ -62,8 +62,9 @@ public:
     // "count" of the saved list; 0 without a settings file or when it lies outside
     // 0 .. PRINTER_SAVED_MAX.
     int SavedCount() const;
-    // The print dialog over owner for pages 1 to pageCount: 0 cancel, 1 print, 2 apply.
-    DWORD ShowPrintDialog(HWND owner, int64_t pageCount);
+    // The print dialog over owner for pages 1 to pageCount, offering the selection only when
+    // there is one to print: 0 cancel, 1 print, 2 apply.
+    DWORD ShowPrintDialog(HWND owner, int64_t pageCount, bool offerSelection);
     // The page-setup dialog over the owner; true when confirmed.
     bool ShowPageSetupDialog();
     // Makes the print dialog's printer current and saves it.

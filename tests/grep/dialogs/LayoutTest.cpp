@@ -17,6 +17,7 @@
 #include "tests/support/DialogDriver.h"
 #include "tests/support/LayoutCheck.h"
 #include "tests/support/MemoryCanvas.h"
+#include "tests/support/RepaintCheck.h"
 
 using namespace greptest;
 
@@ -138,4 +139,18 @@ TEST_F(GrepLayout, EveryWindowShowsItsTextsWholeAndNoControlOverAnother)
              return LayoutCheck::FaultsOfNextDialog([&] { SendMessageW(main.Window(), WM_COMMAND, CMD_ABOUT_DIALOG, 0); });
          }},
     });
+}
+
+// Maximised, made larger and smaller again: the controls the layout moves and sizes show at
+// their new places at once (the search and cancel buttons were left blank until the mouse
+// passed over them).
+TEST_F(GrepLayout, ControlsALayoutMovedAreDrawnAtTheirNewPlacesAtOnce)
+{
+    HWND dialog = Open();
+    const std::vector<HWND> controls = {main.SearchButton()->Window(), main.CloseButton()->Window(),
+                                        main.BrowseButton()->Window(), main.SubfolderCheck()->Window(),
+                                        main.ResultList()->Window()};
+    const std::vector<std::string> faults =
+        RepaintCheck::FaultsAfterResizes(dialog, controls, SIZE{GREP_MIN_WIDTH, GREP_MIN_HEIGHT});
+    EXPECT_TRUE(faults.empty()) << RepaintCheck::Lines(faults);
 }

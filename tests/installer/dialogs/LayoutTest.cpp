@@ -12,6 +12,7 @@
 #include "installer/resources/InstallerResource.h"
 #include "tests/installer/dialogs/MainDialogTest.h"
 #include "tests/support/LayoutCheck.h"
+#include "tests/support/RepaintCheck.h"
 
 using namespace installertest;
 
@@ -80,4 +81,17 @@ TEST_F(InstallerLayout, TheDropHintsBorderIsDrawnWholeAfterEveryResize)
             EXPECT_NE(background, GetPixel(dc, at.x, at.y)) << "border pixel " << at.x << "," << at.y;
         ReleaseDC(hint, dc);
     }
+}
+
+// Maximised, restored, larger and at its least size: the theme list and the drop hint show at
+// their new places at once.
+TEST_F(InstallerLayout, ControlsALayoutMovedAreDrawnAtTheirNewPlacesAtOnce)
+{
+    ASSERT_TRUE(WriteThemeFolder(data.Theme(L"Installed"), ThemeJsonOf(L"Installed")));
+    HWND dialog = Open();
+    ASSERT_EQ(1, Rows());
+    const std::vector<HWND> controls = {main.ThemeList()->Window(), main.DropHint()->Window()};
+    const std::vector<std::string> faults = RepaintCheck::FaultsAfterResizes(
+        dialog, controls, SIZE{installer::MAIN_MIN_WIDTH, installer::MAIN_MIN_HEIGHT});
+    EXPECT_TRUE(faults.empty()) << RepaintCheck::Lines(faults);
 }

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "editor/app/compare/DialogCompare.h"
+#include "editor/app/registry/InstanceRegistry.h"
+#include "editor/app/startup/SaveData.h"
 #include "editor/core/executor/CommandIds.h"
 #include "editor/core/view/BinDumpMessages.h"
 #include "editor/options/pages/PropKeyCaptureDialog.h"
@@ -23,6 +25,7 @@
 #include "tests/support/DialogDriver.h"
 #include "tests/support/LayoutCheck.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/RepaintCheck.h"
 #include "tests/support/TestWatchdog.h"
 
 
@@ -222,4 +225,38 @@ TEST_F(EditorLayout, ThePrintPreviewShowsItsTextsWholeAndNoControlOverAnother)
     window->OnCommand(CMD_FILE_PRINT_PREVIEW);
     EXPECT_EQ(1u, driver.Done());
     EXPECT_TRUE(faults.empty()) << LayoutCheck::Lines(faults);
+}
+
+// The compare target dialog, maximised, restored and made larger: the list and the two buttons
+// show at their new places at once.
+TEST_F(EditorLayout, TheCompareTargetDialogDrawsWhatItsLayoutMovedAtOnce)
+{
+    SetTestTimeLimit(60);
+    // Two other editors to choose from, so that the dialog stays open.
+    TestParentWindow first, second;
+    std::vector<InstanceRecord_ST*> others;
+    {
+        Mutex_CL::Lock_CL lock(g_SaveData.registryManager);
+        for (HWND other : {first.Window(), second.Window()})
+        {
+            others.push_back(ClaimFreeRecord(*g_SaveData.registry));
+            ASSERT_TRUE(others.back());
+            PublishWindowAndPath(*others.back(), other, L"C:\\data\\other.bin");
+        }
+    }
+    DialogDriver driver(30000);
+    driver.OnNextDialog([&](DialogView& view) {
+        const std::vector<HWND> controls = {view.ItemByClass(WC_LISTVIEWW), view.Item(IDC_PAIR_OK),
+                                            view.Item(IDC_PAIR_CANCEL)};
+        for (HWND control : controls)
+            ASSERT_TRUE(control);
+        const std::vector<std::string> faults = RepaintCheck::FaultsAfterResizes(view.Window(), controls);
+        EXPECT_TRUE(faults.empty()) << RepaintCheck::Lines(faults);
+        view.Close();
+    });
+    Command(CMD_COMPARE);
+    EXPECT_EQ(driver.Done(), 1u);
+    Mutex_CL::Lock_CL lock(g_SaveData.registryManager);
+    for (InstanceRecord_ST* other : others)
+        ReleaseRecord(*other);
 }

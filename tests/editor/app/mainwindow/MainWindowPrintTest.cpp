@@ -135,6 +135,56 @@ TEST_F(MainWindowPrint, PrintingOnPaperTurnedInThePrintDialogPrintsEveryPage)
     expect.Write(pdf, "main window, turned paper");
 }
 
+TEST_F(MainWindowPrint, ThePrintDialogOffersTheSelectionOnlyWhereThereIsOneAndPrintsTheRowsThatHoldIt)
+{
+    SKIP_WITHOUT_PDF_PRINTER();
+    SetTestTimeLimit(120);
+    Open(MakeFile(L"selection.bin", std::string(5000, 'S')));
+    // The rows a page holds, counted as the print counts them.
+    int32_t rowsPerPage = 0;
+    {
+        Printer_CL printer;
+        printer.SetOwner(window->Window(), &g_Inifile);
+        ASSERT_EQ(RestorePrinterWithWatchdog(printer, window->Window()), PrinterRestoreResult::RESTORED);
+        PrintPreviewDialog_CL pages(&printer, window->Window(), window->DumpView(), &g_Inifile);
+        ASSERT_EQ(pages.MeasurePages(), 1);
+        rowsPerPage = pages.RowsPerPage();
+        ASSERT_GT(pages.PageCount(), 2);
+    }
+    // 選択した部分 is the print dialog's second radio button.
+    {
+        DialogDriver driver(60000);
+        bool offered = true;
+        driver.OnNextDialog([&](DialogView& print) {
+            offered = print.IsEnabled(print.Item(rad2));
+            print.Click(print.Item(IDCANCEL));
+        });
+        window->OnCommand(CMD_FILE_PRINT);
+        EXPECT_EQ(1u, driver.Done());
+        EXPECT_FALSE(offered) << "選択した部分 is offered without a selection";
+    }
+    // From 0x25 over as many bytes as a page holds: one row more than a page, so two pages.
+    window->SelectRange(0x25, int64_t(rowsPerPage) * 16);
+    const std::set<std::wstring> before = PdfFiles();
+    {
+        DialogDriver driver(60000);
+        bool offered = false;
+        driver.OnNextDialog([&](DialogView& print) {
+            offered = print.IsEnabled(print.Item(rad2));
+            print.Click(print.Item(rad2));
+            print.Click(print.Item(IDOK));
+        });
+        window->OnCommand(CMD_FILE_PRINT);
+        EXPECT_EQ(1u, driver.Done());
+        EXPECT_TRUE(offered);
+    }
+    const std::wstring pdf = WaitForNewPdf(before);
+    ASSERT_FALSE(pdf.empty()) << "no PDF appeared";
+    PdfExpectation expect;
+    expect.Pages(2);
+    expect.Write(pdf, "main window, the rows of a selection");
+}
+
 TEST_F(MainWindowPrint, WithoutAPrinterTheMessageSaysSoAndMentionsDroppedSettingsOnlyWhereTheyWere)
 {
     SetTestTimeLimit(60);

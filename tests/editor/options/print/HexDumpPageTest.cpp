@@ -143,6 +143,47 @@ TEST_F(HexDumpPageTest, HeaderRuleAndRowsAtTheirPlaces)
     EXPECT_GE(page2.texts.back().height, 100.0f);
 }
 
+TEST_F(HexDumpPageTest, WithTheSelectionChosenThePagesHoldItsRowsAloneAndAfterwardsAllAgain)
+{
+    model.Open(3 * ROWS * 16 + 5);
+    model.SetTextEncoding(TEXT_ENCODING_ASCII);
+    PrintPreviewDialog_CL dialog(&printer, nullptr, &model, &settings.file);
+    EXPECT_FALSE(dialog.HasSelection());
+    // 0x53 to 0x102: the twelve rows 0x50 to 0x100, nine on page 1 and three on page 2.
+    model.SetCaret(0x53, false);
+    model.SetCaret(0x103, true);
+    EXPECT_TRUE(dialog.HasSelection());
+    auto rowsOf = [&](int64_t page) {
+        RecordingContext context;
+        dialog.DrawPage(page, context, BODY, false);
+        std::vector<std::wstring> rows;
+        for (size_t i = 1; i < context.texts.size(); ++i)
+            rows.push_back(context.texts[i].text);
+        if (!context.texts.empty())
+        {
+            EXPECT_EQ(context.texts[0].text, HEX_DUMP_HEADER);
+        }
+        return rows;
+    };
+    auto expectedRows = [&](int64_t first, int count) {
+        std::vector<std::wstring> rows;
+        for (int i = 0; i < count; ++i)
+            rows.push_back(ExpectedRow(first + 16 * i, 16));
+        return rows;
+    };
+
+    dialog.LimitToSelection(true);
+    RecordingContext measure;
+    EXPECT_EQ(dialog.GetPageCount(measure, BODY), 2);
+    EXPECT_EQ(rowsOf(1), expectedRows(0x50, ROWS));
+    EXPECT_EQ(rowsOf(2), expectedRows(0x50 + ROWS * 16, 3));
+    EXPECT_TRUE(rowsOf(3).empty());
+
+    dialog.LimitToSelection(false);
+    EXPECT_EQ(dialog.GetPageCount(measure, BODY), 4);
+    EXPECT_EQ(rowsOf(1), expectedRows(0, ROWS));
+}
+
 TEST_F(HexDumpPageTest, BytesTheSourceDoesNotDeliverAreLeftBlank)
 {
     // The source stops delivering 5 bytes into the page's third row, as a file cut short

@@ -159,21 +159,53 @@ TEST(HexDumpPages, EveryRowFitsTheBodyWholeWhateverItsHeight)
     }
 }
 
+TEST(HexDumpPages, ASelectionPrintsTheRowsThatHoldItAndThePagesTheyFill)
+{
+    struct Case
+    {
+        const char* what;
+        int64_t start, length, size;
+        int32_t rows;
+        int64_t first, end, pages;
+    };
+    const Case cases[] = {
+        {"0x25 to 0x64: the rows 0x20 to 0x60", 0x25, 64, 0x1000, 9, 0x20, 0x70, 1},
+        {"one byte: its row", 0x47, 1, 0x1000, 9, 0x40, 0x50, 1},
+        {"whole rows stay as they are", 0x30, 0x20, 0x1000, 9, 0x30, 0x50, 1},
+        {"the last row ends with the document", 0x95, 20, 0xAB, 9, 0x90, 0xAB, 1},
+        {"nine rows fill one page", 0x00, 9 * 16, 0x1000, 9, 0x00, 0x90, 1},
+        {"ten rows start a second page, not a page of the header alone", 0x05, 9 * 16, 0x1000, 9, 0x00, 0xA0, 2},
+        {"a selection past the document keeps to it", 0x20, 0x100, 0x28, 9, 0x20, 0x28, 1},
+        {"no selection: nothing", 0x40, 0, 0x1000, 9, 0, 0, 0},
+        {"no rows a page: no pages", 0x40, 16, 0x1000, 0, 0x40, 0x50, 0},
+        {"beyond 4 GiB", (int64_t(1) << 32) + 0x11, 0x30, int64_t(1) << 33, 2, (int64_t(1) << 32) + 0x10,
+         (int64_t(1) << 32) + 0x50, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const HexDumpSpan_ST span = HexDumpSelectionRows(c.start, c.length, c.size);
+        EXPECT_EQ(span.first, c.first);
+        EXPECT_EQ(span.end, c.end);
+        EXPECT_EQ(HexDumpSpanPageCount(span, c.rows), c.pages);
+    }
+}
+
 TEST(PrintRange, FlagsChooseTheRangeAReversedOneIsSwappedAndItEndsAtTheLastPage)
 {
     struct Case
     {
         const char* what;
         DWORD flags;
-        int64_t from, to, current, count;
+        int64_t from, to, previewPage, count;
         int64_t expectFrom, expectTo;
     };
     const Case cases[] = {
         {"all pages", 0, 3, 4, 2, 12, 1, 12},
         {"page numbers", PD_PAGENUMS, 5, 7, 2, 12, 5, 7},
         {"page numbers reversed", PD_PAGENUMS, 7, 5, 2, 12, 5, 7},
-        {"current page", PD_CURRENTPAGE, 5, 7, 2, 12, 2, 2},
-        {"selection prints the current page", PD_SELECTION, 5, 7, 4, 12, 4, 4},
+        {"the preview's page", PD_CURRENTPAGE, 5, 7, 2, 12, 2, 2},
+        {"the selection: every page counted for it, never the preview's page", PD_SELECTION, 5, 7, 4, 3, 1, 3},
         {"no pages: an empty range", 0, 1, 1, 0, 0, 1, 0},
         {"a range typed for other paper is cut at the last page", PD_PAGENUMS, 12, 20, 1, 14, 12, 14},
         {"a range past the last page is empty", PD_PAGENUMS, 15, 20, 1, 14, 15, 14},
@@ -182,7 +214,7 @@ TEST(PrintRange, FlagsChooseTheRangeAReversedOneIsSwappedAndItEndsAtTheLastPage)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        const PrintRange_ST range = ChoosePrintRange(c.flags, c.from, c.to, c.current, c.count);
+        const PrintRange_ST range = ChoosePrintRange(c.flags, c.from, c.to, c.previewPage, c.count);
         EXPECT_EQ(range.from, c.expectFrom);
         EXPECT_EQ(range.to, c.expectTo);
     }

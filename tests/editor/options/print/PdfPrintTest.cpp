@@ -87,7 +87,7 @@ protected:
         {
             DialogDriver driver;
             driver.OnNextDialog([](DialogView& view) { view.Click(view.Item(IDOK)); });
-            ASSERT_EQ(printer.ShowPrintDialog(owner.Window(), dialog.PageCount()), static_cast<DWORD>(PD_RESULT_PRINT));
+            ASSERT_EQ(dialog.ShowPrintDialog(owner.Window()), static_cast<DWORD>(PD_RESULT_PRINT));
             EXPECT_EQ(driver.Done(), 1u);
         }
         if (adjust)
@@ -220,7 +220,7 @@ TEST_F(PdfPrintTest, CancellingTheProgressStopsAfterThePageAndEndsTheJob)
     ASSERT_GT(dialog.MeasurePages(), 0);
     DialogDriver driver;
     driver.OnNextDialog([](DialogView& view) { view.Click(view.Item(IDOK)); });
-    ASSERT_EQ(printer.ShowPrintDialog(owner.Window(), dialog.PageCount()), static_cast<DWORD>(PD_RESULT_PRINT));
+    ASSERT_EQ(dialog.ShowPrintDialog(owner.Window()), static_cast<DWORD>(PD_RESULT_PRINT));
     std::wstring progressTitle;
     driver.OnNextDialog([&](DialogView& view) {
         progressTitle = view.Title();
@@ -242,6 +242,106 @@ TEST_F(PdfPrintTest, CancellingTheProgressStopsAfterThePageAndEndsTheJob)
     expect.Write(pdf, "cancelled during page 1 of 31");
 }
 
+TEST_F(PdfPrintTest, WithoutAStoredLimitPrintingStopsAtTheTwentyPagesTheSettingsPageShows)
+{
+    SKIP_WITHOUT_PDF_PRINTER();
+    ASSERT_FALSE(settings.Has(PRINT_SECTION, PRINT_KEY_MAX_COUNT));
+    ReadablePrintPreview dialog(&printer, owner.Window(), &model, &settings.file);
+    const int64_t perPage = PageBytes(dialog, model);
+    model.Open(perPage * 25 + 40);
+
+    MessageBoxRecorder boxes;
+    boxes.Expect(IDOK);
+    const std::set<std::wstring> before = PdfFiles();
+    PrintFromDialog(dialog);
+    ASSERT_EQ(dialog.PageCount(), 26);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].caption, L"印刷枚数の確認");
+    EXPECT_EQ(boxes.Boxes()[0].text, L"指定された設定では、印刷枚数が26枚になります。一度に印刷できる枚数は20枚までに制限されます。"
+                                     L"印刷枚数を20枚に補正して印刷しますか。");
+    const std::wstring pdf = WaitForNewPdf(before);
+    ASSERT_FALSE(pdf.empty()) << "no PDF appeared";
+
+    PdfExpectation expect(true);
+    expect.Pages(20);
+    expect.PageShows(1, L"- 1 / 20 -");
+    expect.PageShows(20, L"- 20 / 20 -");
+    expect.PageShows(20, Address(perPage * 19));
+    expect.PageLacks(20, Address(perPage * 20));
+    expect.Write(pdf, "the limit the settings page shows");
+}
+
+TEST_F(PdfPrintTest, TheSelectionIsOfferedOnlyWhereThereIsOneAndPrintsTheRowsThatHoldIt)
+{
+    SKIP_WITHOUT_PDF_PRINTER();
+    ReadablePrintPreview dialog(&printer, owner.Window(), &model, &settings.file);
+    const int64_t perPage = PageBytes(dialog, model);
+    model.Open(perPage * 3);
+    model.SetTextEncoding(TEXT_ENCODING_ASCII);
+    ASSERT_EQ(dialog.MeasurePages(), 1);
+    ASSERT_EQ(dialog.PageCount(), 4);
+    // 選択した部分 is the print dialog's second radio button.
+    auto offered = [&](DialogView& print) { return print.IsEnabled(print.Item(rad2)); };
+    {
+        DialogDriver driver(20000);
+        bool selectionOffered = true;
+        driver.OnNextDialog([&](DialogView& print) {
+            selectionOffered = offered(print);
+            print.Click(print.Item(IDCANCEL));
+        });
+        EXPECT_EQ(dialog.ShowPrintDialog(owner.Window()), static_cast<DWORD>(PD_RESULT_CANCEL));
+        EXPECT_EQ(driver.Done(), 1u);
+        EXPECT_FALSE(selectionOffered) << "選択した部分 is offered without a selection";
+    }
+
+    struct Case
+    {
+        const char* what;
+        int64_t start, length;
+        int pages;
+        int64_t firstRow, lastRow;
+    };
+    const Case cases[] = {
+        {"0x25 to 0x64 on page 1", 0x25, 64, 1, 0x20, 0x60},
+        {"from page 2 into page 3, a row more than a page holds", perPage + 0x35, perPage + 1, 2, perPage + 0x30,
+         2 * perPage + 0x30},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        model.SetCaret(c.start, false);
+        model.SetCaret(c.start + c.length, true);
+        const std::set<std::wstring> before = PdfFiles();
+        {
+            DialogDriver driver(20000);
+            bool selectionOffered = false;
+            driver.OnNextDialog([&](DialogView& print) {
+                selectionOffered = offered(print);
+                print.Click(print.Item(rad2));
+                print.Click(print.Item(IDOK));
+            });
+            ASSERT_EQ(dialog.ShowPrintDialog(owner.Window()), static_cast<DWORD>(PD_RESULT_PRINT));
+            EXPECT_EQ(driver.Done(), 1u);
+            EXPECT_TRUE(selectionOffered);
+        }
+        ASSERT_TRUE(printer.PrintDialog().Flags & PD_SELECTION) << "the dialog's choice of the selection was lost";
+        dialog.Print(owner.Window());
+        // The preview counts the whole document again.
+        EXPECT_EQ(dialog.PageCount(), 4);
+        const std::wstring pdf = WaitForNewPdf(before);
+        ASSERT_FALSE(pdf.empty()) << "no PDF appeared";
+
+        PdfExpectation expect(true);
+        expect.Pages(c.pages);
+        expect.PageShows(1, L"- 1 / " + std::to_wstring(c.pages) + L" -");
+        expect.PageShows(1, Address(c.firstRow));
+        expect.PageLacks(1, Address(c.firstRow - 16));
+        expect.PageShows(c.pages, Address(c.lastRow));
+        expect.PageLacks(c.pages, Address(c.lastRow + 16));
+        expect.Write(pdf, c.what);
+    }
+}
+
 TEST_F(PdfPrintTest, PrintAndPageSetupDialogsRunOverTheOwnerAndKeepTheChoice)
 {
     SKIP_WITHOUT_PDF_PRINTER();
@@ -249,7 +349,7 @@ TEST_F(PdfPrintTest, PrintAndPageSetupDialogsRunOverTheOwnerAndKeepTheChoice)
     {
         DialogDriver driver;
         driver.OnNextDialog([](DialogView& view) { view.Click(view.Item(IDCANCEL)); });
-        EXPECT_EQ(printer.ShowPrintDialog(nullptr, 3), static_cast<DWORD>(PD_RESULT_CANCEL));
+        EXPECT_EQ(printer.ShowPrintDialog(nullptr, 3, false), static_cast<DWORD>(PD_RESULT_CANCEL));
         EXPECT_EQ(driver.Done(), 1u);
         EXPECT_TRUE(printer.HasDevMode());
         EXPECT_EQ(printer.PrintDialog().hDevMode, printer.PageSetup().hDevMode);
@@ -286,7 +386,7 @@ TEST_F(PdfPrintTest, APageRangeTypedInThePrintDialogPrintsThosePages)
     {
         DialogDriver driver(20000);
         driver.OnNextDialog([](DialogView& print) { PrintPages(print, 2, 3); });
-        ASSERT_EQ(printer.ShowPrintDialog(owner.Window(), dialog.PageCount()), static_cast<DWORD>(PD_RESULT_PRINT));
+        ASSERT_EQ(dialog.ShowPrintDialog(owner.Window()), static_cast<DWORD>(PD_RESULT_PRINT));
         EXPECT_EQ(driver.Done(), 1u);
     }
     EXPECT_TRUE(printer.PrintDialog().Flags & PD_PAGENUMS) << "the dialog's choice of pages was lost";
@@ -340,7 +440,7 @@ TEST_F(PdfPrintTest, ADocumentPrintedAfterTurningThePaperInThePrintDialogHoldsEv
     {
         DialogDriver driver(20000);
         driver.OnNextDialog([&](DialogView& print) { TurnThePaperAndPrint(driver, print); });
-        ASSERT_EQ(printer.ShowPrintDialog(owner.Window(), dialog.PageCount()), static_cast<DWORD>(PD_RESULT_PRINT));
+        ASSERT_EQ(dialog.ShowPrintDialog(owner.Window()), static_cast<DWORD>(PD_RESULT_PRINT));
         EXPECT_EQ(driver.Done(), 2u);
     }
     ASSERT_EQ(Orientation(printer), DMORIENT_LANDSCAPE);

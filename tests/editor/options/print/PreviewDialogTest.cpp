@@ -21,6 +21,7 @@
 #include "tests/support/EscapeKey.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/RepaintCheck.h"
 #include "tests/support/TestWatchdog.h"
 #include "tests/support/WindowTestHelpers.h"
 
@@ -109,7 +110,7 @@ TEST_F(PreviewDialogTest, PagesStayWithinTheCountAndRenderWithoutFooter)
         EXPECT_EQ(frame.bottom - frame.top, PrintPreviewDialog_CL::DIALOG_HEIGHT);
         EXPECT_TRUE(StyleOf(view.Window()) & WS_THICKFRAME);
         ASSERT_EQ(dialog.PageCount(), 26);
-        EXPECT_EQ(dialog.CurrentPage(), 1);
+        EXPECT_EQ(dialog.PreviewPage(), 1);
         EXPECT_EQ(EditText(dialog), L"1");
         EXPECT_NE(view.ItemByText(L"/ 26"), nullptr);
         EXPECT_EQ(SendMessageW(dialog.ToolBarWindow(), TB_BUTTONCOUNT, 0, 0), 2);
@@ -158,13 +159,13 @@ TEST_F(PreviewDialogTest, PagesStayWithinTheCountAndRenderWithoutFooter)
         for (const Step& step : steps)
         {
             view.Command(step.command);
-            EXPECT_EQ(dialog.CurrentPage(), step.page) << step.what;
+            EXPECT_EQ(dialog.PreviewPage(), step.page) << step.what;
             EXPECT_EQ(EditText(dialog), std::to_wstring(step.page)) << step.what;
         }
         SendMessageW(view.Window(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
-        EXPECT_EQ(dialog.CurrentPage(), 16) << "a turn towards the user moves on";
+        EXPECT_EQ(dialog.PreviewPage(), 16) << "a turn towards the user moves on";
         SendMessageW(view.Window(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
-        EXPECT_EQ(dialog.CurrentPage(), 15);
+        EXPECT_EQ(dialog.PreviewPage(), 15);
 
         // Typed numbers, entered with the Enter key in the page edit.
         HWND edit = dialog.PageEditWindow();
@@ -178,13 +179,13 @@ TEST_F(PreviewDialogTest, PagesStayWithinTheCountAndRenderWithoutFooter)
         {
             view.Type(edit, entry.typed);
             SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
-            EXPECT_EQ(dialog.CurrentPage(), entry.page) << Utf8(entry.typed);
+            EXPECT_EQ(dialog.PreviewPage(), entry.page) << Utf8(entry.typed);
             EXPECT_EQ(EditText(dialog), std::to_wstring(entry.page)) << Utf8(entry.typed);
         }
         // Page 25 is full; page 26 (the document fills whole pages) has the header only.
         EXPECT_TRUE(rowHasInk(dialog.RowsPerPage() - 1));
         view.Command(CMD_PREVIEW_PAGE_FORWARD);
-        ASSERT_EQ(dialog.CurrentPage(), 26);
+        ASSERT_EQ(dialog.PreviewPage(), 26);
         EXPECT_TRUE(HasInk(*image, rowBandX, static_cast<int>(body.y) + 2, rowBandWidth, lineHeight - 4));
         EXPECT_FALSE(HasInk(*image, rowBandX, firstRowY, rowBandWidth,
                             static_cast<int>(body.y + body.height) - firstRowY - 2));
@@ -283,4 +284,29 @@ TEST_F(PreviewDialogTest, APrinterThatCannotStartTheJobIsReported)
     EXPECT_EQ(boxes.Boxes()[0].text, L"印刷を開始できませんでした。");
     EXPECT_EQ(boxes.Boxes()[0].caption, L"お知らせ");
     EXPECT_TRUE(log.Contains(L"CreateDCの失敗( No Such Printer"));
+}
+
+// Maximised, restored and made larger: the toolbar, the page view, the navigation row and the
+// status bar show at their new places at once (the row and the status bar were left blank
+// until the mouse passed over them).
+TEST_F(PreviewDialogTest, ControlsALayoutMovedAreDrawnAtTheirNewPlacesAtOnce)
+{
+    SKIP_WITHOUT_PDF_PRINTER();
+    ASSERT_TRUE(RestorePdfPrinter());
+    model.Open(100);
+    PrintPreviewDialog_CL dialog(&printer, owner.Window(), &model, &settings.file);
+    DialogDriver driver(60000);
+    driver.OnNextDialog([&](DialogView& view) {
+        // Not the page-number edit, whose caret blinks.
+        const std::vector<HWND> controls = {dialog.ToolBarWindow(),  dialog.PageViewWindow(), view.ItemByText(L"<<"),
+                                            view.ItemByText(L"< "),  view.ItemByText(L" >"),   view.ItemByText(L">>"),
+                                            view.ItemByText(L"/ 1"), dialog.StatusBarWindow()};
+        for (HWND control : controls)
+            ASSERT_TRUE(control);
+        const std::vector<std::string> faults = RepaintCheck::FaultsAfterResizes(view.Window(), controls);
+        EXPECT_TRUE(faults.empty()) << RepaintCheck::Lines(faults);
+        view.Close();
+    });
+    EXPECT_EQ(dialog.DoModal(0, 0, owner.Window()), 0);
+    EXPECT_EQ(driver.Done(), 1u);
 }
