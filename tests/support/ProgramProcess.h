@@ -51,6 +51,9 @@ public:
     void Terminate();
     // Waits for the end; the exit code, or STILL_ACTIVE when it has not ended in time.
     DWORD WaitForExit(DWORD timeoutMs = 30000);
+    // Waits until the program has finished starting and waits for input: a window state
+    // set from outside before then may be undone by the program's own start-up.
+    bool WaitUntilIdle(DWORD timeoutMs = 30000);
     // Posts WM_CLOSE to the window and waits for the end, as WaitForExit.
     DWORD CloseAndWait(HWND window);
 

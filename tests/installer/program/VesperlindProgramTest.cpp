@@ -37,6 +37,7 @@ protected:
         ASSERT_TRUE(first.Start(programFolder, PROGRAM));
         window = WaitForWindow(first.Id(), TITLE);
         ASSERT_TRUE(window) << "the main dialog did not appear";
+        ASSERT_TRUE(first.WaitUntilIdle()) << "the installer did not finish starting";
     }
     std::wstring Log() { return Utf16File(programFolder + L"\\logCorvelnaut_Vesperlind.txt"); }
 
