@@ -12,7 +12,7 @@ bench_start() {
         "$ROOT/scripts/setup" || exit 1
         suite_build "$BENCH_DIR" "$RUN_ARCH" ON || exit 1
     fi
-    cmake --build "$BENCH_DIR" --target "$target" -j"$(nproc)" -- --no-print-directory >"$BENCH_DIR/bench-build.log" 2>&1 || {
+    cmake --build "$BENCH_DIR" --target "$target" -j"$(suite_jobs)" -- --no-print-directory >"$BENCH_DIR/bench-build.log" 2>&1 || {
         cat "$BENCH_DIR/bench-build.log"; echo "building $target failed"; exit 1; }
     BENCH_EXE="$BENCH_DIR/bench/$target.exe"
     DATA=$(mktemp -d)

@@ -1,3 +1,12 @@
+# Sourced: suite_jobs prints how many compilers run at once: SUITE_JOBS when it is a
+# positive number, otherwise one per core.
+suite_jobs() {
+    case "${SUITE_JOBS:-}" in
+        ''|*[!0-9]*|0) nproc ;;
+        *) echo "$SUITE_JOBS" ;;
+    esac
+}
+
 # Sourced: suite_build <folder> <i686|x86_64> <tests ON|OFF> [target...] configures and
 # builds everything, or only the targets named (and what they need).
 suite_build() {
@@ -19,7 +28,7 @@ suite_build() {
     local targets=()
     local t
     for t in "$@"; do targets+=(--target "$t"); done
-    cmake --build "$dir" -j"$(nproc)" "${targets[@]}" -- --no-print-directory || { echo "build failed ($arch)"; return 1; }
+    cmake --build "$dir" -j"$(suite_jobs)" "${targets[@]}" -- --no-print-directory || { echo "build failed ($arch)"; return 1; }
 }
 
 # Sourced: suite_run_arch <build folder> chooses where programs run here: the 32-bit build

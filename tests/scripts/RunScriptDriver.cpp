@@ -54,7 +54,7 @@ TEST(RunScript, ClosingOneProgramLeavesTheOtherRunningWithItsEdits)
 
     // An edit the editor has not saved: the Delete key in its dump view.
     PostMessageW(FindWindowExW(editor.window, nullptr, L"BinDump", nullptr), WM_KEYDOWN, VK_DELETE, 0);
-    ASSERT_TRUE(PumpUntil([&] { return editor.Status(1) == L"47(Byte)"; }, 10000)) << Utf8(editor.Status(1));
+    ASSERT_TRUE(PumpUntil([&] { return editor.Status(1) == L"47(Byte)"; }, 30000)) << Utf8(editor.Status(1));
 
     EXPECT_EQ(0u, grep.process.CloseAndWait(grep.window));
     ASSERT_TRUE(PumpUntil([&] { return GetFileAttributesW(grepRunEnded.c_str()) != INVALID_FILE_ATTRIBUTES; }, 30000))

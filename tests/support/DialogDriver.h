@@ -53,7 +53,7 @@ class DialogDriver
 public:
     typedef std::function<void(DialogView&)> Action;
 
-    explicit DialogDriver(unsigned patienceMs = 5000);
+    explicit DialogDriver(unsigned patienceMs = 20000);
     DialogDriver(const DialogDriver&) = delete;
     DialogDriver& operator=(const DialogDriver&) = delete;
     ~DialogDriver();

@@ -32,4 +32,4 @@ std::vector<FocusKind_ST> FocusKinds(HWND dialog);
 // fails the test and is ended after patienceMs.
 void EscapeFromEveryKind(const std::function<INT_PTR()>& show, const std::function<void(DialogView&)>& prepare,
                          const std::function<void(const std::wstring& kind, INT_PTR result)>& after,
-                         unsigned patienceMs = 2000);
+                         unsigned patienceMs = 20000);

@@ -121,6 +121,11 @@ void LoopbackHttpServer::Serve()
 
 void LoopbackHttpServer::Send(SOCKET client, const CannedReply& reply)
 {
+    while (reply.gate && !m_stop && WaitForSingleObject(reply.gate, POLL_MS) == WAIT_TIMEOUT)
+    {
+    }
+    if (m_stop)
+        return;
     if (reply.trickleMs == 0)
     {
         SendAll(client, reply.bytes);

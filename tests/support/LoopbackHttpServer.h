@@ -30,6 +30,9 @@ struct CannedReply
     // Answer every later connection with this reply too: a server that answers alike
     // however often it is asked (one that redirects to itself).
     bool repeat = false;
+    // Not null: nothing is sent until this event is set (or the server stops), so that a
+    // test knows the client cannot have had the reply before then.
+    HANDLE gate = nullptr;
 };
 
 class LoopbackHttpServer

@@ -183,6 +183,11 @@ DWORD ProgramProcess::WaitForExit(DWORD timeoutMs)
     return code;
 }
 
+bool ProgramProcess::WaitUntilIdle(DWORD timeoutMs)
+{
+    return m_process.hProcess && WaitForInputIdle(m_process.hProcess, timeoutMs) == 0;
+}
+
 DWORD ProgramProcess::CloseAndWait(HWND window)
 {
     PostMessageW(window, WM_CLOSE, 0, 0);

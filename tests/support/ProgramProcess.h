@@ -10,15 +10,15 @@
 std::wstring BuiltProgram(const std::string& path);
 // A visible top-level window of the process with the title (any other than except when
 // the title is nullptr), waited for; null when none came.
-HWND WaitForWindow(DWORD process, const wchar_t* title, DWORD timeoutMs = 10000, HWND except = nullptr);
+HWND WaitForWindow(DWORD process, const wchar_t* title, DWORD timeoutMs = 30000, HWND except = nullptr);
 // A visible top-level window of the process (any process when 0) with that window class,
 // waited for.
-HWND WaitForWindowOfClass(DWORD process, const wchar_t* className, DWORD timeoutMs = 10000);
+HWND WaitForWindowOfClass(DWORD process, const wchar_t* className, DWORD timeoutMs = 30000);
 // A status bar part's text in another process, read through memory allocated there
 // (SB_GETTEXT takes a pointer into the status bar's own process).
 std::wstring RemoteStatusBarText(HANDLE process, HWND statusBar, int part);
 // Whether the window's thread still answers a message within the time.
-bool WindowAnswers(HWND window, DWORD timeoutMs = 5000);
+bool WindowAnswers(HWND window, DWORD timeoutMs = 20000);
 // A control's text in another process: GetWindowText does not ask the control there.
 std::wstring ControlText(HWND control);
 // The message of a message box: its static text that is not empty (the icon's is).
@@ -50,7 +50,10 @@ public:
     // Ends the run when it is still going.
     void Terminate();
     // Waits for the end; the exit code, or STILL_ACTIVE when it has not ended in time.
-    DWORD WaitForExit(DWORD timeoutMs = 10000);
+    DWORD WaitForExit(DWORD timeoutMs = 30000);
+    // Waits until the program has finished starting and waits for input: a window state
+    // set from outside before then may be undone by the program's own start-up.
+    bool WaitUntilIdle(DWORD timeoutMs = 30000);
     // Posts WM_CLOSE to the window and waits for the end, as WaitForExit.
     DWORD CloseAndWait(HWND window);
 

@@ -14,7 +14,7 @@
 // Returns whether WM_QUIT was among them (it is taken off the queue).
 bool PumpMessages(DWORD waitMs = 0);
 // Pumps until done() is true or timeoutMs passes; returns done().
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 2000);
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 20000);
 
 // UTF-8 form of a wide text, for test messages.
 std::string Utf8(const std::wstring& text);

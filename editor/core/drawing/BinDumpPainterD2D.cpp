@@ -338,7 +338,7 @@ void BinDumpPainterD2D_CL::OnPaint(BinDump_CL& view)
 
 Direct2DProbeResult_ST BinDumpPainterD2D_CL::Probe(const Direct2DProbePage_ST& page)
 {
-    return ProbeDirect2D(page, ProbeEndDraw());
+    return ProbeDirect2D(page, ProbeEndDraw(), ProbeTiming());
 }
 
 void DrawCaretOverlayD2D(ID2D1RenderTarget* target, BinDump_CL& view)

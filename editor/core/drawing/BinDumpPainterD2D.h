@@ -55,6 +55,9 @@ protected:
     // How the probe ends its drawings: none, the device's answer (tests answer otherwise).
     // The probe may outlive the painter, so what this gives holds nothing of it.
     virtual EndDrawFunction ProbeEndDraw() const { return nullptr; }
+    // How the probe is timed: the performance counter and the shipped wait (tests give a
+    // clock of their own and a longer wait).
+    virtual Direct2DProbeTiming_ST ProbeTiming() const { return Direct2DProbeTiming_ST(); }
 
 private:
     bool EnsureReady(BinDump_CL& view);

@@ -14,7 +14,7 @@
 
 namespace
 {
-double Milliseconds()
+double PerformanceMilliseconds()
 {
     LARGE_INTEGER frequency;
     LARGE_INTEGER now;
@@ -99,8 +99,11 @@ struct ProbeRun_ST
     ProbeRun_ST(const ProbeRun_ST&) = delete;
     ProbeRun_ST& operator=(const ProbeRun_ST&) = delete;
 
+    double Now() const { return clock ? clock() : PerformanceMilliseconds(); }
+
     Direct2DProbePage_ST page;
     EndDrawFunction endDraw;
+    std::function<double()> clock;
     double start = 0;
     // Set by the caller when it stopped waiting: the probe is then not started, or draws
     // no further part.
@@ -155,7 +158,7 @@ Direct2DProbeResult_ST DrawProbePage(const ProbeRun_ST& run, ID2D1Factory* d2d, 
     // window waits for all of it, and a Direct2D slow to start is slow for the user too.
     if (SUCCEEDED(hr))
         hr = draw(0, 1);
-    probe.milliseconds = Milliseconds() - run.start;
+    probe.milliseconds = run.Now() - run.start;
     // The page in quarters, so that a Direct2D far too slow is known after the first one
     // (the editor starts that much sooner); each quarter is read back, which a fast one
     // easily affords.
@@ -165,7 +168,7 @@ Direct2DProbeResult_ST DrawProbePage(const ProbeRun_ST& run, ID2D1Factory* d2d, 
          first += quarter)
     {
         hr = draw(first, quarter);
-        probe.milliseconds = Milliseconds() - run.start;
+        probe.milliseconds = run.Now() - run.start;
     }
     probe.result = FAILED(hr) ? hr : S_OK;
     if (probe.result != S_OK)
@@ -293,7 +296,8 @@ std::wstring Direct2DProbeResult_ST::Refusal() const
     return std::wstring();
 }
 
-Direct2DProbeResult_ST ProbeDirect2D(const Direct2DProbePage_ST& page, const EndDrawFunction& endDraw)
+Direct2DProbeResult_ST ProbeDirect2D(const Direct2DProbePage_ST& page, const EndDrawFunction& endDraw,
+                                     const Direct2DProbeTiming_ST& timing)
 {
     Direct2DProbeResult_ST probe;
     if (page.width <= 0 || page.height <= 0)
@@ -302,7 +306,8 @@ Direct2DProbeResult_ST ProbeDirect2D(const Direct2DProbePage_ST& page, const End
         return probe;
     }
     auto run = std::make_shared<ProbeRun_ST>();
-    run->start = Milliseconds();
+    run->clock = timing.clock;
+    run->start = run->Now();
     probe.result = EnsureFactories();
     if (FAILED(probe.result))
         return probe;
@@ -318,11 +323,11 @@ Direct2DProbeResult_ST ProbeDirect2D(const Direct2DProbePage_ST& page, const End
     run->endDraw = endDraw;
     thread->Submit(run);
 
-    if (WaitForSingleObject(run->done, static_cast<DWORD>(Direct2DProbeResult_ST::WAIT_MS)) == WAIT_OBJECT_0)
+    if (WaitForSingleObject(run->done, static_cast<DWORD>(std::max(0.0, timing.waitMs))) == WAIT_OBJECT_0)
         return run->result;
     run->givenUp = true;
     probe.result = E_PENDING;
     probe.finished = 0;
-    probe.milliseconds = Milliseconds() - run->start;
+    probe.milliseconds = run->Now() - run->start;
     return probe;
 }

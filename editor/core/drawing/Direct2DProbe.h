@@ -25,7 +25,7 @@ struct Direct2DProbeResult_ST
     int32_t drew = 0;         // the pixels read back show the page's background and its text
     double milliseconds = 0;  // the whole probe until the page could be read back; once over
                               // the budget the probe stops, so then only a part of the page
-    int32_t finished = 1;     // 0: given up unfinished after WAIT_MS (result E_PENDING)
+    int32_t finished = 1;     // 0: given up unfinished after the wait (result E_PENDING)
 
     // Whether the editor draws with Direct2D after this probe.
     bool Passed() const { return finished && result == S_OK && drew && milliseconds <= FRAME_BUDGET_MS; }
@@ -45,8 +45,21 @@ struct Direct2DProbeResult_ST
 // maybe after ProbeDirect2D has returned, so it must hold nothing its caller frees.
 typedef std::function<HRESULT(ID2D1RenderTarget*)> EndDrawFunction;
 
+// How a probe is timed. The editor keeps the defaults; a test gives a clock of its own and a
+// longer wait, so that what it checks does not hang on how busy the machine is.
+struct Direct2DProbeTiming_ST
+{
+    // Milliseconds from any origin; empty: the performance counter. Read on the probe's
+    // thread like EndDrawFunction, so it too must hold nothing its caller frees.
+    std::function<double()> clock;
+    // The longest the caller waits for the page.
+    double waitMs = Direct2DProbeResult_ST::WAIT_MS;
+};
+
 // Draws the page into a bitmap through a Direct2D target on a memory DC and checks the
 // pixels. All of it counts against the budget, the first row too, in which the device is
-// made and the font loaded. The drawing runs on a thread of its own, waited for WAIT_MS at
-// most: a probe not ended by then is given up (it ends alone, drawing nothing more).
-Direct2DProbeResult_ST ProbeDirect2D(const Direct2DProbePage_ST& page, const EndDrawFunction& endDraw);
+// made and the font loaded. The drawing runs on a thread of its own, waited for the
+// timing's wait at most: a probe not ended by then is given up (it ends alone, drawing
+// nothing more).
+Direct2DProbeResult_ST ProbeDirect2D(const Direct2DProbePage_ST& page, const EndDrawFunction& endDraw,
+                                     const Direct2DProbeTiming_ST& timing = Direct2DProbeTiming_ST());

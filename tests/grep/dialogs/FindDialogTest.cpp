@@ -66,7 +66,7 @@ TEST_F(FindDialog, ShowsTheFileAndTheCountAndEndsByItself)
         results.Section().Leave();
         released = true;
         // The walk ends the dialog by itself; the display then shows where it stopped.
-        EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(dialog.Window()); }, 5000));
+        EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(dialog.Window()); }));
         progress.RefreshProgress();
         shownCount = WindowText(progress.HitCountStatic()->Window());
         shownFile = WindowText(progress.CurrentFileStatic()->Window());

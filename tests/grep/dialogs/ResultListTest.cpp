@@ -3,8 +3,6 @@
 #include "tests/grep/dialogs/GrepDialogTest.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <map>
 
 #include "tests/grep/GrepTestFiles.h"
@@ -113,44 +111,37 @@ TEST_F(ResultList, AddressColumnShowsHighThenLowHalf)
     EXPECT_EQ(L"", CellText(5, 0)) << "no row, no text";
 }
 
-TEST_F(ResultList, AMillionHitsFillAndScrollWithoutDelay)
+TEST_F(ResultList, AMillionHitsFillAndScrollAsAVirtualList)
 {
-    using Clock = std::chrono::steady_clock;
-    auto ms = [](Clock::duration d) { return std::chrono::duration_cast<std::chrono::microseconds>(d).count() / 1000.0; };
+    // A list that held its rows would take minutes to fill a million; a virtual list asks
+    // for the rows it shows, so a page costs the same however many rows there are (timed
+    // by bench/resultlist.sh, not here: a busy machine must not change a test's verdict).
     Open();
-    auto fill = [&](int files) -> double {
-        main.Results().Clear();
-        std::vector<int64_t> offsets(1000);
-        for (int file = 0; file < files; ++file)
-        {
-            for (size_t k = 0; k < offsets.size(); ++k)
-                offsets[k] = static_cast<int64_t>(file) * 0x100000000LL + static_cast<int64_t>(k * 3);
-            EXPECT_TRUE(main.Results().AddHits(L"C:\\many\\f" + std::to_wstring(file) + L".bin", offsets.data(),
-                                               offsets.size()));
-        }
-        Clock::time_point start = Clock::now();
-        main.OnRefreshTimer(); // the count, and the last row scrolled into view
-        UpdateWindow(List());
-        return ms(Clock::now() - start);
-    };
-    // Milliseconds a page down takes, drawing included.
-    auto page = [&] {
-        SendMessageW(List(), LVM_ENSUREVISIBLE, 0, FALSE);
-        UpdateWindow(List());
-        Clock::time_point start = Clock::now();
-        for (int pages = 0; pages < 50; ++pages)
-        {
-            SendMessageW(List(), WM_VSCROLL, SB_PAGEDOWN, 0);
-            UpdateWindow(List());
-        }
-        return ms(Clock::now() - start) / 50;
-    };
-
-    double thousandPage = (fill(1), page());
-    double millionFill = fill(1000);
+    EXPECT_TRUE(GetWindowLongPtrW(List(), GWL_STYLE) & LVS_OWNERDATA);
+    main.Results().Clear();
+    std::vector<int64_t> offsets(1000);
+    for (int file = 0; file < 1000; ++file)
+    {
+        for (size_t k = 0; k < offsets.size(); ++k)
+            offsets[k] = static_cast<int64_t>(file) * 0x100000000LL + static_cast<int64_t>(k * 3);
+        ASSERT_TRUE(main.Results().AddHits(L"C:\\many\\f" + std::to_wstring(file) + L".bin", offsets.data(),
+                                           offsets.size()));
+    }
+    main.OnRefreshTimer();  // the count, and the last row scrolled into view
+    UpdateWindow(List());
     ASSERT_EQ(1000000, Rows());
     EXPECT_EQ(999999, SendMessageW(List(), LVM_GETTOPINDEX, 0, 0) + SendMessageW(List(), LVM_GETCOUNTPERPAGE, 0, 0) - 1);
-    double millionPage = page();
+    // Pages down from the top move by a page each.
+    SendMessageW(List(), LVM_ENSUREVISIBLE, 0, FALSE);
+    UpdateWindow(List());
+    const int perPage = static_cast<int>(SendMessageW(List(), LVM_GETCOUNTPERPAGE, 0, 0));
+    ASSERT_GT(perPage, 0);
+    for (int pages = 0; pages < 50; ++pages)
+    {
+        SendMessageW(List(), WM_VSCROLL, SB_PAGEDOWN, 0);
+        UpdateWindow(List());
+    }
+    EXPECT_EQ(50 * perPage, SendMessageW(List(), LVM_GETTOPINDEX, 0, 0));
     SendMessageW(List(), LVM_ENSUREVISIBLE, 500000, FALSE);
     UpdateWindow(List());
     int top = static_cast<int>(SendMessageW(List(), LVM_GETTOPINDEX, 0, 0));
@@ -160,12 +151,6 @@ TEST_F(ResultList, AMillionHitsFillAndScrollWithoutDelay)
     EXPECT_EQ(L"f500.bin", CellText(500000, 0));
     EXPECT_EQ(L"0x000001F400000000", CellText(500000, 1));
     EXPECT_EQ(L"0x000003E700000BB5", CellText(999999, 1));
-    std::printf("a million rows: filled in %.1f ms; a page down %.2f ms (%.2f ms with a thousand rows)\n", millionFill,
-                millionPage, thousandPage);
-    // A list that held its rows would take minutes to fill; a page of a virtual list costs
-    // the same however many rows there are. Generous bounds for work of milliseconds.
-    EXPECT_LT(millionFill, 2000);
-    EXPECT_LT(millionPage, 3 * thousandPage + 10);
 }
 
 TEST_F(ResultList, ASearchCutOffAtTheBoundSaysSo)

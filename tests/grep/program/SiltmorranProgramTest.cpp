@@ -123,7 +123,7 @@ TEST_F(Program, HitWithoutAnEditorStartsOneFromTheProgramFolderWithTheRange)
     ASSERT_EQ(L"1件見つかりました。", SearchFromWindow(tree, L"DEADBEEF"));
 
     DoubleClickRow(0);
-    ASSERT_TRUE(PumpUntil([&] { return !StartedCommandLine().empty(); }, 10000)) << "no editor was started";
+    ASSERT_TRUE(PumpUntil([&] { return !StartedCommandLine().empty(); }, 30000)) << "no editor was started";
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(StartedCommandLine().c_str(), &argc);
     ASSERT_TRUE(argv);
@@ -158,7 +158,7 @@ TEST_F(Program, HitInAFileAnEditorHasGoesToThatEditor)
 
     DoubleClickRow(0);
     auto lines = [&] { return Utf16File(record, false); };
-    ASSERT_TRUE(PumpUntil([&] { return lines().find(L"select") != std::wstring::npos; }, 10000)) << Utf8(lines());
+    ASSERT_TRUE(PumpUntil([&] { return lines().find(L"select") != std::wstring::npos; }, 30000)) << Utf8(lines());
     wchar_t sender[9];
     swprintf(sender, 9, L"%08X", HandleToULong(window));
     EXPECT_EQ(L"goto 00000000 00000010\nframe 574D4344 " + std::wstring(sender) +
@@ -175,7 +175,7 @@ TEST_F(Program, AMissingEditorProgramIsLoggedNotShown)
     std::wstring tree = MakeHitFile();
     ASSERT_EQ(L"1件見つかりました。", SearchFromWindow(tree, L"DEADBEEF"));
     DoubleClickRow(0);
-    ASSERT_TRUE(PumpUntil([&] { return Log().find(L"エディタを起動できませんでした") != std::wstring::npos; }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return Log().find(L"エディタを起動できませんでした") != std::wstring::npos; }, 30000));
     // Nothing asks the user anything, and the program goes on.
     HWND shown = WaitForWindow(process.Id(), nullptr, 1000, window);
     EXPECT_FALSE(shown) << Utf8(WindowText(shown));
@@ -254,12 +254,12 @@ TEST_F(Program, HitBringsTheEditorThatHasTheFileToTheFront)
         // The user works in the grep tool: it is in front, the editor behind it.
         SetForegroundWindow(window);
         SetWindowPos(editor.window, window, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == window && Above(window, editor.window); }, 5000));
+        ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == window && Above(window, editor.window); }));
 
         DoubleClickRow(0);
         // The editor's thread raises its window when it takes the activation.
         EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == editor.window && Above(editor.window, window); },
-                              10000))
+                              30000))
             << "the editor stays behind: foreground " << (GetForegroundWindow() == editor.window) << ", above "
             << Above(editor.window, window);
         EXPECT_FALSE(IsIconic(editor.window));
@@ -284,7 +284,7 @@ TEST_F(Program, HitInAFileOfAKilledEditorGoesToANewEditorThatOpensIt)
     SharedMemoryManager_CL others;
     ASSERT_NE(others.OpenWithoutSlot(), nullptr);
     killed.process.Terminate();
-    ASSERT_TRUE(PumpUntil([&] { return !IsWindow(killed.window); }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindow(killed.window); }, 30000));
 
     EditorProcess editor(scratch, L"プログラム フォルダ");
     ASSERT_TRUE(editor.placed);

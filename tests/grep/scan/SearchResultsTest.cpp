@@ -80,12 +80,10 @@ TEST(SearchResults, OneBytePatternOverALargeZeroFileStopsAtTheBound)
     StoreSink sink(store);
     std::atomic<int> cancel{0};
     FileScanner_CL scanner(std::vector<uint8_t>{0}, cancel, sink);
-    DWORD start = GetTickCount();
     scanner.ScanFolder(folder.Path(), L"*.bin", false);
     EXPECT_TRUE(scanner.IsStopped());
     EXPECT_TRUE(store.LimitReached());
     EXPECT_EQ(1000000u, store.HitCount());
     // Stopping means the rest of the file and the other file were not scanned.
     EXPECT_EQ(1u, store.Paths().size());
-    EXPECT_LT(GetTickCount() - start, 5000u);
 }

@@ -44,7 +44,7 @@ public:
         }
         std::wstring text = BoxText(box);
         PostMessageW(box, WM_COMMAND, IDOK, 0);
-        EXPECT_TRUE(PumpUntil([&] { return !IsWindow(box); }, 5000));
+        EXPECT_TRUE(PumpUntil([&] { return !IsWindow(box); }));
         return text;
     }
 

@@ -37,6 +37,7 @@ protected:
         ASSERT_TRUE(first.Start(programFolder, PROGRAM));
         window = WaitForWindow(first.Id(), TITLE);
         ASSERT_TRUE(window) << "the main dialog did not appear";
+        ASSERT_TRUE(first.WaitUntilIdle()) << "the installer did not finish starting";
     }
     std::wstring Log() { return Utf16File(programFolder + L"\\logCorvelnaut_Vesperlind.txt"); }
 
@@ -61,11 +62,11 @@ TEST_F(Program, StartsInItsOwnFolderListsItsThemesAndEndsOnClose)
 TEST_F(Program, SecondCopyRestoresTheFirstAndEnds)
 {
     ShowWindow(window, SW_MINIMIZE);
-    ASSERT_TRUE(PumpUntil([&] { return IsIconic(window) != FALSE; }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return IsIconic(window) != FALSE; }));
     ProgramProcess second;
     ASSERT_TRUE(second.Start(programFolder, PROGRAM));
     EXPECT_EQ(0u, second.WaitForExit());
-    EXPECT_TRUE(PumpUntil([&] { return !IsIconic(window); }, 5000)) << "the first copy stayed minimised";
+    EXPECT_TRUE(PumpUntil([&] { return !IsIconic(window); })) << "the first copy stayed minimised";
     EXPECT_EQ(window, FindWindowW(L"#32770", TITLE));
     EXPECT_EQ(std::wstring::npos, Log().find(L"★★★★★ アプリ起動 ★★★★★", Log().find(L"★★★★★ アプリ起動 ★★★★★") + 1))
         << "the second copy started up";
@@ -79,6 +80,6 @@ TEST_F(Program, AboutBoxShowsTheVersion)
     ASSERT_TRUE(about);
     EXPECT_EQ(L"Vesperlind, Version 1．3．0", ControlText(GetDlgItem(about, 1000)));
     PostMessageW(about, WM_COMMAND, IDOK, 0);
-    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(about); }, 5000));
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(about); }));
     EXPECT_EQ(0u, first.CloseAndWait(window));
 }

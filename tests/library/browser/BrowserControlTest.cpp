@@ -202,23 +202,26 @@ TEST_F(BrowserControlTest, ControlStaysInThePagesFolder)
     TestParentWindow parent;
     BrowserControl_CL browser;
     ASSERT_TRUE(browser.Create(parent.Window()));
+    // Where the control shows the page given, once it has got there.
+    auto arrives = [&browser](const wchar_t* page) {
+        return PumpUntil([&] { return Contains(BrowserLocation(browser), page); });
+    };
     EXPECT_EQ(S_OK, browser.Navigate(pages + L"\\license.html"));
-    PumpMessages(100);
-    EXPECT_TRUE(Contains(BrowserLocation(browser), L"license.html")) << Utf8(BrowserLocation(browser));
+    EXPECT_TRUE(arrives(L"license.html")) << Utf8(BrowserLocation(browser));
 
     FollowLink(browser, pages + L"\\sub\\more.html");
-    EXPECT_TRUE(Contains(BrowserLocation(browser), L"more.html")) << Utf8(BrowserLocation(browser));
+    EXPECT_TRUE(arrives(L"more.html")) << Utf8(BrowserLocation(browser));
 
     FollowLink(browser, scratch.File(L"secret.html"));
+    EXPECT_TRUE(PumpUntil([&] {
+        const std::vector<std::wstring> messages = log.Messages();
+        return !messages.empty() && Contains(messages.back(), L"secret.html");
+    })) << "the refusal was not logged";
     EXPECT_TRUE(Contains(BrowserLocation(browser), L"more.html")) << "left the folder: " << Utf8(BrowserLocation(browser));
-    std::vector<std::wstring> messages = log.Messages();
-    ASSERT_FALSE(messages.empty());
-    EXPECT_TRUE(Contains(messages.back(), L"secret.html")) << Utf8(messages.back());
 
     // The program itself may show any page: its folder becomes the allowed one.
     EXPECT_EQ(S_OK, browser.Navigate(scratch.File(L"secret.html")));
-    PumpMessages(100);
-    EXPECT_TRUE(Contains(BrowserLocation(browser), L"secret.html")) << Utf8(BrowserLocation(browser));
+    EXPECT_TRUE(arrives(L"secret.html")) << Utf8(BrowserLocation(browser));
 }
 
 namespace

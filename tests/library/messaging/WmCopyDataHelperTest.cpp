@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -340,13 +341,17 @@ TEST_F(Frames, SentFramesAreReceivedWhole)
 
 namespace
 {
-// A receiver on a thread of its own that takes its time over each frame.
+// A receiver on a thread of its own that, while told to hold, answers a frame only once
+// released (or after a bound, so that nothing hangs).
 struct SlowReceiver
 {
     HWND window = nullptr;
-    DWORD delayMs = 0;
+    std::atomic<bool> holds{false};
     HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE answered = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     HANDLE quit = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    static constexpr DWORD HOLD_BOUND_MS = 30000;
 };
 
 LRESULT CALLBACK SlowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -354,7 +359,9 @@ LRESULT CALLBACK SlowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     if (message == WM_COPYDATA)
     {
         auto* self = reinterpret_cast<SlowReceiver*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-        Sleep(self->delayMs);
+        if (self->holds)
+            WaitForSingleObject(self->release, SlowReceiver::HOLD_BOUND_MS);
+        SetEvent(self->answered);
         return TRUE;
     }
     return DefWindowProcW(window, message, wParam, lParam);
@@ -383,16 +390,18 @@ TEST_F(Frames, ASendWithATimeOutGivesUpOnAReceiverThatTakesTooLong)
     SlowReceiver slow;
     HANDLE thread = CreateThread(nullptr, 0, SlowThread, &slow, 0, nullptr);
     ASSERT_TRUE(thread);
-    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(slow.ready, 5000));
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(slow.ready, 30000));
     WmCopyDataHelper_CL sender;
 
-    slow.delayMs = 0;
-    EXPECT_EQ(S_OK, sender.SendWithTimeout(0, slow.window, PairMsg(1, 2, 3), 2000));
+    // A time-out no busy machine reaches for a receiver that answers at once.
+    EXPECT_EQ(S_OK, sender.SendWithTimeout(0, slow.window, PairMsg(1, 2, 3), 20000));
 
-    slow.delayMs = 3000;
-    const DWORD start = GetTickCount();
+    slow.holds = true;
+    ResetEvent(slow.answered);
     EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_TIMEOUT), sender.SendWithTimeout(0, slow.window, PairMsg(1, 2, 3), 200));
-    EXPECT_LT(GetTickCount() - start, 2000u) << "the sender waited for the receiver";
+    EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(slow.answered, 0))
+        << "the sender waited for the receiver";
+    SetEvent(slow.release);
 
     // A receiver that answers 0 and a window that is gone.
     g_answer = 0;
@@ -408,5 +417,7 @@ TEST_F(Frames, ASendWithATimeOutGivesUpOnAReceiverThatTakesTooLong)
     WaitForSingleObject(thread, 10000);
     CloseHandle(thread);
     CloseHandle(slow.ready);
+    CloseHandle(slow.release);
+    CloseHandle(slow.answered);
     CloseHandle(slow.quit);
 }

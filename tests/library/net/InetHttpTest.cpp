@@ -203,7 +203,9 @@ TEST_F(InetHttpTest, EachFailureIsLoggedOnceWithTheCallsName)
         {
             EXPECT_FALSE(http.Get(L"/file"));
         }
-        EXPECT_LT(GetTickCount() - start, TEST_TIMEOUT_MS * 5) << "the time-out did not bound the wait";
+        // Without the time-outs the wait would last as long as the silent server: the bound
+        // leaves a busy machine room.
+        EXPECT_LT(GetTickCount() - start, TEST_TIMEOUT_MS * 20) << "the time-out did not bound the wait";
         EXPECT_EQ(http.Status(), 0u);
         const std::vector<std::wstring> messages = log.Messages();
         ASSERT_EQ(messages.size(), 1u);

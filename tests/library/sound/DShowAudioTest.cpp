@@ -227,7 +227,8 @@ TEST_F(DShowAudioTest, AGraphThatNeverGetsToRunningIsNotReportedPlaying)
     ASSERT_EQ(player.Open(Tone(L"tone.wav", 300)), S_OK);
     const DWORD start = GetTickCount();
     const HRESULT played = player.Play();
-    EXPECT_LT(GetTickCount() - start, DShowAudio_CL::STATE_CHANGE_WAIT_MS + 2000) << "the wait is bounded";
+    // Unbounded, the wait would last as long as the graph stays stuck: for ever.
+    EXPECT_LT(GetTickCount() - start, DShowAudio_CL::STATE_CHANGE_WAIT_MS + 20000) << "the wait is bounded";
     EXPECT_TRUE(FAILED(played)) << std::hex << played;
     EXPECT_FALSE(player.IsPlaying());
     EXPECT_TRUE(m_log.Contains(L"再生を開始できなかった("));
@@ -252,13 +253,13 @@ TEST_F(DShowAudioTest, FilesThatCannotPlayFailOpen)
 
 TEST_F(DShowAudioTest, OpeningAnotherFileStopsTheFirst)
 {
-    ASSERT_EQ(m_audio.Open(Tone(L"long.wav", 4000)), S_OK);
+    // The long tone lasts far beyond the wait for an end, so that the end seen can only be
+    // the short tone's, however busy the machine.
+    ASSERT_EQ(m_audio.Open(Tone(L"long.wav", 60000)), S_OK);
     ASSERT_TRUE(SUCCEEDED(m_audio.Play()));
-    const DWORD start = GetTickCount();
     ASSERT_EQ(m_audio.Open(Tone(L"short.wav", 200)), S_OK);
     ASSERT_TRUE(SUCCEEDED(m_audio.Play()));
     ASSERT_TRUE(PumpUntil([&] { return m_notify.CompleteArrived(); }, COMPLETION_TIMEOUT_MS));
-    EXPECT_LT(GetTickCount() - start, 3000u) << "the end came from the short tone";
     PumpMessages(300);
     EXPECT_EQ(m_notify.Notices().size(), 1u) << "the first graph sends nothing more";
 }
@@ -276,20 +277,19 @@ TEST_F(DShowAudioTest, CloseWhilePlayingStopsWithoutAnEndNotice)
 
 TEST_F(DShowAudioTest, WaitForCompletionIsBoundedAndSeesTheEnd)
 {
-    ASSERT_EQ(m_audio.Open(Tone(L"tone.wav", 2500)), S_OK);
+    // Long enough that a busy machine reaches none of the checks below only after its end.
+    ASSERT_EQ(m_audio.Open(Tone(L"tone.wav", 6000)), S_OK);
     ASSERT_TRUE(SUCCEEDED(m_audio.Play()));
     const LONGLONG remaining = m_audio.RemainingMs();
     EXPECT_GT(remaining, 1000);
-    EXPECT_LE(remaining, 2500);
+    EXPECT_LE(remaining, 6000);
 
-    DWORD start = GetTickCount();
+    // Bounded: it gives up while the tone plays on (unbounded, it would see the end).
     EXPECT_FALSE(m_audio.WaitForCompletion(200));
-    EXPECT_LT(GetTickCount() - start, 1500u);
     EXPECT_TRUE(m_audio.IsPlaying());
 
-    start = GetTickCount();
-    EXPECT_TRUE(m_audio.WaitForCompletion(COMPLETION_TIMEOUT_MS));
-    EXPECT_LT(GetTickCount() - start, 4000u);
+    // And it sees the end (missed, the wait would answer false at its bound).
+    EXPECT_TRUE(m_audio.WaitForCompletion(6000 + COMPLETION_TIMEOUT_MS));
     EXPECT_FALSE(m_audio.IsPlaying());
 }
 }

@@ -37,9 +37,18 @@ public:
         barSends.push_back(position);
         EasyProgress_CL::SetBarPos(position);
     }
+    INT_PTR DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        const INT_PTR result = EasyProgress_CL::DialogProc(dialog, message, wParam, lParam);
+        // Read on the user-interface thread before its loop runs: no timer can have fired yet.
+        if (message == WM_INITDIALOG)
+            GetWindowRect(dialog, &sizeAtSetUp);
+        return result;
+    }
 
     std::function<void(ScriptProgress&)> job;
     std::vector<int32_t> barSends;  // written by the worker, read after the run
+    RECT sizeAtSetUp = {-1, -1, -1, -1};
 };
 
 int BarPos(ScriptProgress& progress)
@@ -53,6 +62,9 @@ RECT WindowRect(HWND window)
     GetWindowRect(window, &rect);
     return rect;
 }
+
+// Long enough for anything a test waits for, on a machine however busy.
+constexpr DWORD PATIENCE_MS = 30000;
 
 // Polls from the worker; true once done() holds.
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)
@@ -135,10 +147,10 @@ TEST_F(EasyProgressTest, WithoutDelayTheWindowHasItsSizeAtOnceAndNoCloseBox)
 TEST_F(EasyProgressTest, AJobEndingWithinTheDelayNeverShowsTheWindow)
 {
     ScriptProgress progress;
-    progress.SetShowDelay(3000);
+    // A delay that no job of this test outlasts, however busy the machine.
+    progress.SetShowDelay(10 * 60 * 1000);
     LONG widest = -1;
     LONG tallest = -1;
-    const DWORD start = GetTickCount();
     progress.job = [&](ScriptProgress& p) {
         for (int i = 0; i < 30; ++i)
         {
@@ -149,7 +161,7 @@ TEST_F(EasyProgressTest, AJobEndingWithinTheDelayNeverShowsTheWindow)
         }
     };
     EXPECT_EQ(progress.Run(0, 0, owner.Window(), 0, 0), 0);
-    EXPECT_LT(GetTickCount() - start, 3000u);
+    EXPECT_EQ(progress.sizeAtSetUp.right - progress.sizeAtSetUp.left, 0);
     EXPECT_EQ(widest, 0);
     EXPECT_EQ(tallest, 0);
 }
@@ -158,17 +170,16 @@ TEST_F(EasyProgressTest, AJobOutlastingTheDelayShowsTheWindowCentredOnTheOwner)
 {
     ScriptProgress progress;
     progress.SetShowDelay(100);
-    RECT atStart = {};
     RECT shown = {};
     bool appeared = false;
     progress.job = [&](ScriptProgress& p) {
-        atStart = WindowRect(p.Window());
-        appeared = WaitFor([&] { return WindowRect(p.Window()).right > WindowRect(p.Window()).left; }, 5000);
+        appeared = WaitFor([&] { return WindowRect(p.Window()).right > WindowRect(p.Window()).left; }, PATIENCE_MS);
         shown = WindowRect(p.Window());
     };
     progress.Run(0, 0, owner.Window(), 0, 0);
     ASSERT_TRUE(appeared);
-    EXPECT_EQ(atStart.right - atStart.left, 0);
+    EXPECT_EQ(progress.sizeAtSetUp.right - progress.sizeAtSetUp.left, 0);
+    EXPECT_EQ(progress.sizeAtSetUp.bottom - progress.sizeAtSetUp.top, 0);
     EXPECT_EQ(shown.right - shown.left, Scaled(EasyProgress_CL::WINDOW_WIDTH, true));
     EXPECT_EQ(shown.bottom - shown.top, Scaled(EasyProgress_CL::WINDOW_HEIGHT, false));
     const RECT outer = WindowRect(owner.Window());
@@ -246,7 +257,7 @@ TEST_F(EasyProgressTest, AJobOutlastingItsDialogKeepsRunAndItsSlotUntilItEnds)
     std::atomic<bool> jobEnded{false};
     progress.job = [&](ScriptProgress& p) {
         PostMessageW(p.Window(), WM_CLOSE, 0, 0);
-        dialogEnded = WaitFor([&] { return p.BarWindow() == nullptr; }, 5000);
+        dialogEnded = WaitFor([&] { return p.BarWindow() == nullptr; }, PATIENCE_MS);
         // Time enough for Run to hand the slot back, were it to do so before the job ends.
         Sleep(50);
         slotAfterClose = slot;
@@ -277,8 +288,8 @@ TEST_F(EasyProgressTest, EscCancelsAsTheButtonDoesAndDoesNothingWithoutTheButton
                 progress.reset(new ScriptProgress(showCancel));
                 progress->job = [&](ScriptProgress& p) {
                     // Runs until it is cancelled; one that cannot be gives the key time enough.
-                    WaitFor([&] { return keyPressed.load(); }, 5000);
-                    jobSawCancel = WaitFor([&] { return p.IsCancelled(); }, showCancel ? 5000 : 300);
+                    WaitFor([&] { return keyPressed.load(); }, PATIENCE_MS);
+                    jobSawCancel = WaitFor([&] { return p.IsCancelled(); }, showCancel ? PATIENCE_MS : 300);
                 };
                 return progress->Run(0, 0, owner.Window(), 0, 0);
             },

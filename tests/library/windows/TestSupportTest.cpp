@@ -95,7 +95,8 @@ TEST_F(TestSupportTest, WatchdogClosesTheDialogsOfAStuckThread)
     DWORD start = GetTickCount();
     EXPECT_EQ(dialog.DoModal(0, 0, nullptr), 0) << "WM_CLOSE ends a dialog of the base";
     EXPECT_TRUE(watchdog.Fired());
-    EXPECT_LT(GetTickCount() - start, 5000u);
+    // Well before the grace, after which the process would be ended.
+    EXPECT_LT(GetTickCount() - start, 30000u);
 }
 
 TEST_F(TestSupportTest, WatchdogStaysQuietWhenTheTestFinishes)

@@ -44,15 +44,15 @@ public:
     std::wstring Caret() const { return Status(0); }
     bool WaitForCaret(const std::wstring& expected) const
     {
-        return PumpUntil([&] { return Caret() == expected; }, 15000);
+        return PumpUntil([&] { return Caret() == expected; }, 30000);
     }
     bool WaitForEnabled(bool enabled) const
     {
-        return PumpUntil([&] { return (IsWindowEnabled(window) != FALSE) == enabled; }, 10000);
+        return PumpUntil([&] { return (IsWindowEnabled(window) != FALSE) == enabled; }, 30000);
     }
     void Compare() const { PostMessageW(window, WM_COMMAND, CMD_COMPARE, 0); }
     // The compare bar while it is shown.
-    HWND Bar(DWORD timeoutMs = 10000) const { return WaitForWindow(process.Id(), L"比較", timeoutMs); }
+    HWND Bar(DWORD timeoutMs = 30000) const { return WaitForWindow(process.Id(), L"比較", timeoutMs); }
     // Presses a button of the compare bar as a click does, without waiting for what it runs.
     bool Press(const wchar_t* text) const
     {
@@ -167,7 +167,7 @@ TEST_F(ComparingEditors, NextAndPreviousLandOnEveryDifferenceAndCancelGivesBothW
 
     ASSERT_TRUE(active.Press(L"キャンセル"));
     EXPECT_TRUE(passive.WaitForEnabled(true));
-    EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(active.Bar(0)); }, 5000)) << "the bar stays";
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(active.Bar(0)); })) << "the bar stays";
     EXPECT_EQ(nullptr, active.Bar(0));
     EXPECT_TRUE(IsWindowEnabled(active.window));
 }
@@ -192,7 +192,7 @@ TEST_F(ComparingEditors, IdenticalFilesMatchAndClosingTheBarEndsTheComparison)
     ASSERT_TRUE(bar);
     PostMessageW(bar, WM_CLOSE, 0, 0);
     EXPECT_TRUE(passive.WaitForEnabled(true));
-    EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(bar); }, 5000));
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(bar); }));
 }
 
 TEST_F(ComparingEditors, AnEditorThatDiesReleasesItsPartner)
@@ -214,7 +214,7 @@ TEST_F(ComparingEditors, AnEditorThatDiesReleasesItsPartner)
     ASSERT_TRUE(passive.WaitForEnabled(false));
     ASSERT_TRUE(third.Bar());
     passive.process.Terminate();
-    EXPECT_TRUE(PumpUntil([&] { return third.Bar(0) == nullptr; }, 10000)) << "the bar stays";
+    EXPECT_TRUE(PumpUntil([&] { return third.Bar(0) == nullptr; }, 30000)) << "the bar stays";
     EXPECT_TRUE(IsWindowEnabled(third.window));
 }
 
@@ -255,7 +255,7 @@ TEST_F(ComparingEditors, TilingTheEditorsLeavesTheCompareBarUncoveredAndReachabl
     // The partner is placed without waiting for it.
     ASSERT_TRUE(PumpUntil(
         [&] { return WindowRect(active.window).left == work.left && WindowRect(passive.window).right > work.right - 2; },
-        10000))
+        30000))
         << "active " << Text(WindowRect(active.window)) << ", passive " << Text(WindowRect(passive.window))
         << ", bar " << Text(WindowRect(bar));
     // The editor lays itself out for its new size before anything else: given time, nothing
@@ -264,8 +264,7 @@ TEST_F(ComparingEditors, TilingTheEditorsLeavesTheCompareBarUncoveredAndReachabl
         [&] {
             return !RectsOverlap(WindowRect(bar), WindowRect(active.window)) &&
                    !RectsOverlap(WindowRect(bar), WindowRect(passive.window));
-        },
-        5000);
+        });
     const RECT barRect = WindowRect(bar);
     const RECT own = WindowRect(active.window);
     const RECT partner = WindowRect(passive.window);
@@ -355,7 +354,7 @@ TEST_F(ComparingEditors, KeysGivenToEitherEditorDuringADifferenceSearchChangeNei
     EXPECT_EQ(unchanged, passive.Status(1));
 
     // Once the search has ended the active editor takes keys again.
-    EXPECT_TRUE(IsWindowEnabled(active.window));
+    EXPECT_TRUE(active.WaitForEnabled(true));
     active.Key(VK_DELETE);
     EXPECT_TRUE(active.WaitForSize(size - 1));
 }
@@ -379,8 +378,7 @@ TEST_F(ComparingEditors, AnEditorBusyWithAJobRefusesToBeComparedAndTheOtherSaysS
     held.Release();
     EXPECT_NE(L"(no message box)", passive.TakeMessage(L"エラー"));
     EXPECT_NE(L"(no message box)", passive.TakeMessage(L"エラーが発生しました"));
-    PumpMessages(500);
-    EXPECT_TRUE(IsWindowEnabled(passive.window));
+    EXPECT_TRUE(passive.WaitForEnabled(true));
 
     // Once the partner's job has ended the comparison starts.
     active.Compare();
@@ -423,7 +421,7 @@ TEST_F(ComparingEditors, EscOnTheBarEndsTheComparisonAsItsCancelDoes)
     // it to the bar's dialog manager.
     PressEscape(FindWindowExW(bar, nullptr, L"Button", L"次検索"));
     EXPECT_TRUE(passive.WaitForEnabled(true));
-    EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(bar); }, 5000)) << "the bar stays";
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(bar); })) << "the bar stays";
     EXPECT_TRUE(IsWindowEnabled(active.window));
 }
 
@@ -440,7 +438,7 @@ TEST_F(ComparingEditors, EscInTheTargetDialogComparesNothingAndLetsTheEditorChoo
         ASSERT_TRUE(dialog);
         // In the list of candidates, as the dialog opens with the focus there.
         PressEscape(FindWindowExW(dialog, nullptr, WC_LISTVIEWW, nullptr));
-        EXPECT_TRUE(PumpUntil([&] { return !IsWindow(dialog); }, 5000)) << "the dialog stays";
+        EXPECT_TRUE(PumpUntil([&] { return !IsWindow(dialog); })) << "the dialog stays";
         EXPECT_EQ(nullptr, active.Bar(500));
         EXPECT_TRUE(IsWindowEnabled(passive.window));
         EXPECT_TRUE(IsWindowEnabled(third.window));

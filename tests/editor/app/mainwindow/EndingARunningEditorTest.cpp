@@ -105,7 +105,7 @@ TEST_P(ACloseRightAfterASaveBegan, WaitsForTheSaveAndTheFileHoldsTheEdit)
             {
                 ++questions;
                 PostMessageW(box, WM_COMMAND, static_cast<WPARAM>(c.answer), 0);
-                PumpUntil([&] { return !IsWindow(box); }, 5000);
+                PumpUntil([&] { return !IsWindow(box); });
             }
             return WaitForSingleObject(editor.process.Handle(), 0) == WAIT_OBJECT_0;
         },

@@ -210,6 +210,7 @@ TEST_F(FileCommands, AFileAnotherEditorHasBringsThatEditorBack)
     const std::wstring path = MakeFile(L"共有 file.bin", "shared");
     EditorProcess other(scratch, L"other editor");
     ASSERT_NE(StartEditorWith(other, path), nullptr);
+    ASSERT_TRUE(other.process.WaitUntilIdle()) << "the other editor did not finish starting";
     ShowWindow(other.window, SW_MINIMIZE);
     ASSERT_TRUE(PumpUntil([&] { return IsIconic(other.window) != FALSE; }));
     const std::wstring titleBefore = Title();

@@ -517,7 +517,7 @@ TEST_F(EditorWindow, WhileTheEndVoicePlaysTheWindowHidesAndOnlyItsOwnTimerCloses
     EXPECT_FALSE(Close());
     EXPECT_FALSE(IsWindowVisible(window->Window()));
     EXPECT_EQ(0, window->voiceWaits);
-    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(window->Window()); }, 5000));
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(window->Window()); }));
     EXPECT_EQ(1, window->voiceWaits);
 }
 

@@ -98,7 +98,7 @@ TEST_P(ARequestDuringAJob, RunsOnlyOnceTheJobHasEnded)
     EXPECT_TRUE(window->runs.empty()) << "ran under the job";
     EXPECT_TRUE(Filled());
 
-    ASSERT_TRUE(PumpUntil([&] { return !window->runs.empty(); }, 5000)) << "it never ran";
+    ASSERT_TRUE(PumpUntil([&] { return !window->runs.empty(); })) << "it never ran";
     PumpMessages(0);
     ASSERT_EQ(1u, window->runs.size());
     EXPECT_EQ(c.handler, window->runs[0].what);
@@ -174,7 +174,7 @@ TEST_F(RequestsDuringAJob, KeysGivenToTheViewDuringAJobAreNotTaken)
 
     // Once the job has ended the view takes keys again.
     PostMessageW(view->Window(), WM_KEYDOWN, VK_DELETE, 1);
-    EXPECT_TRUE(PumpUntil([&] { return view->GetAction()->GetSize() == FILLED_BYTES - 1; }, 5000));
+    EXPECT_TRUE(PumpUntil([&] { return view->GetAction()->GetSize() == FILLED_BYTES - 1; }));
 }
 
 struct SearchCloseCase
@@ -208,7 +208,7 @@ TEST_P(ACloseDuringASearch, AsksOnlyOnceTheSearchHasEndedAndTheAnswerHolds)
     EXPECT_EQ(L"見つかりませんでした。", boxes.Boxes()[0].text);
     EXPECT_EQ(1u, boxes.Boxes().size()) << "asked under the search";
 
-    ASSERT_TRUE(PumpUntil([&] { return boxes.Boxes().size() == 2; }, 5000)) << "the close never came";
+    ASSERT_TRUE(PumpUntil([&] { return boxes.Boxes().size() == 2; })) << "the close never came";
     EXPECT_EQ(L"\"searched.bin\"への変更を保存しますか？", boxes.Boxes()[1].text);
     PumpMessages(0);
     EXPECT_EQ(c.closes, !IsWindow(window->Window()));
@@ -240,7 +240,7 @@ TEST_F(EditorWindow, ACloseDuringAnOpenClosesTheOpenedDocumentAfterIt)
     std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(made));
     ASSERT_EQ(1u, made.size()) << "no work copy";
 
-    ASSERT_TRUE(PumpUntil([&] { return !IsWindow(window->Window()); }, 5000)) << "the close never came";
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindow(window->Window()); })) << "the close never came";
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(made[0].c_str())) << "the work copy stays";
     EXPECT_EQ(bytes, ReadFileBytes(path));
 }

@@ -45,7 +45,7 @@ protected:
         if (!editor.WaitForSize(sizeAfterDelete))
             return -1;
         editor.Command(CMD_FILE_SAVE);
-        if (!PumpUntil([&] { return !IsWindowEnabled(editor.window); }, 10000))
+        if (!PumpUntil([&] { return !IsWindowEnabled(editor.window); }, 30000))
             return -1;
         int made = 0;
         // A save that fails keeps the window disabled under its message: the bound ends the loop.

@@ -190,7 +190,7 @@ TEST_F(FramesFromAnotherProcess, AnEditorClosedWhileComparingTurnsItsPartnerOff)
     const int16_t partner = Claim(sender);
     ASSERT_EQ(TRUE, Send(CompareMode(1, partner), sender));
     PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(PumpUntil([&] { return WaitForSingleObject(editor.process.Handle(), 0) == WAIT_OBJECT_0; }, 10000));
+    EXPECT_TRUE(PumpUntil([&] { return WaitForSingleObject(editor.process.Handle(), 0) == WAIT_OBJECT_0; }, 30000));
     // While comparing the editor also asks its partner for bytes (number 1): only the
     // compare-mode frames count here.
     std::vector<std::vector<uint8_t>> modes;

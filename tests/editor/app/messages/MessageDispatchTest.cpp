@@ -120,7 +120,7 @@ protected:
                                   reinterpret_cast<LPARAM>(&data));
             done = true;
         });
-        EXPECT_TRUE(PumpUntil([&] { return done.load(); }, 5000));
+        EXPECT_TRUE(PumpUntil([&] { return done.load(); }));
         other.join();
         return answer;
     }

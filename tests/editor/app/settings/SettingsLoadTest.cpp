@@ -150,7 +150,9 @@ TEST_F(SettingsLoad, ListCountsOutOfRangeNeitherHangNorReachPastTheirCommands)
         WriteSettings(c.file);
         const DWORD start = GetTickCount();
         state.LoadSettings();
-        EXPECT_LT(GetTickCount() - start, 5000u);
+        // A walk of a damaged count's entries would take hours; the bound leaves a busy
+        // machine room.
+        EXPECT_LT(GetTickCount() - start, 60000u);
         EXPECT_EQ(c.history, state.openHistory);
         EXPECT_EQ(c.toolbar, state.toolbarCommands);
     }

@@ -98,19 +98,19 @@ public:
         PostMessageW(FindWindowExW(window, nullptr, L"BinDump", nullptr), WM_KEYDOWN, virtualKey, 1);
     }
     // A message box of the editor with that caption, once it shows.
-    HWND Box(const wchar_t* caption, DWORD timeoutMs = 10000) const
+    HWND Box(const wchar_t* caption, DWORD timeoutMs = 30000) const
     {
         return WaitForWindow(process.Id(), caption, timeoutMs);
     }
     // The text of the message box with that caption, which is then answered with the button.
-    std::wstring Answer(const wchar_t* caption, int button, DWORD timeoutMs = 10000) const
+    std::wstring Answer(const wchar_t* caption, int button, DWORD timeoutMs = 30000) const
     {
         HWND box = Box(caption, timeoutMs);
         if (!box)
             return L"(no message box)";
         const std::wstring text = BoxText(box);
         PostMessageW(box, WM_COMMAND, static_cast<WPARAM>(button), 0);
-        PumpUntil([&] { return !IsWindow(box); }, 5000);
+        PumpUntil([&] { return !IsWindow(box); });
         return text;
     }
     std::wstring SettingsFile() const { return folder + L"\\Corvelnaut.ini"; }

@@ -2,6 +2,7 @@
 // the rest of the document, block boundaries, progress counts and cancelling.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -314,8 +315,10 @@ TEST(SearchEngine, CancelledBeforeStartFindsNothingAndKeepsTheContinuation)
 }
 
 // A pattern that nearly matches at every position makes each position cost a long
-// comparison; cancelling from another thread still stops the search within a fraction of a
-// second, in both directions.
+// comparison; cancelling from another thread still stops the search after a few thousand
+// positions, in both directions, not at the end of the block of a mebi positions it reads
+// at a time (which would take seconds). Counted in positions, not in time, so that a busy
+// machine cannot change the verdict.
 TEST(SearchEngine, CancelStopsEvenCostlyComparisonsQuickly)
 {
     ScratchFolder folder;
@@ -339,17 +342,21 @@ TEST(SearchEngine, CancelStopsEvenCostlyComparisonsQuickly)
         view.m_SearchPattern = pattern;
         view.m_SearchContinue = 0;
         EngineJob_CL job;
-        const auto began = std::chrono::steady_clock::now();
-        std::thread canceller([&job] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // Cancelled once the search has reported its first positions, early in its first block.
+        std::atomic<int64_t> doneAtCancel{-1};
+        std::thread canceller([&job, &doneAtCancel] {
+            for (int waited = 0; job.GetDone() == 0 && waited < 60000; ++waited)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            doneAtCancel = job.GetDone();
             job.Cancel();
         });
         RunSearch(engine, *view.action, job, engine == FORWARD ? 0 : view.action->GetSize());
-        const auto took = std::chrono::steady_clock::now() - began;
         canceller.join();
-        EXPECT_EQ(0, job.found);
-        EXPECT_LT(job.GetDone(), job.GetTotal());
-        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 800) << engine;
+        EXPECT_EQ(0, job.found) << engine;
+        ASSERT_GT(doneAtCancel.load(), 0) << engine << ": the search ended before it was cancelled";
+        EXPECT_LT(job.GetDone(), job.GetTotal()) << engine;
+        // A check every few thousand costly positions: at most the one under way and the next.
+        EXPECT_LT(job.GetDone() - doneAtCancel.load(), 32768) << engine;
     }
 }
 }

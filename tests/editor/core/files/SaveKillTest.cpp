@@ -211,7 +211,7 @@ TEST_F(SaveKillTest, EveryMomentOfASaveLeavesTheNewBytesOrThePreviousOnes)
         std::vector<std::unique_ptr<HelperProcess>> children = StartChildren(permille);
         const double begun = NowMs();
         children[0]->SignalQuit();
-        ASSERT_EQ(WaitForSingleObject(saved[0], 10000), WAIT_OBJECT_0) << "the save did not end";
+        ASSERT_EQ(WaitForSingleObject(saved[0], 60000), WAIT_OBJECT_0) << "the save did not end";
         saves.push_back(NowMs() - begun);
         ASSERT_EQ(children[0]->Quit(), 0);
         ASSERT_TRUE(HoldsBytes(SlotFile(0), edited));
@@ -223,7 +223,7 @@ TEST_F(SaveKillTest, EveryMomentOfASaveLeavesTheNewBytesOrThePreviousOnes)
             children[slot]->SignalQuit();
             // On a busy machine the child's watcher may not run before the save has ended.
             HANDLE either[2] = {moment[slot], saved[slot]};
-            ASSERT_LT(WaitForMultipleObjects(2, either, FALSE, 10000), WAIT_OBJECT_0 + 2) << "the save did not get there";
+            ASSERT_LT(WaitForMultipleObjects(2, either, FALSE, 60000), WAIT_OBJECT_0 + 2) << "the save did not get there";
             // Past the last byte, moments are times after it.
             const double after = saves.back() * (kill - std::min(kill, MOMENTS_IN_BYTES)) / MOMENTS_IN_BYTES;
             const double start = NowMs();

@@ -12,7 +12,7 @@
 #include "editor/core/drawing/BinDumpPainterD2D.h"
 #include "editor/core/drawing/BinDumpPainterGdiplus.h"
 #include "editor/options/theme/ThemeHelper.h"
-#include "tests/support/Direct2DProbeWarmUp.h"
+#include "tests/support/SteppedProbeClock.h"
 #include "tests/support/LogCapture.h"
 #include "tests/editor/core/drawing/DrawingTestSupport.h"
 #include "tests/editor/core/support/ViewTestSupport.h"
@@ -71,22 +71,16 @@ public:
     int* tally = nullptr;  // counts on after the view has let the painter go
 };
 
-// The Direct2D painter whose probe page's drawings end with the answer given (after a delay).
+// The Direct2D painter whose probe page's drawings end with the answer given, each taking
+// the milliseconds given on the probe's clock.
 class ProbedPainter : public BinDumpPainterD2D_CL
 {
 public:
-    EndDrawFunction ProbeEndDraw() const override
-    {
-        const HRESULT given = answer;
-        const DWORD delay = delayMs;
-        return [given, delay](ID2D1RenderTarget* target) {
-            Sleep(delay);
-            const HRESULT hr = target->EndDraw();
-            return given == S_OK ? hr : given;
-        };
-    }
-    HRESULT answer = S_OK;
-    DWORD delayMs = 0;
+    ProbedPainter(HRESULT answer, double drawingMs) : answer(answer), clock(SteppedProbeClock::Every(drawingMs)) {}
+    EndDrawFunction ProbeEndDraw() const override { return SteppedProbeClock::EndDraw(clock, answer); }
+    Direct2DProbeTiming_ST ProbeTiming() const override { return SteppedProbeClock::Timing(clock); }
+    const HRESULT answer;
+    const std::shared_ptr<SteppedProbeClock> clock;
 };
 
 // Pixels in which two bitmaps of the same size differ, from row fromY down.
@@ -481,29 +475,25 @@ TEST_F(DumpViewTest, TheStoredBackEndAndTheProbeChooseThePainter)
 TEST_F(DumpViewTest, ADirect2DProbeThatFailsOrIsSlowLeavesTheViewOnGdiplus)
 {
     OpenBytes(Counting(3000));
-    ASSERT_TRUE(WarmUpDirect2DProbe());
-    const double slow = Direct2DProbeResult_ST::FRAME_BUDGET_MS + 40;
+    const double slow = Direct2DProbeResult_ST::FRAME_BUDGET_MS + 1;
     struct Case
     {
         const char* name;
         HRESULT answer;
-        double delayMs;
+        double drawingMs;  // each drawing of the probe page, on its clock
         const wchar_t* logged;
         const wchar_t* shown;
     } cases[] = {
         {"the device is lost", D2D_TARGET_LOST, 0, L"Direct2Dの試し描きに失敗(0x8899000C)", L"GDI+（Direct2Dで描画できないため）"},
         {"drawing fails", E_FAIL, 0, L"Direct2Dの試し描きに失敗(0x80004005)", L"GDI+（Direct2Dで描画できないため）"},
-        {"the page takes longer than a frame may", S_OK, slow, L"(上限50 ms)。GDI+で描画します",
+        {"the page takes longer than a frame may", S_OK, slow, L"Direct2Dの試し描きに51 ms(上限50 ms)。GDI+で描画します",
          L"GDI+（Direct2Dの描画が遅いため）"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         LogCapture log;
-        auto probed = std::make_unique<ProbedPainter>();
-        probed->answer = c.answer;
-        probed->delayMs = static_cast<DWORD>(c.delayMs);
-        view->UseDirect2DIfItDraws(std::move(probed));
+        view->UseDirect2DIfItDraws(std::make_unique<ProbedPainter>(c.answer, c.drawingMs));
         ASSERT_NE(view->GetPainter(), nullptr);
         EXPECT_EQ(view->GetPainter()->IsDirect2D(), 0);
         EXPECT_EQ(view->m_Style.direct2D, 0);

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <random>
@@ -134,7 +133,8 @@ TEST(Fill, AnEmptyPatternChangesNothing)
     EXPECT_EQ(view.action->GetUndoCount(), 0);
 }
 
-TEST(Fill, SixtyFourMebibytesTakeSecondsAndFewHistoryRecords)
+// Its speed is timed by bench/fill.sh, not here: a busy machine must not change the verdict.
+TEST(Fill, SixtyFourMebibytesTakeFewHistoryRecords)
 {
     ScratchFolder folder;
     ExecutorTestModel view;
@@ -146,11 +146,8 @@ TEST(Fill, SixtyFourMebibytesTakeSecondsAndFewHistoryRecords)
     view.m_FillEnd = size - 1;
     EngineJob_CL job;
 
-    const auto start = std::chrono::steady_clock::now();
     BinDumpProgress_CL::Fill(*view.action, job);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-    EXPECT_LT(seconds, 10.0);
     EXPECT_EQ(view.action->GetSize(), size);
     // Two records per 1 MiB chunk and the group marker, not two per byte.
     EXPECT_LE(view.action->GetUndoCount(), 2 * 64 + 1);

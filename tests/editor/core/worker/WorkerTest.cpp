@@ -24,39 +24,35 @@ TEST_F(WorkerTest, TheCancelButtonStopsAFillAtOnceKeepingWhatWasFilled)
     view.m_FillFirst = 0;
     view.m_FillEnd = size;
     RECT whenClicked = {-1, -1, -1, -1};
-    DWORD clickedAt = 0;
+    int64_t doneWhenClicked = -1;
     BinDumpProgress_CL worker(&view);
     worker.SetTitle(L"敷き詰め中");
-    DialogDriver driver;
+    // A show delay no machine outlasts, however busy: the window is still hidden at the click.
+    worker.SetShowDelay(10 * 60 * 1000);
+    // Patient with the dialog while the action waits for the first chunk.
+    DialogDriver driver(60000);
     driver.OnNextDialog([&](DialogView& dialog) {
-        // On a loaded machine the worker may not have filled its first chunk when the
-        // dialog appears: let it, answering its progress messages meanwhile.
-        const DWORD waitStart = GetTickCount();
-        while (worker.Job().GetDone() == 0 && GetTickCount() - waitStart < 2000) {
-            MSG msg;
-            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
-            }
-            Sleep(1);
-        }
+        // The worker may not have filled its first chunk when the dialog appears: let it,
+        // answering its progress messages meanwhile.
+        PumpUntil([&] { return worker.Job().GetDone() != 0; }, 60000);
         GetWindowRect(dialog.Window(), &whenClicked);
-        clickedAt = GetTickCount();
+        doneWhenClicked = worker.Job().GetDone();
         dialog.Click(dialog.ItemByText(L"キャンセル"));
     });
 
     worker.RunCommand(parent.Window(), CMD_EDIT_FILL_RUN);
 
-    const DWORD stopping = GetTickCount() - clickedAt;
     ASSERT_EQ(driver.Done(), 1u);
-    EXPECT_LT(stopping, 500u);
-    // Still within the 3 s show delay: the dialog had no size yet.
+    // Within the show delay the dialog has no size yet.
     EXPECT_EQ(whenClicked.right - whenClicked.left, 0);
     EXPECT_TRUE(worker.IsCancelled());
     EXPECT_TRUE(worker.Job().IsCancelled());
     const int64_t filled = worker.Job().GetDone();
-    ASSERT_GT(filled, 0);
+    ASSERT_GT(doneWhenClicked, 0);
     ASSERT_LT(filled, size);
+    // At once: the chunk under way when the button was pressed, and at most the one the
+    // worker had begun before the flag was set, are all that follow the click.
+    EXPECT_LE(filled - doneWhenClicked, 2 * BinDumpProgress_CL::FILL_CHUNK_BYTES);
     // The bar was given the job's counters before the dialog ended.
     EXPECT_EQ(worker.GetDone(), filled);
     EXPECT_EQ(worker.GetTotal(), size);
@@ -135,9 +131,10 @@ TEST_F(WorkerTest, AnUnknownCommandClosesAtOnceAndChangesNothing)
 {
     view.OpenBytes(folder, "abc");
     BinDumpProgress_CL worker(&view);
-    const DWORD start = GetTickCount();
+    // A progress dialog that stayed open, waiting for a job that never ends it, would fail
+    // the test here and be ended.
+    DialogDriver driver(30000);
     worker.RunCommand(parent.Window(), CMD_EDIT_FILL);
-    EXPECT_LT(GetTickCount() - start, 1000u);
     EXPECT_EQ(view.Bytes(), "abc");
     EXPECT_FALSE(view.action->IsModified());
     EXPECT_EQ(worker.m_Result, E_FAIL);

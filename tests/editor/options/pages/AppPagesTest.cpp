@@ -23,8 +23,8 @@
 #include "library/settings/Inifile.h"
 #include "tests/editor/options/support/PageTestSupport.h"
 #include "tests/support/DialogDriver.h"
-#include "tests/support/Direct2DProbeWarmUp.h"
 #include "tests/support/ScratchSettings.h"
+#include "tests/support/SteppedProbeClock.h"
 #include "tests/support/WindowTestHelpers.h"
 
 namespace
@@ -193,15 +193,11 @@ TEST_F(AppPagesTest, DisplayPageShowsTheEngineTheDumpDrawsWith)
     class FailingPainter : public BinDumpPainterD2D_CL
     {
     protected:
-        EndDrawFunction ProbeEndDraw() const override
-        {
-            return [](ID2D1RenderTarget* target) {
-                target->EndDraw();
-                return E_FAIL;
-            };
-        }
+        EndDrawFunction ProbeEndDraw() const override { return SteppedProbeClock::EndDraw(clock, E_FAIL); }
+        // However long the page takes here, it fails, and is not given up as slow.
+        Direct2DProbeTiming_ST ProbeTiming() const override { return SteppedProbeClock::Timing(clock); }
+        const std::shared_ptr<SteppedProbeClock> clock = SteppedProbeClock::Every(0);
     };
-    ASSERT_TRUE(WarmUpDirect2DProbe());
     BinDump_CL dumpView;
     g_SaveData.dumpView = &dumpView;
     g_SaveData.renderBackend = 1;

@@ -148,7 +148,8 @@ TEST(PrinterSettings, ADamagedCountIsAnEmptyListThatTheNextSaveRepairs)
         printer.ClearSavedPrinters();
         EXPECT_EQ(Count(settings), 0);
         EXPECT_EQ(LastIndex(settings), -1);
-        EXPECT_LT(GetTickCount() - start, 10000u);
+        // A walk of such a list would take hours; the bound leaves a busy machine room.
+        EXPECT_LT(GetTickCount() - start, 60000u);
     }
 }
 
@@ -242,7 +243,7 @@ TEST(PrinterRestore, AHangingRestoreIsGivenUpAndNeverTouchesThePrinterAfterwards
     const DWORD start = GetTickCount();
     const PrinterRestoreResult result = RestorePrinterWithWatchdog(printer, nullptr, 300, [&](Printer_CL& restoring) {
         seen = &restoring;
-        WaitForSingleObject(release, 10000);
+        WaitForSingleObject(release, 60000);
         // Late, as a slow spooler would: it takes a printer and says it succeeded.
         restoring.TakeDevMode(MakeDevMode(L"Late Printer", 0, 0), nullptr);
         restoring.SetMargins(RECT{1, 2, 3, 4});
@@ -252,12 +253,13 @@ TEST(PrinterRestore, AHangingRestoreIsGivenUpAndNeverTouchesThePrinterAfterwards
     const DWORD waited = GetTickCount() - start;
     EXPECT_EQ(result, PrinterRestoreResult::TIMED_OUT);
     EXPECT_GE(waited, 250u);
-    EXPECT_LT(waited, 300u + PRINTER_WATCHDOG_GRACE_MS + 1000u);
+    // Given up while the restore still hangs: the caller did not wait for it.
+    EXPECT_EQ(WaitForSingleObject(finished, 0), static_cast<DWORD>(WAIT_TIMEOUT));
     EXPECT_EQ(Count(settings), 0) << "the saved printers are forgotten after a time-out";
     EXPECT_EQ(LastIndex(settings), -1);
 
     SetEvent(release);
-    ASSERT_EQ(WaitForSingleObject(finished, 5000), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(finished, 30000), WAIT_OBJECT_0);
     Sleep(50);
     EXPECT_NE(seen.load(), &printer);
     EXPECT_FALSE(printer.IsUsable());

@@ -159,24 +159,26 @@ TEST_F(ThemePlaybackTest, AVoicePlaysToItsEndWithTheNotice)
 
 TEST_F(ThemePlaybackTest, TheWaitForTheEndVoiceIsBounded)
 {
-    Voice(L"long.wav", 5000);
+    // A voice far longer than any wait here, so that a wait that ended early says so by
+    // its answer and the voice still playing, however busy the machine.
+    Voice(L"long.wav", 30000);
     Voice(L"short.wav", 300);
     LoadVoices(Group("app_end", {"long"}) + ", " + Group("short_end", {"short"}));
     EXPECT_TRUE(m_theme.WaitForVoiceEnd()) << "nothing plays";
 
     ASSERT_TRUE(m_theme.PlayRandomVoice("app_end", false));
     ASSERT_TRUE(m_theme.IsVoicePlaying());
-    DWORD start = GetTickCount();
+    const DWORD start = GetTickCount();
     EXPECT_FALSE(m_theme.WaitForVoiceEnd(300));
-    EXPECT_LT(GetTickCount() - start, 2000u);
+    EXPECT_TRUE(m_theme.IsVoicePlaying());
+    EXPECT_LT(GetTickCount() - start, 15000u) << "waited for the voice, not for the 300 ms given";
     m_theme.CloseSound();
     EXPECT_FALSE(m_theme.IsVoicePlaying());
 
-    // Without a notify window the end is seen by the wait itself.
+    // Without a notify window the end is seen by the wait itself (a wait that missed it would
+    // answer false at its bound).
     ASSERT_TRUE(m_theme.PlayRandomVoice("short_end", false));
-    start = GetTickCount();
     EXPECT_TRUE(m_theme.WaitForVoiceEnd());
-    EXPECT_LT(GetTickCount() - start, 5000u);
     EXPECT_FALSE(m_theme.IsVoicePlaying());
 }
 

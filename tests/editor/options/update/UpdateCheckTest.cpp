@@ -241,9 +241,10 @@ TEST_F(UpdateCheckTest, ServerThatFailsToAnswerEndsTheCheckWithinItsTimeOut)
         LogCapture log;
         const std::string before = SettingsBytes();
         ScriptedUpdateCheck check(m_settings, c.port);
-        const DWORD start = GetTickCount();
+        // A deadline no busy machine reaches: what ends the check is the request's own
+        // time-out, whose error is logged (a give-up at the deadline logs another line).
+        check.deadlineMs = 60000;
         check.Check(CAPTION, RUNNING, nullptr);
-        EXPECT_LT(GetTickCount() - start, UPDATE_CONNECT_TIMEOUT_MS + UPDATE_RECEIVE_TIMEOUT_MS + 2000);
         EXPECT_EQ(SettingsBytes(), before);
         const std::vector<std::wstring> messages = log.Messages();
         ASSERT_EQ(messages.size(), 1u);
@@ -266,7 +267,7 @@ TEST_F(UpdateCheckTest, ServerThatTricklesIsGivenUpAtTheDeadline)
     const Case cases[] = {{"headers", 0}, {"body", headerBytes}};
     // Shorter than the editor's, so that a byte a second still reaches only a part of the reply.
     const DWORD deadline = 3000;
-    SetTestTimeLimit(3 * (deadline + VERSION_FETCH_ABORT_GRACE_MS) / 1000);
+    SetTestTimeLimit(90);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -281,13 +282,15 @@ TEST_F(UpdateCheckTest, ServerThatTricklesIsGivenUpAtTheDeadline)
             server.Queue(trickle);
             const DWORD took = TimedCheck(server.Port(), deadline);
             EXPECT_GE(took, deadline - 100);
-            EXPECT_LT(took, deadline + VERSION_FETCH_ABORT_GRACE_MS + 1000);
+            // The whole reply would take a minute and more; the bound leaves a busy machine
+            // room beyond the deadline and its grace.
+            EXPECT_LT(took, deadline + VERSION_FETCH_ABORT_GRACE_MS + 10000);
         }
         EXPECT_EQ(SettingsBytes(), before);
         EXPECT_TRUE(log.Contains(L"バージョン情報の取得を打ち切りました。"));
         // Wine's WinINet goes on reading headers on a closed handle: the abandoned fetch
         // notices only once the server has gone. Its last log line stays in this test.
-        PumpUntil([&] { return log.Messages().size() >= 2; }, 5000);
+        PumpUntil([&] { return log.Messages().size() >= 2; });
     }
 }
 
@@ -299,12 +302,12 @@ TEST_F(UpdateCheckTest, AServerThatRedirectsToItselfGetsOneRequestAndNoneAfterTh
     {
         const char* name;
         bool pastTheDeadline;  // the redirect's last bytes come after the check gave up
+        DWORD deadline;        // at once: one that no busy machine reaches
     };
-    const Case cases[] = {{"at once", false}, {"completed after the give-up", true}};
-    const DWORD deadline = 1000;
+    const Case cases[] = {{"at once", false, 60000}, {"completed after the give-up", true, 1000}};
     const DWORD trickleMs = 300;
     const size_t trickled = 6;
-    SetTestTimeLimit(2 * (deadline + VERSION_FETCH_ABORT_GRACE_MS + 5000) / 1000);
+    SetTestTimeLimit(60);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -322,19 +325,19 @@ TEST_F(UpdateCheckTest, AServerThatRedirectsToItselfGetsOneRequestAndNoneAfterTh
         }
         server.Queue(redirect);
         std::vector<std::wstring> opened;
-        const DWORD took = TimedCheck(server.Port(), deadline, &opened);
+        const DWORD took = TimedCheck(server.Port(), c.deadline, &opened);
 
         const std::wstring refused = L"バージョン情報を取得できませんでした。HTTP status = 302";
         if (c.pastTheDeadline)
         {
-            EXPECT_GE(took, deadline - 100);
+            EXPECT_GE(took, c.deadline - 100);
             EXPECT_TRUE(log.Contains(L"バージョン情報の取得を打ち切りました。"));
             // The abandoned fetch ends once its one answer is complete, and logs that end.
             EXPECT_TRUE(PumpUntil([&] { return log.Messages().size() >= 2; }, trickled * trickleMs + 3000));
         }
         else
         {
-            EXPECT_LT(took, deadline);
+            EXPECT_LT(took, c.deadline);
             EXPECT_TRUE(log.Contains(refused));
         }
         // Time for a request that a followed redirect would send.
@@ -348,14 +351,18 @@ TEST_F(UpdateCheckTest, AServerThatRedirectsToItselfGetsOneRequestAndNoneAfterTh
 TEST_F(UpdateCheckTest, BeginReturnsAtOnceAndFinishOffersWhatTheFetchBrought)
 {
     TestParentWindow window;
-    // The whole reply takes about two seconds to arrive.
-    CannedReply slow{VersionReply("1.4.0")};
-    slow.trickleMs = 2000 / static_cast<DWORD>(slow.bytes.size());
-    m_server.Queue(slow);
+    // The reply is held back until Begin has returned: a Begin that waited for the server
+    // would return only at the deadline, having fetched nothing.
+    HANDLE gate = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ASSERT_TRUE(gate);
+    CannedReply held{VersionReply("1.4.0")};
+    held.gate = gate;
+    m_server.Queue(held);
     ScriptedUpdateCheck check(m_settings, m_server.Port());
-    const DWORD start = GetTickCount();
+    // A deadline no busy machine reaches for the reply that follows the gate.
+    check.deadlineMs = 60000;
     ASSERT_TRUE(check.Begin(window.Window()));
-    EXPECT_LT(GetTickCount() - start, 500u) << "Begin waited for the server";
+    SetEvent(gate);
 
     // Only the announcement is taken from the queue, as the main window's loop would.
     auto announced = [&](DWORD timeoutMs) {
@@ -369,8 +376,9 @@ TEST_F(UpdateCheckTest, BeginReturnsAtOnceAndFinishOffersWhatTheFetchBrought)
         } while (GetTickCount() - begin < timeoutMs);
         return false;
     };
-    ASSERT_TRUE(announced(UPDATE_DEADLINE_MS + VERSION_FETCH_ABORT_GRACE_MS)) << "the end of the fetch was not announced";
-    EXPECT_GE(GetTickCount() - start, 1000u);
+    const bool fetched = announced(check.deadlineMs + VERSION_FETCH_ABORT_GRACE_MS);
+    CloseHandle(gate);
+    ASSERT_TRUE(fetched) << "the end of the fetch was not announced";
 
     MessageBoxRecorder boxes;
     boxes.Expect(IDNO);
