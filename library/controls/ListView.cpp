@@ -159,7 +159,7 @@ int ListView_CL::WidthToShowColumns() const
     return WidthAround(columns);
 }
 
-int ListView_CL::WidthAround(int columnsWidth) const
+int ListView_CL::WidthAround(int columnsWidth, bool withScrollBar) const
 {
     if (!m_window)
         return columnsWidth;
@@ -172,5 +172,5 @@ int ListView_CL::WidthAround(int columnsWidth) const
     int frame = (window.right - window.left) - client.right;
     if (GetWindowLongPtrW(m_window, GWL_STYLE) & WS_VSCROLL)
         frame -= GetSystemMetrics(SM_CXVSCROLL);
-    return columnsWidth + std::max(0, frame) + GetSystemMetrics(SM_CXVSCROLL);
+    return columnsWidth + std::max(0, frame) + (withScrollBar ? GetSystemMetrics(SM_CXVSCROLL) : 0);
 }

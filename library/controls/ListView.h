@@ -30,9 +30,9 @@ public:
     int CellWidthFor(int column, const wchar_t* text) const;
     // The window width at which every column shows whole beside a vertical scroll bar.
     int WidthToShowColumns() const;
-    // The window width at which columns of that total width show whole beside a vertical
-    // scroll bar.
-    int WidthAround(int columnsWidth) const;
+    // The window width at which columns of that total width show whole, beside a vertical
+    // scroll bar unless the caller knows that every row fits without one.
+    int WidthAround(int columnsWidth, bool withScrollBar = true) const;
     // The look of the programs' report lists: a sunken frame, grid lines, columns that can be
     // dragged and the whole row selected.
     void UseFramedGrid();

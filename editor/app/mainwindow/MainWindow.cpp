@@ -235,10 +235,10 @@ void MainWindow_CL::LayoutStatusParts()
     int mode = std::max(5 * u, text(3) + u + grip);
     bool showGrip = true;
     // Too narrow for that (a selection past 4 GiB in a small window): the other parts give up
-    // their spare room and half their margins, then the grip (the frame still sizes the
-    // window), before the caret part's text is cut.
+    // their spare room and all but half a unit of their margins, then the grip (the frame
+    // still sizes the window), before the caret part's text is cut.
     const int right = client.right;
-    const int margin = u / 2;
+    const int margin = u / 2 + 1;
     const int caret = text(0) + margin;
     if (right - size - encoding - mode < caret)
     {

@@ -326,11 +326,19 @@ void PropKeySetting_CL::LayoutLists()
     int functionColumn = 0;
     for (const wchar_t* text : {FUNCTION_TITLE, NO_FUNCTION_ROW})
         functionColumn = std::max(functionColumn, m_functionList->CellWidthFor(0, text));
+    int longestGroup = 0;
     for (const KeyCommandGroup_ST& group : m_work.Groups())
+    {
+        longestGroup = std::max(longestGroup, static_cast<int>(group.items.size()));
         for (const KeyCommandItem_ST& item : group.items)
             functionColumn = std::max(functionColumn, m_functionList->CellWidthFor(0, item.label.c_str()));
+    }
+    // Room for a scroll bar only when the longest group and the row without a function do
+    // not fit the list's height.
+    const int rowsShown = static_cast<int>(SendMessageW(m_functionList->Window(), LVM_GETCOUNTPERPAGE, 0, 0));
+    const bool scrolls = longestGroup + 1 > rowsShown;
     const int listsWidth = layout.width - 3 * MARGIN;
-    const int functionWidth = std::min(listsWidth, m_functionList->WidthAround(functionColumn));
+    const int functionWidth = std::min(listsWidth, m_functionList->WidthAround(functionColumn, scrolls));
     if (m_keyList->WidthToShowColumns() > listsWidth - functionWidth)
         FitKeyColumns(false);
     const int keyWidth = std::max(0, std::min(m_keyList->WidthToShowColumns(), listsWidth - functionWidth));
