@@ -124,9 +124,8 @@ void MainWindow_CL::OnCreate(CREATESTRUCTW*)
     if (m_toolbar)
         m_dumpView->SetToolbarImageList(m_toolbar->GetImageList());
     ShowWindow(m_window, SW_SHOW);
-    // Painted now, children with it, before the rest of the start-up and the message loop:
-    // otherwise the first frame the screen shows has the frame and the menu but no dump,
-    // toolbar or status bar.
+    // Painted now, children with it: left to the message loop, which a long start-up reaches
+    // late, the screen showed the frame and the menu over a black client area until then.
     UpdateWindow(m_window);
     m_compareBar = std::make_unique<DialogCompare_CL>(this);
     g_SaveData.compareBar = m_compareBar->Create();
@@ -235,10 +234,10 @@ void MainWindow_CL::LayoutStatusParts()
     int mode = std::max(5 * u, text(3) + u + grip);
     bool showGrip = true;
     // Too narrow for that (a selection past 4 GiB in a small window): the other parts give up
-    // their spare room and all but half a unit of their margins, then the grip (the frame
-    // still sizes the window), before the caret part's text is cut.
+    // their spare room and a quarter of their margins, then the grip (the frame still sizes
+    // the window), before the caret part's text is cut.
     const int right = client.right;
-    const int margin = u / 2 + 1;
+    const int margin = 3 * u / 4;
     const int caret = text(0) + margin;
     if (right - size - encoding - mode < caret)
     {
