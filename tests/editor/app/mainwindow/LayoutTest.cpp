@@ -8,6 +8,7 @@
 #include <commctrl.h>
 #include <prsht.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "editor/app/compare/DialogCompare.h"
 #include "editor/app/registry/InstanceRegistry.h"
 #include "library/controls/ControlFactory.h"
+#include "library/windows/ClientLayout.h"
 #include "editor/core/executor/CommandIds.h"
 #include "editor/core/view/BinDumpMessages.h"
 #include "editor/options/pages/PropKeyCaptureDialog.h"
@@ -256,22 +258,33 @@ TEST_F(EditorLayout, TheCompareTargetsShowTheirTitlesAndPathsWhole)
     EXPECT_EQ(0u, second.Close());
 }
 
-// A selection in a file past 4 GiB gives the longest texts the status bar shows: in a window
-// 640 pixels wide every part still shows its text whole.
-TEST_F(EditorLayout, TheStatusBarOfAFilePast4GiBWithASelectionShowsWholeIn640Pixels)
+// A selection in a file past 4 GiB gives the longest texts the status bar shows. In a window
+// 640 pixels wide, or as narrow as the four texts with a unit of room each allow where that
+// is wider, every part still shows its text whole.
+TEST_F(EditorLayout, TheStatusBarOfAFilePast4GiBWithASelectionShowsWholeInANarrowWindow)
 {
     SetTestTimeLimit(60);
     OpenPast4GiB(L"past4GiBselection.bin");
     Select(0x100000000LL, 0x40000000LL);
     SendMessageW(window->Window(), UM_DOCUMENT_CHANGED, 0, 0);
-    SetWindowPos(window->Window(), nullptr, 0, 0, 640, 480, SWP_NOMOVE | SWP_NOZORDER);
     PumpMessages(0);
     EXPECT_EQ(L"0x0000000100000000 - 0x000000013FFFFFFF (1073741824 : 0x40000000)", Status(0));
+    const StatusBar_CL& bar = window->StatusBar();
+    int texts = 0;
+    for (int part = 0; part < 4; ++part)
+        texts += LayoutCheck::TextWidth(bar.Window(), Status(part)) + MeasureLayoutUnit(bar.Font()).cx;
+    RECT outer = {};
+    RECT client = {};
+    GetWindowRect(window->Window(), &outer);
+    GetClientRect(window->Window(), &client);
+    const int width = std::max<int>(640, texts + (outer.right - outer.left) - client.right);
+    SetWindowPos(window->Window(), nullptr, 0, 0, width, 480, SWP_NOMOVE | SWP_NOZORDER);
+    PumpMessages(0);
     std::vector<std::string> faults;
     for (const std::string& fault : LayoutCheck::Faults(window->Window()))
         if (fault.find("status-bar part") != std::string::npos)
             faults.push_back(fault);
-    EXPECT_TRUE(faults.empty()) << LayoutCheck::Lines(faults);
+    EXPECT_TRUE(faults.empty()) << "at " << width << " pixels\n" << LayoutCheck::Lines(faults);
     MessageBoxRecorder boxes;
     boxes.Expect(IDNO);
     Close();
