@@ -30,6 +30,7 @@ ThemeInfoDialog_CL::ThemeInfoDialog_CL(const std::wstring& themeFolder, int mode
       m_runningCount(0),
       m_licenceNote(nullptr)
 {
+    SetStyle(DIALOG_STYLE_NO_BOXES);
 }
 
 ThemeInfoDialog_CL::~ThemeInfoDialog_CL() = default;

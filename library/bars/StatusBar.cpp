@@ -56,3 +56,15 @@ std::wstring StatusBar_CL::GetPartText(int part) const
     text.resize(LOWORD(info));
     return text;
 }
+
+void StatusBar_CL::ShowSizeGrip(bool show)
+{
+    if (!m_window)
+        return;
+    const LONG_PTR style = GetWindowLongPtrW(m_window, GWL_STYLE);
+    const LONG_PTR wanted = show ? (style | SBARS_SIZEGRIP) : (style & ~static_cast<LONG_PTR>(SBARS_SIZEGRIP));
+    if (wanted == style)
+        return;
+    SetWindowLongPtrW(m_window, GWL_STYLE, wanted);
+    InvalidateRect(m_window, nullptr, TRUE);
+}

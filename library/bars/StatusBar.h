@@ -22,4 +22,6 @@ public:
     using ControlBase_CL::SetText;
     void SetText(int part, const wchar_t* text);
     std::wstring GetPartText(int part) const;
+    // Shows or hides the size grip in the bottom-right corner; redraws only on a change.
+    void ShowSizeGrip(bool show);
 };

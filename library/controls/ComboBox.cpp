@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -10,7 +11,34 @@ HWND ComboBox_CL::Create(HWND parent, int columns, int rows, DWORD style, int x,
     DWORD windowStyle = style == 0 ? STYLE_DEFAULT : (style | 0x56010002);
     int width = columns * GetTextWidth(L"W");
     int height = rows * GetTextHeight(L"M");
+    m_dropRows = rows;
     return CreateControlWindow(parent, 0, WC_COMBOBOXEXW, L"", windowStyle, x, y, width, height);
+}
+
+void ComboBox_CL::FitDropDownToItems()
+{
+    // The extended box makes its inner combo box without integral height: the dropped list
+    // is as tall as that box was sized, whatever it holds. The inner box's window is its
+    // closed field; sized with the field and the items' rows, it drops exactly those rows.
+    HWND combo = m_window ? reinterpret_cast<HWND>(SendMessageW(m_window, CBEM_GETCOMBOCONTROL, 0, 0)) : nullptr;
+    if (!combo)
+        return;
+    const int count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+    const int rows = std::max(1, std::min(count, m_dropRows));
+    const int itemHeight = static_cast<int>(SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0));
+    COMBOBOXINFO info = {};
+    info.cbSize = sizeof(info);
+    RECT field = {};
+    if (itemHeight <= 0 || !GetComboBoxInfo(combo, &info) || !GetWindowRect(combo, &field))
+        return;
+    RECT list = {};
+    RECT listClient = {};
+    int listFrame = 2 * GetSystemMetrics(SM_CYBORDER);
+    if (info.hwndList && GetWindowRect(info.hwndList, &list) && ::GetClientRect(info.hwndList, &listClient))
+        listFrame = (list.bottom - list.top) - listClient.bottom;
+    SetWindowPos(combo, nullptr, 0, 0, field.right - field.left,
+                 (field.bottom - field.top) + rows * itemHeight + listFrame,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 int ComboBox_CL::AddItem(const wchar_t* text, int image)
@@ -24,7 +52,9 @@ int ComboBox_CL::AddItem(const wchar_t* text, int image)
     item.iImage = image;
     item.iSelectedImage = image;
     item.iIndent = 0;
-    return static_cast<int>(SendMessageW(m_window, CBEM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+    const int index = static_cast<int>(SendMessageW(m_window, CBEM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+    FitDropDownToItems();
+    return index;
 }
 
 std::wstring ComboBox_CL::GetText() const

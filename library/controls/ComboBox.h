@@ -10,11 +10,17 @@ public:
 
     ComboBox_CL() : ControlBase_CL(KIND_COMBOBOX) {}
 
-    // Width: columns × "W"; height (of the dropped-down list): rows × "M".
+    // Width: columns × "W"; height (of the dropped-down list): rows × "M", and at most rows
+    // items once it has items.
     virtual HWND Create(HWND parent, int columns, int rows, DWORD style, int x, int y);
 
-    // Appends an item; returns its index or -1.
+    // Appends an item and fits the dropped-down list to the items; returns its index or -1.
     int AddItem(const wchar_t* text, int image);
+    // Sizes the dropped-down list to hold every item, up to the rows given at creation.
+    void FitDropDownToItems();
     // The text of the edit part (the selected item's text for a drop-down list).
     std::wstring GetText() const;
+
+private:
+    int m_dropRows = 0;
 };

@@ -110,32 +110,67 @@ void ListView_CL::FitColumn(int column, int minimumWidth)
 {
     if (!m_window)
         return;
-    // The list draws its texts inset from the cell's edges (and its owners 6 pixels in): a unit
-    // and those pixels leave room on both sides.
-    const int padding = MeasureLayoutUnit(m_font).cx + TEXT_INDENT;
     std::vector<wchar_t> title(TEXT_LIMIT, L'\0');
     LVCOLUMNW header = {};
     header.mask = LVCF_TEXT;
     header.pszText = title.data();
     header.cchTextMax = TEXT_LIMIT;
     SendMessageW(m_window, LVM_GETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&header));
-    int width = std::max(minimumWidth, GetTextWidth(title.data()) + padding);
-    // The first column also shows the rows' icons and check boxes.
-    int icon = 0;
-    for (int list : {LVSIL_SMALL, LVSIL_STATE})
-    {
-        HIMAGELIST images = reinterpret_cast<HIMAGELIST>(SendMessageW(m_window, LVM_GETIMAGELIST, list, 0));
-        int iconWidth = 0;
-        int iconHeight = 0;
-        if (column == 0 && images && ImageList_GetIconSize(images, &iconWidth, &iconHeight))
-            icon += iconWidth;
-    }
+    // The title has no icon beside it.
+    int width = std::max(minimumWidth, GetTextWidth(title.data()) + TextPadding());
     const int rows = ItemCount();
     for (int row = 0; row < rows; ++row)
     {
         const std::wstring text = CellText(m_window, row, column);
         if (!text.empty())
-            width = std::max(width, icon + GetTextWidth(text.c_str()) + padding);
+            width = std::max(width, CellWidthFor(column, text.c_str()));
     }
     SendMessageW(m_window, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), MAKELPARAM(width, 0));
+}
+
+int ListView_CL::TextPadding() const
+{
+    // The list draws its texts inset from the cell's edges (and its owners 6 pixels in): a unit
+    // and those pixels leave room on both sides.
+    return MeasureLayoutUnit(m_font).cx + TEXT_INDENT;
+}
+
+int ListView_CL::CellWidthFor(int column, const wchar_t* text) const
+{
+    // The first column also shows the rows' icons and check boxes.
+    int icon = 0;
+    for (int list : {LVSIL_SMALL, LVSIL_STATE})
+    {
+        HIMAGELIST images =
+            m_window ? reinterpret_cast<HIMAGELIST>(SendMessageW(m_window, LVM_GETIMAGELIST, list, 0)) : nullptr;
+        int iconWidth = 0;
+        int iconHeight = 0;
+        if (column == 0 && images && ImageList_GetIconSize(images, &iconWidth, &iconHeight))
+            icon += iconWidth;
+    }
+    return icon + GetTextWidth(text ? text : L"") + TextPadding();
+}
+
+int ListView_CL::WidthToShowColumns() const
+{
+    int columns = 0;
+    for (int column = 0; m_window && column < m_columnCount; ++column)
+        columns += static_cast<int>(SendMessageW(m_window, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
+    return WidthAround(columns);
+}
+
+int ListView_CL::WidthAround(int columnsWidth, bool withScrollBar) const
+{
+    if (!m_window)
+        return columnsWidth;
+    // The frame around the client area, without the scroll bar the list shows now: whether it
+    // shows one depends on its rows and its height, so room for one is always kept.
+    RECT window = {};
+    RECT client = {};
+    GetWindowRect(m_window, &window);
+    ::GetClientRect(m_window, &client);
+    int frame = (window.right - window.left) - client.right;
+    if (GetWindowLongPtrW(m_window, GWL_STYLE) & WS_VSCROLL)
+        frame -= GetSystemMetrics(SM_CXVSCROLL);
+    return columnsWidth + std::max(0, frame) + (withScrollBar ? GetSystemMetrics(SM_CXVSCROLL) : 0);
 }

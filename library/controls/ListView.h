@@ -26,10 +26,20 @@ public:
     // Widens the column so that its title and every cell show whole (in the list's font, with
     // the icon of the first column); never narrower than minimumWidth.
     void FitColumn(int column, int minimumWidth);
+    // The width the column needs to show a cell of that text whole.
+    int CellWidthFor(int column, const wchar_t* text) const;
+    // The window width at which every column shows whole beside a vertical scroll bar.
+    int WidthToShowColumns() const;
+    // The window width at which columns of that total width show whole, beside a vertical
+    // scroll bar unless the caller knows that every row fits without one.
+    int WidthAround(int columnsWidth, bool withScrollBar = true) const;
     // The look of the programs' report lists: a sunken frame, grid lines, columns that can be
     // dragged and the whole row selected.
     void UseFramedGrid();
 
 private:
+    // Pixels beside a text that keep it clear of the cell's edges.
+    int TextPadding() const;
+
     INT32 m_columnCount;
 };

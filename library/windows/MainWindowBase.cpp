@@ -29,7 +29,7 @@ MainWindowBase_CL::MainWindowBase_CL()
       m_classIcon(nullptr),
       m_className(L"MainWindowClass"),
       m_windowName(L"WindowName"),
-      m_style(0x06CF0000),
+      m_style(STYLE_DEFAULT),
       m_menu(nullptr),
       m_background(reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1))),
       m_width(640),

@@ -11,6 +11,9 @@
 class MainWindowBase_CL : public ControlBase_CL
 {
 public:
+    // WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS unless a derived window changes it.
+    static constexpr DWORD STYLE_DEFAULT = 0x06CF0000;
+
     MainWindowBase_CL();
 
     LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;

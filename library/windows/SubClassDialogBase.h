@@ -11,6 +11,9 @@
 
 // WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_MODALFRAME
 const DWORD DIALOG_STYLE_DEFAULT = 0x80CA0080;
+// The same without the minimise box (the system then shows no maximise box either): for a
+// small dialog that waits for one answer, where minimising it would only hide the question.
+const DWORD DIALOG_STYLE_NO_BOXES = DIALOG_STYLE_DEFAULT & ~static_cast<DWORD>(WS_MINIMIZEBOX);
 
 class SubClassDialogBase_CL
 {

@@ -172,6 +172,17 @@ void CheckStatusBar(HWND bar, std::vector<std::string>& faults)
     }
 }
 
+std::wstring HeaderTitle(HWND header, int column)
+{
+    wchar_t title[256] = L"";
+    HDITEMW item = {};
+    item.mask = HDI_TEXT;
+    item.pszText = title;
+    item.cchTextMax = 256;
+    SendMessageW(header, HDM_GETITEMW, column, reinterpret_cast<LPARAM>(&item));
+    return title;
+}
+
 void CheckListView(HWND list, std::vector<std::string>& faults)
 {
     if ((StyleOf(list) & LVS_TYPEMASK) != LVS_REPORT)
@@ -181,15 +192,10 @@ void CheckListView(HWND list, std::vector<std::string>& faults)
     const HFONT headerFont = header ? FontOf(header) : nullptr;
     for (int column = 0; column < columns; ++column)
     {
-        wchar_t title[256] = L"";
-        HDITEMW item = {};
-        item.mask = HDI_TEXT;
-        item.pszText = title;
-        item.cchTextMax = 256;
-        SendMessageW(header, HDM_GETITEMW, column, reinterpret_cast<LPARAM>(&item));
+        const std::wstring title = HeaderTitle(header, column);
         RECT rect = {0, 0, 0, 0};
         SendMessageW(header, HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(&rect));
-        if (!title[0] || rect.right <= rect.left)
+        if (title.empty() || rect.right <= rect.left)
             continue;
         SIZE need = Measure(header, headerFont, title, DT_SINGLELINE | DT_NOPREFIX);
         need.cx += HEADER_PADDING;
@@ -375,6 +381,54 @@ std::vector<std::string> LayoutCheck::FaultsOfNextDialog(const std::function<voi
         dialog.Close();
     });
     open();
+    return faults;
+}
+
+int LayoutCheck::TextWidth(HWND window, const std::wstring& text)
+{
+    return Measure(window, FontOf(window), text, DT_SINGLELINE | DT_NOPREFIX).cx;
+}
+
+std::vector<std::string> LayoutCheck::ColumnFaults(HWND list)
+{
+    std::vector<std::string> faults;
+    HWND header = list ? reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0)) : nullptr;
+    if (!header)
+    {
+        faults.push_back("no report list");
+        return faults;
+    }
+    const int columns = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+    const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    const HFONT font = FontOf(list);
+    const HFONT headerFont = FontOf(header);
+    int total = 0;
+    for (int column = 0; column < columns; ++column)
+    {
+        const std::wstring title = HeaderTitle(header, column);
+        int need = Measure(header, headerFont, title, DT_SINGLELINE | DT_NOPREFIX).cx + HEADER_PADDING;
+        std::wstring longest = title;
+        for (int row = 0; row < rows; ++row)
+        {
+            const std::wstring text = ListCellText(list, row, column);
+            const int cell = Measure(list, font, text, DT_SINGLELINE | DT_NOPREFIX).cx + CELL_PADDING;
+            if (!text.empty() && cell > need)
+            {
+                need = cell;
+                longest = text;
+            }
+        }
+        const int width = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
+        total += width;
+        if (width < need)
+            faults.push_back(Describe(list) + " column " + std::to_string(column) + " \"" + Utf8(longest) +
+                             "\": needs " + std::to_string(need) + ", has " + std::to_string(width));
+    }
+    RECT client = {};
+    GetClientRect(list, &client);
+    if (total > client.right)
+        faults.push_back(Describe(list) + ": columns " + std::to_string(total) + " wide in a client area " +
+                         std::to_string(client.right) + " wide");
     return faults;
 }
 

@@ -32,6 +32,12 @@ public:
     // The faults of the modal dialog that open() shows next, read once it is up; the dialog is
     // then closed. A dialog that never shows is a fault.
     static std::vector<std::string> FaultsOfNextDialog(const std::function<void()>& open);
+    // The faults of a report list's columns: a column narrower than its title or than any of
+    // its cells (every row, in the list's own font), and columns that together reach past the
+    // list's client area, so that a part of them shows only when the list is scrolled.
+    static std::vector<std::string> ColumnFaults(HWND list);
+    // The width of one line of the text in the window's font.
+    static int TextWidth(HWND window, const std::wstring& text);
     // The faults one to a line, for a test's failure message.
     static std::string Lines(const std::vector<std::string>& faults);
 };

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "editor/app/compare/ComparePartner.h"
 #include "editor/app/compare/DialogCompare.h"
 #include "editor/app/mainwindow/MainWindow.h"
@@ -83,13 +85,14 @@ void DialogSelectCompareTarget_CL::OnInitDialog()
     style = (style & ~(WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) | WS_THICKFRAME;
     SetWindowLongPtrW(m_dialog, GWL_STYLE, style);
     SetWindowPos(m_dialog, nullptr, 0, 0, WIDTH, HEIGHT, SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
-    CenterWindowOnOwner(Owner(), m_dialog);
 
     m_list = m_factory.ControlAs<ListView_CL>(m_factory.AddListView(m_dialog, WIDTH, HEIGHT, 0, 0, 0));
     m_list->AddColumn(COLUMN_WIDTH, LVCFMT_LEFT, L"比較対象");
     m_list->AddColumn(COLUMN_WIDTH, LVCFMT_LEFT, L"パス");
     m_list->AddExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
     FillList();
+    WidenToColumns();
+    CenterWindowOnOwner(Owner(), m_dialog);
 
     const int first = m_factory.AddButtonPair(m_dialog, L"\x3000\x3000比較開始\x3000\x3000",
                                               L"\x3000\x3000キャンセル\x3000\x3000");
@@ -128,6 +131,28 @@ void DialogSelectCompareTarget_CL::FillList()
     }
 }
 
+void DialogSelectCompareTarget_CL::WidenToColumns()
+{
+    // Titles and paths are as long as the files' paths: the columns take their longest texts,
+    // and the dialog widens to show them whole, as far as the work area allows (the list
+    // scrolls sideways beyond that).
+    m_list->FitColumn(0, 0);
+    m_list->FitColumn(1, 0);
+    RECT client = {};
+    RECT outer = {};
+    GetClientRect(m_dialog, &client);
+    GetWindowRect(m_dialog, &outer);
+    const int extra = m_list->WidthToShowColumns() - client.right;
+    if (extra <= 0)
+        return;
+    int width = (outer.right - outer.left) + extra;
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    if (GetMonitorInfoW(MonitorFromWindow(Owner() ? Owner() : m_dialog, MONITOR_DEFAULTTONEAREST), &monitor))
+        width = std::min<int>(width, monitor.rcWork.right - monitor.rcWork.left);
+    SetWindowPos(m_dialog, nullptr, 0, 0, width, outer.bottom - outer.top, SWP_NOMOVE | SWP_NOZORDER);
+}
+
 void DialogSelectCompareTarget_CL::Layout()
 {
     if (!m_list || !m_cancelButton)
@@ -135,6 +160,11 @@ void DialogSelectCompareTarget_CL::Layout()
     RECT client;
     GetClientRect(m_dialog, &client);
     PlaceWindow(m_list->Window(), 0, 0, client.right, client.bottom - BUTTON_BAND);
+    // The path column takes the room the list has beyond the titles.
+    RECT list = {};
+    GetClientRect(m_list->Window(), &list);
+    const int titles = static_cast<int>(SendMessageW(m_list->Window(), LVM_GETCOLUMNWIDTH, 0, 0));
+    m_list->FitColumn(1, list.right - titles);
     m_factory.AlignPairBottomRight(m_dialog, m_factory.Count() - 2);
 }
 

@@ -32,6 +32,8 @@ private:
     // Why no comparison can start now; null when one can.
     const wchar_t* Refusal() const;
     void FillList();
+    // Widens the dialog so that both columns show their longest texts, within the work area.
+    void WidenToColumns();
     void Layout();
     void StartCompare();
     void Close();

@@ -124,6 +124,9 @@ void MainWindow_CL::OnCreate(CREATESTRUCTW*)
     if (m_toolbar)
         m_dumpView->SetToolbarImageList(m_toolbar->GetImageList());
     ShowWindow(m_window, SW_SHOW);
+    // Painted now, children with it: left to the message loop, which a long start-up reaches
+    // late, the screen showed the frame and the menu over a black client area until then.
+    UpdateWindow(m_window);
     m_compareBar = std::make_unique<DialogCompare_CL>(this);
     g_SaveData.compareBar = m_compareBar->Create();
     g_SaveData.CheckForUpdate();
@@ -222,15 +225,32 @@ void MainWindow_CL::LayoutStatusParts()
     RECT client;
     ::GetClientRect(m_window, &client);
     const int u = m_clientLayout.unitWidth;
+    const int grip = GetSystemMetrics(SM_CXVSCROLL);
+    const auto text = [&](int part) { return m_statusBar.GetTextWidth(m_statusBar.GetPartText(part).c_str()); };
     // A part is 8, 5 and 5 units wide, or as wide as its text and a unit of margin; the last
     // one also holds the size grip. The caret part takes what is left.
-    auto width = [&](int part, int units) {
-        return std::max(units * u, m_statusBar.GetTextWidth(m_statusBar.GetPartText(part).c_str()) + u);
-    };
-    const int mode = std::max(5 * u, width(3, 0) + GetSystemMetrics(SM_CXVSCROLL));
-    const int encoding = width(2, 5);
-    const int size = width(1, 8);
+    int size = std::max(8 * u, text(1) + u);
+    int encoding = std::max(5 * u, text(2) + u);
+    int mode = std::max(5 * u, text(3) + u + grip);
+    bool showGrip = true;
+    // Too narrow for that (a selection past 4 GiB in a small window): the other parts give up
+    // their spare room and a quarter of their margins, then the grip (the frame still sizes
+    // the window), before the caret part's text is cut.
     const int right = client.right;
+    const int margin = 3 * u / 4;
+    const int caret = text(0) + margin;
+    if (right - size - encoding - mode < caret)
+    {
+        size = text(1) + margin;
+        encoding = text(2) + margin;
+        mode = text(3) + margin + grip;
+        if (right - size - encoding - mode < caret)
+        {
+            mode -= grip;
+            showGrip = false;
+        }
+    }
+    m_statusBar.ShowSizeGrip(showGrip);
     m_statusBar.SetParts({right - mode - encoding - size, right - mode - encoding, right - mode, -1});
 }
 

@@ -5,11 +5,13 @@
 #include <ole2.h>
 #include <gdiplus.h>
 
+#include <algorithm>
 #include <clocale>
 
 #include "editor/app/mainwindow/MainWindow.h"
 #include "editor/app/settings/EditorSettings.h"
 #include "editor/app/startup/SaveData.h"
+#include "editor/core/view/BinDump.h"
 #include "library/log/LogFile.h"
 #include "library/settings/Inifile.h"
 #include "library/sharedmemory/Mutex.h"
@@ -72,8 +74,30 @@ SIZE InitialWindowSize()
     const LONG width = saved.right - saved.left;
     const LONG height = saved.bottom - saved.top;
     if (saved.left == -1 || width <= 0 || height <= 0 || width > WINDOW_EXTENT_MAX || height > WINDOW_EXTENT_MAX)
-        return {DEFAULT_WINDOW_WIDTH, DEFAULT_WINDOW_HEIGHT};
+        return FirstStartWindowSize();
     return {width, height};
+}
+
+SIZE FirstStartWindowSize()
+{
+    // A fixed width cuts the text column off wherever the font is wider than it was chosen
+    // for: the width comes from the row of 16 bytes as the view measures it with the font
+    // the settings name, one pixel wider than the row (the view scrolls sideways below that)
+    // and with the vertical scroll bar beside it.
+    DumpStyle_ST style;
+    BinDump_CL::LoadDisplayFont(g_Inifile, style);
+    const BinDumpModel_CL::LayoutMetrics_ST metrics = BinDumpModel_CL::MeasureLayout(style, RECT{}, 0);
+    const int rowWidth = BinDumpModel_CL::RowWidthOf(metrics, BinDumpModel_CL::MIN_BYTES_PER_ROW);
+    RECT frame = {0, 0, rowWidth + 1 + GetSystemMetrics(SM_CXVSCROLL), DEFAULT_WINDOW_HEIGHT};
+    AdjustWindowRectEx(&frame, MainWindowBase_CL::STYLE_DEFAULT, TRUE, 0);
+    SIZE size = {std::max<LONG>(DEFAULT_WINDOW_WIDTH, frame.right - frame.left), DEFAULT_WINDOW_HEIGHT};
+    RECT work = {};
+    if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0) && !IsRectEmpty(&work))
+    {
+        size.cx = std::min(size.cx, work.right - work.left);
+        size.cy = std::min(size.cy, work.bottom - work.top);
+    }
+    return size;
 }
 
 int RunEditor(HINSTANCE)

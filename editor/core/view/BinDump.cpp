@@ -208,6 +208,20 @@ void BinDump_CL::OnPaint()
     Relayout();
 }
 
+void BinDump_CL::EraseBackground(HDC dc)
+{
+    // A window just shown holds no pixels of its own until it is painted: without this it
+    // shows black (or what lay under it) until then.
+    RECT client = GetClientRectangle();
+    if (!dc || IsRectEmpty(&client))
+        return;
+    HBRUSH brush = CreateSolidBrush(Gdiplus::Color(m_Style.GetBrushColor(DUMP_BRUSH_DATA_BACK)).ToCOLORREF());
+    if (!brush)
+        return;
+    FillRect(dc, &client, brush);
+    DeleteObject(brush);
+}
+
 void BinDump_CL::Notify(WPARAM wParam, LPARAM lParam)
 {
     if (m_ParentWindow)
@@ -236,21 +250,26 @@ void BinDump_CL::SetSettingsFile(Inifile_CL*)
 void BinDump_CL::LoadDisplaySettings()
 {
     const Inifile_CL& settings = m_pSettings ? *m_pSettings : g_Inifile;
-    const wchar_t* face = L"ＭＳ ゴシック";
-    if (IsClientWindows6OrLater(3))
-        face = L"游ゴシック";
-    else if (IsClientWindows6OrLater(1))
-        face = L"メイリオ";
-    m_Style.SetFontFace(settings.GetString(SECTION_DISPLAY, L"font_family", face),
-                        settings.GetInt(SECTION_DISPLAY, L"font_weight", 400),
-                        settings.GetInt(SECTION_DISPLAY, L"font_italic", 0));
-    m_Style.MeasureFont(static_cast<float>(settings.GetInt(SECTION_DISPLAY, L"font", 11)));
+    LoadDisplayFont(settings, m_Style);
     m_HexChip = settings.GetInt(SECTION_DISPLAY, L"hex_chip_render", 1) != 0 ? 1 : 0;
     m_Style.direct2D = UseDirect2D(settings) ? 1 : 0;
     m_MarkColours.clear();
     for (int i = 0; i < 16; ++i)
         m_MarkColours.push_back(static_cast<uint32_t>(settings.GetInt(
             SECTION_MARK_COLOURS, IniIndexedKey(L"item", i).c_str(), static_cast<int>(DEFAULT_MARK_COLOURS[i]))));
+}
+
+void BinDump_CL::LoadDisplayFont(const Inifile_CL& settings, DumpStyle_ST& style)
+{
+    const wchar_t* face = L"ＭＳ ゴシック";
+    if (IsClientWindows6OrLater(3))
+        face = L"游ゴシック";
+    else if (IsClientWindows6OrLater(1))
+        face = L"メイリオ";
+    style.SetFontFace(settings.GetString(SECTION_DISPLAY, L"font_family", face),
+                      settings.GetInt(SECTION_DISPLAY, L"font_weight", 400),
+                      settings.GetInt(SECTION_DISPLAY, L"font_italic", 0));
+    style.MeasureFont(static_cast<float>(settings.GetInt(SECTION_DISPLAY, L"font", 11)));
 }
 
 void BinDump_CL::CreatePainter()
@@ -526,13 +545,15 @@ void BinDump_CL::OnHScroll(int code)
     GetScrollInfo(m_window, SB_HORZ, &info);
     const int32_t before = m_HorizontalScroll;
     int32_t position = m_HorizontalScroll;
+    // An arrow moves by one character of the text column, as a line moves by rows.
+    const int32_t step = std::max<int32_t>(1, m_Style.charWidth);
     switch (code)
     {
     case SB_LINELEFT:
-        position -= 1;
+        position -= step;
         break;
     case SB_LINERIGHT:
-        position += 1;
+        position += step;
         break;
     case SB_PAGELEFT:
         position -= static_cast<int32_t>(info.nPage);
@@ -657,6 +678,7 @@ LRESULT BinDump_CL::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         OnDestroy();
         return DefWindowProcW(window, message, wParam, lParam);
     case WM_ERASEBKGND:
+        EraseBackground(reinterpret_cast<HDC>(wParam));
         return 1;
     case WM_TIMER:
         if (wParam == TIMER_KEY_CHORD)

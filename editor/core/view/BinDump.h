@@ -49,6 +49,9 @@ public:
     void OnCreate(CREATESTRUCTW* create) override;
     void OnSize(UINT sizeType, int width, int height) override;
     void OnPaint() override;
+    // Fills the client area with the data background: what the system shows of the view
+    // before its first paint (or of a part a resize exposed).
+    void EraseBackground(HDC dc);
     // Typed text, while the last click landed in the text column.
     virtual void OnChar(wchar_t character);
     // Key strokes (also with Alt, which does nothing).
@@ -64,6 +67,9 @@ public:
     // Takes the process-wide settings file and loads the display settings from it.
     void SetSettingsFile(Inifile_CL* settings);
     void LoadDisplaySettings();
+    // Gives the style the dump font the settings name ([DISP_INFO] face, size, weight and
+    // italic, or the system's default face), measured.
+    static void LoadDisplayFont(const Inifile_CL& settings, DumpStyle_ST& style);
     // Chooses the drawing back end from the settings: Direct2D when asked for, present, and
     // its probe page is drawn in time.
     void CreatePainter();

@@ -327,16 +327,39 @@ void BinDumpModel_CL::Layout()
         return;
     RECT client = GetClientRectangle();
     OnLayoutResize(client);
-    m_Style.CreateFont();
+    ApplyLayout(MeasureLayout(m_Style, client, m_DocumentSize));
+}
+
+BinDumpModel_CL::LayoutMetrics_ST BinDumpModel_CL::MeasureLayout(DumpStyle_ST& style, const RECT& client,
+                                                                 int64_t documentSize)
+{
+    style.CreateFont();
     LayoutMetrics_ST metrics;
     metrics.client = client;
-    metrics.charWidth = m_Style.charWidth;
-    metrics.lineHeight = m_Style.lineHeight;
-    metrics.rowPitch = m_Style.rowPitch;
-    metrics.hexCellWidth = m_Style.hexCellWidth;
-    metrics.width00 = m_Style.MeasureText(L"00", 2);
-    metrics.addressWidth = m_Style.MeasureAddressWidth(m_DocumentSize);
-    ApplyLayout(metrics);
+    metrics.charWidth = style.charWidth;
+    metrics.lineHeight = style.lineHeight;
+    metrics.rowPitch = style.rowPitch;
+    metrics.hexCellWidth = style.hexCellWidth;
+    metrics.width00 = style.MeasureText(L"00", 2);
+    metrics.addressWidth = style.MeasureAddressWidth(documentSize);
+    return metrics;
+}
+
+namespace
+{
+// The space between the address digits and the first byte.
+int64_t AddressGap(const BinDumpModel_CL::LayoutMetrics_ST& metrics)
+{
+    const int64_t x = metrics.hexCellWidth;
+    return x - metrics.width00 > 0 ? x - metrics.width00 : x / 4;
+}
+}
+
+int32_t BinDumpModel_CL::RowWidthOf(const LayoutMetrics_ST& metrics, int32_t bytesPerRow)
+{
+    const int64_t n = bytesPerRow;
+    return static_cast<int32_t>(metrics.addressWidth + AddressGap(metrics) + TEXT_COLUMN_GAP +
+                                n * metrics.hexCellWidth + (n + 2) * metrics.charWidth);
 }
 
 void BinDumpModel_CL::ApplyLayout(const LayoutMetrics_ST& metrics)
@@ -347,12 +370,12 @@ void BinDumpModel_CL::ApplyLayout(const LayoutMetrics_ST& metrics)
     const int64_t p = metrics.rowPitch;
     const int64_t x = metrics.hexCellWidth;
     const int64_t a = metrics.addressWidth;
-    const int64_t gap = x - metrics.width00 > 0 ? x - metrics.width00 : x / 4;
+    const int64_t gap = AddressGap(metrics);
     const int64_t width = static_cast<int64_t>(metrics.client.right) - metrics.client.left;
 
     // 16 bytes at least; then as many more groups of 8 as fit. Without measured
     // cells nothing grows, so the search always ends.
-    int64_t bytesPerRow = 16;
+    int64_t bytesPerRow = MIN_BYTES_PER_ROW;
     if (x * 16 + a + gap + c * 18 < width && x + c > 0)
     {
         for (int64_t n = 24; x * n + (n + 2) * c + a + gap < width; n += 8)

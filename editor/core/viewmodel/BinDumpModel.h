@@ -98,6 +98,10 @@ public:
     // Computes bytes per row and the geometry from the client size and the style.
     void Layout();
     void ApplyLayout(const LayoutMetrics_ST& metrics);
+    // What the style measures for a layout of that client rectangle and document size.
+    static LayoutMetrics_ST MeasureLayout(DumpStyle_ST& style, const RECT& client, int64_t documentSize);
+    // The width of a whole row of that many bytes (address, bytes and text) with these metrics.
+    static int32_t RowWidthOf(const LayoutMetrics_ST& metrics, int32_t bytesPerRow);
     // Paints the view from the model (the window side); also called by the compare logic
     // after it has set the top row.
     virtual void Redraw() = 0;
@@ -106,6 +110,7 @@ public:
     int32_t GetRowWidth() const { return m_AddressColumnWidth + TEXT_COLUMN_GAP + m_HexAreaWidth + m_TextAreaWidth; }
 
     static constexpr int32_t TEXT_COLUMN_GAP = 8;  // pixels between hexadecimal and text columns
+    static constexpr int32_t MIN_BYTES_PER_ROW = 16;  // a narrow view still shows this many
 
     // Model state, read and written by the window, painting, executor and dialogs.
     std::vector<uint16_t> m_ScreenCells;  // bytes-per-row x visible-rows, row by row

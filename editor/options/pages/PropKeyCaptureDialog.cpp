@@ -18,6 +18,7 @@ PropKeyCaptureDialog_CL::PropKeyCaptureDialog_CL(int mode)
     : m_startMode(mode == KEY_CAPTURE_ONE_STROKE ? KEY_CAPTURE_ONE_STROKE : KEY_CAPTURE_FIRST_OF_TWO),
       m_mode(m_startMode)
 {
+    SetStyle(DIALOG_STYLE_NO_BOXES);
 }
 
 bool PropKeyCaptureDialog_CL::IsCapturableKey(int vk)

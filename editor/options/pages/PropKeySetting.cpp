@@ -15,6 +15,7 @@ namespace
 const wchar_t* const PAGE_TITLE = L"キー設定";
 const wchar_t* const CHOOSE_FUNCTION_TEXT = L"割り当てる機能は右のリストから選択してください。";
 const wchar_t* const NO_FUNCTION_ROW = L"(機能を割り当てない)";
+const wchar_t* const FUNCTION_TITLE = L"割り当てる機能";
 const wchar_t* const REFUSAL_CAPTION = L"登録できません";
 constexpr DWORD LIST_STYLE = LVS_SINGLESEL | WS_BORDER;
 constexpr DWORD LIST_EXTRAS = LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES;
@@ -23,6 +24,7 @@ constexpr int GAP = 4;
 // The least widths of the lists' columns; they widen to their longest texts.
 constexpr int KEY_COLUMNS = 3;
 constexpr int KEY_COLUMN_UNITS[KEY_COLUMNS] = {4, 10, 8};
+constexpr int FUNCTION_COLUMN = 2;  // of the key list
 constexpr int FUNCTION_COLUMN_UNITS = 17;
 
 bool IsNewlySelected(const NMLISTVIEW* change)
@@ -67,7 +69,7 @@ void PropKeySetting_CL::OnInitPage(HWND page)
     m_functionList = static_cast<ListView_CL*>(m_factory.Control(m_factory.AddListView(
         page, layout.width - functionX - MARGIN, listHeight, LIST_STYLE, functionX, listTop)));
     m_functionList->AddExtendedStyle(LIST_EXTRAS);
-    m_functionList->AddColumn(FUNCTION_COLUMN_UNITS * w, LVCFMT_LEFT, L"割り当てる機能");
+    m_functionList->AddColumn(FUNCTION_COLUMN_UNITS * w, LVCFMT_LEFT, FUNCTION_TITLE);
 
     const int buttonY = listTop + listHeight + GAP;
     m_addOne = m_factory.Control(m_factory.AddButton(page, L"+ 1ストロークを追加", MARGIN, buttonY));
@@ -241,7 +243,10 @@ void PropKeySetting_CL::ShowGroup(int group)
     m_functionList->SetItem(NO_FUNCTION_ROW, 0, 0, 0, 0);
     for (size_t i = 0; i < m_groupItems.size(); ++i)
         m_functionList->SetItem(m_groupItems[i].label.c_str(), static_cast<int>(i + 1), 0, 0, 0);
-    m_functionList->FitColumn(0, FUNCTION_COLUMN_UNITS * m_functionList->GetTextWidth(L"Ｗ"));
+    // The one column fills the list.
+    RECT client = {};
+    GetClientRect(m_functionList->Window(), &client);
+    m_functionList->FitColumn(0, client.right);
     m_functionList->SetRedraw(true);
     --m_busy;
 }
@@ -276,9 +281,8 @@ void PropKeySetting_CL::FillKeyList()
         m_keyList->SetSubItem(CommandLabel(*m_model, entry.command).c_str(), row, 2, 0, 0);
         m_rowEntries.push_back(static_cast<int>(i));
     }
-    const int unit = m_keyList->GetTextWidth(L"Ｗ");
-    for (int column = 0; column < KEY_COLUMNS; ++column)
-        m_keyList->FitColumn(column, KEY_COLUMN_UNITS[column] * unit);
+    FitKeyColumns(true);
+    LayoutLists();
     m_keyList->SetRedraw(true);
     const int rows = static_cast<int>(m_rowEntries.size());
     if (m_selectedRow >= rows)
@@ -289,6 +293,61 @@ void PropKeySetting_CL::FillKeyList()
     if (rows > 0)
         SelectKeyRow(m_selectedRow);
     ShowSelectedFunction();
+}
+
+void PropKeySetting_CL::FitKeyColumns(bool withLeastWidths)
+{
+    const int unit = m_keyList->GetTextWidth(L"Ｗ");
+    for (int column = 0; column < KEY_COLUMNS; ++column)
+    {
+        // Any command may be given to a key: the function column is as wide as the longest
+        // label, so the lists keep their widths while functions are assigned.
+        int least = withLeastWidths ? KEY_COLUMN_UNITS[column] * unit : 0;
+        if (column == FUNCTION_COLUMN)
+            for (const KeyCommandGroup_ST& group : m_work.Groups())
+                for (const KeyCommandItem_ST& item : group.items)
+                    least = std::max(least, m_keyList->CellWidthFor(column, item.label.c_str()));
+        m_keyList->FitColumn(column, least);
+    }
+}
+
+void PropKeySetting_CL::LayoutLists()
+{
+    if (!m_keyList || !m_functionList)
+        return;
+    ClientLayout_ST layout;
+    GetPageClientLayout(&layout);
+    RECT keys = {};
+    GetWindowRect(m_keyList->Window(), &keys);
+    MapWindowPoints(nullptr, m_dialog, reinterpret_cast<POINT*>(&keys), 2);
+    // The function list keeps room for its title, "(機能を割り当てない)" and every label; the
+    // key list takes what its columns need of the rest, their least widths given up when
+    // the page is too narrow for them. The function list's column fills what is left.
+    int functionColumn = 0;
+    for (const wchar_t* text : {FUNCTION_TITLE, NO_FUNCTION_ROW})
+        functionColumn = std::max(functionColumn, m_functionList->CellWidthFor(0, text));
+    int longestGroup = 0;
+    for (const KeyCommandGroup_ST& group : m_work.Groups())
+    {
+        longestGroup = std::max(longestGroup, static_cast<int>(group.items.size()));
+        for (const KeyCommandItem_ST& item : group.items)
+            functionColumn = std::max(functionColumn, m_functionList->CellWidthFor(0, item.label.c_str()));
+    }
+    // Room for a scroll bar only when the longest group and the row without a function do
+    // not fit the list's height.
+    const int rowsShown = static_cast<int>(SendMessageW(m_functionList->Window(), LVM_GETCOUNTPERPAGE, 0, 0));
+    const bool scrolls = longestGroup + 1 > rowsShown;
+    const int listsWidth = layout.width - 3 * MARGIN;
+    const int functionWidth = std::min(listsWidth, m_functionList->WidthAround(functionColumn, scrolls));
+    if (m_keyList->WidthToShowColumns() > listsWidth - functionWidth)
+        FitKeyColumns(false);
+    const int keyWidth = std::max(0, std::min(m_keyList->WidthToShowColumns(), listsWidth - functionWidth));
+    const int height = keys.bottom - keys.top;
+    MoveWindow(m_keyList->Window(), MARGIN, keys.top, keyWidth, height, TRUE);
+    MoveWindow(m_functionList->Window(), 2 * MARGIN + keyWidth, keys.top, listsWidth - keyWidth, height, TRUE);
+    RECT client = {};
+    GetClientRect(m_functionList->Window(), &client);
+    m_functionList->FitColumn(0, client.right);
 }
 
 void PropKeySetting_CL::SelectKeyRow(int row)

@@ -43,6 +43,10 @@ private:
     void ShowGroup(int group);
     void RebuildEntries();
     void FillKeyList();
+    // Fits the key list's columns to their texts, with or without their least widths.
+    void FitKeyColumns(bool withLeastWidths);
+    // Shares the page's width between the two lists so that both show their columns whole.
+    void LayoutLists();
     void SelectKeyRow(int row);
     void ShowSelectedFunction();
     // Rebuilds the list with the key's row selected (when its kind is shown).

@@ -51,6 +51,8 @@ TEST_F(ThemeDialog, InstallModeShowsTheLicencePageAboveTheButton)
     EXPECT_EQ(L"このテーマをインストールする", WindowText(dialog.ActionButton()->Window()));
     EXPECT_EQ(L"テーマ情報", WindowText(dialog.InfoGroup()->Window()));
     EXPECT_FALSE(StyleOf(window) & WS_THICKFRAME);
+    // Minimised or maximised it would only hide the question or stretch a page of fixed size.
+    EXPECT_FALSE(StyleOf(window) & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
     // The button's font: the default GUI font at twice its size, thin.
     LOGFONTW normal = {};
     GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(normal), &normal);

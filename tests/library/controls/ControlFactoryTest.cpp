@@ -382,6 +382,49 @@ TEST_F(ControlFactoryTest, ComboBoxAddsItemsAndReadsItsEditText)
     EXPECT_EQ(combo->GetText(), L"入力した語");
 }
 
+// The list a combo box drops holds its items, no more rows than it has items and no more than
+// the rows it was made with; drop-down lists and boxes with an edit alike.
+TEST_F(ControlFactoryTest, ComboBoxDropsAListAsTallAsItsItemsUpToItsRows)
+{
+    struct Case
+    {
+        const char* name;
+        DWORD style;
+        int rows;
+        int items;
+        int shown;
+    };
+    const Case cases[] = {
+        {"3 items of 20 rows, drop-down list", CBS_DROPDOWNLIST, 20, 3, 3},
+        {"3 items of 20 rows, with an edit", 0, 20, 3, 3},
+        {"1 item", CBS_DROPDOWNLIST, 20, 1, 1},
+        {"30 items of 8 rows", CBS_DROPDOWNLIST, 8, 30, 8},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto* combo = factory.ControlAs<ComboBox_CL>(factory.AddComboBox(Parent(), 16, c.rows, c.style, 10, 10));
+        ASSERT_NE(combo, nullptr);
+        for (int i = 0; i < c.items; ++i)
+            combo->AddItem((L"項目" + std::to_wstring(i)).c_str(), 0);
+        HWND inner = reinterpret_cast<HWND>(SendMessageW(combo->Window(), CBEM_GETCOMBOCONTROL, 0, 0));
+        ASSERT_NE(inner, nullptr);
+        SendMessageW(inner, CB_SHOWDROPDOWN, TRUE, 0);
+        PumpMessages(0);
+        COMBOBOXINFO info = {};
+        info.cbSize = sizeof(info);
+        ASSERT_TRUE(GetComboBoxInfo(inner, &info));
+        ASSERT_TRUE(IsWindowVisible(info.hwndList));
+        RECT list = {};
+        GetClientRect(info.hwndList, &list);
+        const int itemHeight = static_cast<int>(SendMessageW(info.hwndList, LB_GETITEMHEIGHT, 0, 0));
+        ASSERT_GT(itemHeight, 0);
+        EXPECT_EQ(c.shown * itemHeight, list.bottom) << "item height " << itemHeight;
+        SendMessageW(inner, CB_SHOWDROPDOWN, FALSE, 0);
+        DestroyWindow(combo->Window());
+    }
+}
+
 TEST_F(ControlFactoryTest, ListViewCountsColumnsAndFillsItems)
 {
     auto* list = factory.ControlAs<ListView_CL>(factory.AddListView(Parent(), 400, 200, 0, 0, 0));

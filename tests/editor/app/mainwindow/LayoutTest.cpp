@@ -8,6 +8,7 @@
 #include <commctrl.h>
 #include <prsht.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,11 +16,14 @@
 #include "editor/app/compare/DialogCompare.h"
 #include "editor/app/registry/InstanceRegistry.h"
 #include "editor/app/startup/SaveData.h"
+#include "library/controls/ControlFactory.h"
+#include "library/windows/ClientLayout.h"
 #include "editor/core/executor/CommandIds.h"
 #include "editor/core/view/BinDumpMessages.h"
 #include "editor/options/pages/PropKeyCaptureDialog.h"
 #include "editor/options/update/UpdateDialog.h"
 #include "tests/editor/app/mainwindow/EditorWindowTest.h"
+#include "tests/editor/app/support/EditorProcess.h"
 #include "tests/editor/options/print/PrintTestSupport.h"
 #include "tests/editor/options/support/PageTestSupport.h"
 #include "tests/support/DialogDriver.h"
@@ -64,6 +68,16 @@ protected:
         });
         open();
         return faults;
+    }
+    // A file past 4 GiB, opened directly, without a work copy; its size.
+    int64_t OpenPast4GiB(const wchar_t* name)
+    {
+        const int64_t size = (int64_t(5) << 30) + 17;
+        const std::wstring path = MakeEmptyFile(name, size);
+        MessageBoxRecorder boxes;
+        boxes.Expect(IDYES);  // the restricted mode
+        Open(path);
+        return size;
     }
     static HWND PatternEdit(DialogView& dialog)
     {
@@ -183,13 +197,7 @@ TEST_F(EditorLayout, TheStatusBarShowsTheSizeOfA2GiBFileWhole)
 TEST_F(EditorLayout, TheStatusBarShowsSixteenDigitAddressesOfAFilePast4GiBAtItsStartAndItsEnd)
 {
     SetTestTimeLimit(60);
-    const int64_t size = (int64_t(5) << 30) + 17;
-    const std::wstring path = MakeEmptyFile(L"past4GiB.bin", size);
-    {
-        MessageBoxRecorder boxes;
-        boxes.Expect(IDYES);  // the restricted mode
-        Open(path);
-    }
+    const int64_t size = OpenPast4GiB(L"past4GiB.bin");
     const auto caretPart = [&](int64_t offset) {
         Select(offset, 0);
         SendMessageW(window->Window(), UM_DOCUMENT_CHANGED, 0, 0);
@@ -206,6 +214,79 @@ TEST_F(EditorLayout, TheStatusBarShowsSixteenDigitAddressesOfAFilePast4GiBAtItsS
     EXPECT_EQ(L"0x0000000140000011", end.first);
     EXPECT_EQ(window->StatusBar().GetTextWidth(start.first.c_str()), window->StatusBar().GetTextWidth(end.first.c_str()));
     EXPECT_EQ(start.second, end.second);
+    MessageBoxRecorder boxes;
+    boxes.Expect(IDNO);
+    Close();
+}
+
+// Two other editors on files deep in folders: the target dialog shows their titles and paths
+// whole, within the work area.
+TEST_F(EditorLayout, TheCompareTargetsShowTheirTitlesAndPathsWhole)
+{
+    SetTestTimeLimit(180);
+    std::wstring folder = scratch.Path();
+    for (const wchar_t* name : {L"\\比較する側のデータ", L"\\もう一段深いフォルダー", L"\\data"})
+    {
+        folder += name;
+        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    }
+    EditorProcess first(scratch, L"first");
+    EditorProcess second(scratch, L"second");
+    ASSERT_TRUE(WriteFileBytes(folder + L"\\a.bin", "first"));
+    ASSERT_TRUE(WriteFileBytes(folder + L"\\a.b", "second"));
+    ASSERT_TRUE(first.Start(L"\"" + folder + L"\\a.bin\""));
+    ASSERT_TRUE(second.Start(L"\"" + folder + L"\\a.b\""));
+    ASSERT_TRUE(PumpUntil([&] { return FindOpenRecord(*g_SaveData.registry, folder + L"\\a.b"); }, 20000));
+
+    std::vector<std::string> faults = {"the target dialog did not show"};
+    int rows = 0;
+    RECT dialogRect = {};
+    DialogDriver driver(20000);
+    driver.OnNextDialog([&](DialogView& dialog) {
+        HWND list = dialog.ItemByClass(WC_LISTVIEWW);
+        rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+        faults = LayoutCheck::ColumnFaults(list);
+        GetWindowRect(dialog.Window(), &dialogRect);
+        dialog.Click(dialog.Item(IDC_PAIR_CANCEL));
+    });
+    window->OnCommand(CMD_COMPARE);
+    EXPECT_EQ(1u, driver.Done());
+    EXPECT_EQ(2, rows);
+    EXPECT_TRUE(faults.empty()) << LayoutCheck::Lines(faults);
+    RECT work = {};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+    EXPECT_LE(dialogRect.right - dialogRect.left, work.right - work.left);
+    EXPECT_EQ(0u, first.Close());
+    EXPECT_EQ(0u, second.Close());
+}
+
+// A selection in a file past 4 GiB gives the longest texts the status bar shows. In a window
+// 640 pixels wide, or as narrow as the four texts with a unit of room each allow where that
+// is wider, every part still shows its text whole.
+TEST_F(EditorLayout, TheStatusBarOfAFilePast4GiBWithASelectionShowsWholeInANarrowWindow)
+{
+    SetTestTimeLimit(60);
+    OpenPast4GiB(L"past4GiBselection.bin");
+    Select(0x100000000LL, 0x40000000LL);
+    SendMessageW(window->Window(), UM_DOCUMENT_CHANGED, 0, 0);
+    PumpMessages(0);
+    EXPECT_EQ(L"0x0000000100000000 - 0x000000013FFFFFFF (1073741824 : 0x40000000)", Status(0));
+    const StatusBar_CL& bar = window->StatusBar();
+    int texts = 0;
+    for (int part = 0; part < 4; ++part)
+        texts += LayoutCheck::TextWidth(bar.Window(), Status(part)) + MeasureLayoutUnit(bar.Font()).cx;
+    RECT outer = {};
+    RECT client = {};
+    GetWindowRect(window->Window(), &outer);
+    GetClientRect(window->Window(), &client);
+    const int width = std::max<int>(640, texts + (outer.right - outer.left) - client.right);
+    SetWindowPos(window->Window(), nullptr, 0, 0, width, 480, SWP_NOMOVE | SWP_NOZORDER);
+    PumpMessages(0);
+    std::vector<std::string> faults;
+    for (const std::string& fault : LayoutCheck::Faults(window->Window()))
+        if (fault.find("status-bar part") != std::string::npos)
+            faults.push_back(fault);
+    EXPECT_TRUE(faults.empty()) << "at " << width << " pixels\n" << LayoutCheck::Lines(faults);
     MessageBoxRecorder boxes;
     boxes.Expect(IDNO);
     Close();

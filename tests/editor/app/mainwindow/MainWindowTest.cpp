@@ -44,6 +44,31 @@ struct StateCase
     std::map<int, bool> enabled;
 };
 
+// A long start-up reaches the message loop late: the window shown at the end of its creation
+// is painted there and then, children with it, and what the system shows of the view before
+// its paint is its data background (the screen showed a black client area meanwhile).
+TEST_F(EditorWindow, IsPaintedWhereItShowsAndTheViewErasesToItsDataBackground)
+{
+    // SetUp created the window; no message has been dispatched since.
+    ASSERT_TRUE(IsWindowVisible(window->Window()));
+    ASSERT_TRUE(window->Toolbar());
+    for (HWND part : {window->Window(), window->Toolbar()->Window(), window->StatusBar().Window()})
+        EXPECT_FALSE(GetUpdateRect(part, nullptr, FALSE)) << Utf8(ClassNameOf(part)) << " waits for its paint";
+    RECT client = {};
+    GetClientRect(view->Window(), &client);
+    RECT waiting = {};
+    GetUpdateRect(view->Window(), &waiting, FALSE);
+    // At most the caret, which the focus shows after the paint.
+    EXPECT_LT((waiting.right - waiting.left) * (waiting.bottom - waiting.top), client.right * client.bottom / 4);
+
+    MemoryCanvas canvas(client.right, client.bottom);
+    SendMessageW(view->Window(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(canvas.Dc()), 0);
+    const COLORREF back = Gdiplus::Color(view->m_Style.GetBrushColor(DUMP_BRUSH_DATA_BACK)).ToCOLORREF();
+    EXPECT_EQ(back, canvas.Pixel(0, 0));
+    EXPECT_EQ(back, canvas.Pixel(client.right / 2, client.bottom / 2));
+    EXPECT_EQ(back, canvas.Pixel(client.right - 1, client.bottom - 1));
+}
+
 TEST_F(EditorWindow, MenuItemsAndToolbarButtonsFollowTheDocumentsState)
 {
     SetTestTimeLimit(60);

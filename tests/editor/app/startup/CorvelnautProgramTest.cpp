@@ -14,9 +14,11 @@
 #include "editor/app/registry/SharedMemoryManager.h"
 #include "editor/app/startup/EditorProgram.h"
 #include "editor/core/style/DumpStyle.h"
+#include "editor/core/view/BinDump.h"
 #include "library/settings/Inifile.h"
 #include "library/sharedmemory/Mutex.h"
 #include "tests/editor/app/support/EditorProcess.h"
+#include "tests/editor/core/support/GdiplusEnvironment.h"
 #include "tests/support/MemoryCanvas.h"
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/ScratchFolder.h"
@@ -109,18 +111,26 @@ struct SavedRectCase
     const char* name;
     bool store;
     RECT rect;
-    LONG width;
-    LONG height;
+    SIZE size;  // 0 x 0: the size of a start without a stored rectangle
 };
+
+SIZE WindowSizeOf(HWND window)
+{
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    return {rect.right - rect.left, rect.bottom - rect.top};
+}
 
 TEST_F(EditorProgram, TheSavedWindowSizeIsUsedOnlyOnAPresentMonitor)
 {
     const SavedRectCase cases[] = {
-        {"on the screen", true, {100, 80, 740, 580}, 640, 500},
-        {"left of every monitor", true, {-6000, 80, -5360, 580}, 720, 780},
-        {"with no size", true, {100, 80, 100, 80}, 720, 780},
+        {"nothing stored", false, {}, {}},
+        {"on the screen", true, {100, 80, 740, 580}, {640, 500}},
+        {"left of every monitor", true, {-6000, 80, -5360, 580}, {}},
+        {"with no size", true, {100, 80, 100, 80}, {}},
     };
     SetTestTimeLimit(120);
+    SIZE firstStart = {};
     for (const SavedRectCase& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -131,10 +141,66 @@ TEST_F(EditorProgram, TheSavedWindowSizeIsUsedOnlyOnAPresentMonitor)
                 ini.WriteStruct(L"DISP_INFO", L"WindowRect", &c.rect, sizeof(c.rect));
         });
         ASSERT_TRUE(editor.Start());
-        RECT rect;
-        GetWindowRect(editor.window, &rect);
-        EXPECT_EQ(c.width, rect.right - rect.left);
-        EXPECT_EQ(c.height, rect.bottom - rect.top);
+        const SIZE size = WindowSizeOf(editor.window);
+        if (!c.store)
+            firstStart = size;
+        const SIZE expected = c.size.cx ? c.size : firstStart;
+        EXPECT_EQ(expected.cx, size.cx);
+        EXPECT_EQ(expected.cy, size.cy);
+        editor.process.Terminate();
+    }
+}
+
+// Without a stored rectangle the window shows one whole row of 16 bytes (address, bytes and
+// text) in the font the settings name, without scrolling sideways, within the work area; a
+// row wider than the work area gets the work area's width.
+TEST_F(EditorProgram, TheFirstStartSizeHoldsOneWholeRowWithinTheWorkArea)
+{
+    struct Case
+    {
+        const char* name;
+        int points;  // 0: the default size
+        bool fits;
+    };
+    const Case cases[] = {{"the default font", 0, true}, {"14 points", 14, true}, {"40 points", 40, false}};
+    SetTestTimeLimit(180);
+    RECT work = {};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EditorProcess editor(scratch, std::wstring(L"first-") + std::to_wstring(&c - cases));
+        ASSERT_TRUE(editor.placed);
+        editor.Settings([&](const Inifile_CL& ini) {
+            if (c.points)
+                ini.WriteInt(c.points, L"DISP_INFO", L"font");
+        });
+        ASSERT_TRUE(editor.Start());
+        HWND view = FindWindowExW(editor.window, nullptr, L"BinDump", nullptr);
+        ASSERT_TRUE(view);
+
+        // The row as the view lays it out, with the font measured here.
+        Inifile_CL settings;
+        settings.SetPath(editor.SettingsFile());
+        DumpStyle_ST style;
+        BinDump_CL::LoadDisplayFont(settings, style);
+        const int row = BinDumpModel_CL::RowWidthOf(BinDumpModel_CL::MeasureLayout(style, RECT{}, 0),
+                                                    BinDumpModel_CL::MIN_BYTES_PER_ROW);
+        ASSERT_GT(row, 0);
+        RECT client = {};
+        GetClientRect(view, &client);
+        const SIZE size = WindowSizeOf(editor.window);
+        EXPECT_LE(size.cx, work.right - work.left);
+        EXPECT_LE(size.cy, work.bottom - work.top);
+        if (c.fits)
+        {
+            EXPECT_GT(client.right, row);
+            EXPECT_FALSE(StyleOf(view) & WS_HSCROLL) << "the view scrolls sideways";
+        }
+        else
+        {
+            EXPECT_EQ(work.right - work.left, size.cx);
+        }
         editor.process.Terminate();
     }
 }

@@ -4,6 +4,8 @@
 // same cells as text drawing, and the Direct2D painter recovers from a lost target.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <memory>
 #include <utility>
@@ -256,7 +258,7 @@ TEST_F(ViewRedraw, TheHeaderFollowsTheCaretColumnAndTheSidewaysScroll)
     Key(VK_RIGHT);
     for (int i = 0; i < 3; ++i)
         SendMessageW(view->Window(), WM_HSCROLL, SB_LINERIGHT, 0);
-    ASSERT_EQ(view->m_HorizontalScroll, 3);
+    ASSERT_EQ(view->m_HorizontalScroll, 3 * view->m_Style.charWidth);
     EXPECT_EQ(StaleFramePixels(*view), 0);
 }
 
@@ -320,14 +322,15 @@ TEST_F(ViewRedraw, ASidewaysScrollMovesTheBackBufferAndEndsLikeAFullRender)
         SendMessageW(view->Window(), WM_HSCROLL, SB_LINERIGHT, 0);
     SendMessageW(view->Window(), WM_HSCROLL, SB_LINELEFT, 0);
 
-    EXPECT_EQ(view->m_HorizontalScroll, 4);
+    EXPECT_EQ(view->m_HorizontalScroll, 4 * view->m_Style.charWidth);
     Gdiplus::Bitmap* blitted = view->GetBackBuffer().GetBitmap();
     ASSERT_NE(blitted, nullptr);
     EXPECT_EQ(DifferingPixels(*blitted, *FullFrame(*view)->GetBitmap()), 0);
 
     // A page is the client's width: not moved but drawn again, header and background too.
+    const int32_t furthest = view->GetRowWidth() - view->GetClientWidth() + 1;
     SendMessageW(view->Window(), WM_HSCROLL, SB_PAGERIGHT, 0);
-    EXPECT_EQ(view->m_HorizontalScroll, 4 + view->GetClientWidth());
+    EXPECT_EQ(view->m_HorizontalScroll, std::min(4 * view->m_Style.charWidth + view->GetClientWidth(), furthest));
     EXPECT_EQ(DifferingPixels(*blitted, *FullFrame(*view)->GetBitmap(), static_cast<UINT>(view->m_Style.lineHeight)), 0);
     EXPECT_EQ(PixelAt(*blitted, view->GetClientWidth() - 2, 1), PixelAt(*blitted, view->GetClientWidth() / 2, 1));
 }

@@ -132,6 +132,34 @@ TEST_F(ViewWindow, OneWheelMessageOfAnyDeltaScrollsTwoRows)
     EXPECT_EQ(view->m_TopRow, last - view->m_VisibleRows);
 }
 
+// The sideways arrows move by one character of the text column and stop where the row's
+// start and its end show.
+TEST_F(ViewWindow, AnArrowOfTheSidewaysBarScrollsOneCharacter)
+{
+    OpenBytes(std::string(500, 'h'));
+    MoveWindow(view->Window(), 0, 0, view->GetRowWidth() / 2, 300, TRUE);
+    PumpMessages();
+    const int32_t c = view->m_Style.charWidth;
+    ASSERT_GT(c, 1);
+    const auto arrow = [&](WPARAM code) { SendMessageW(view->Window(), WM_HSCROLL, code, 0); };
+    arrow(SB_LINERIGHT);
+    EXPECT_EQ(view->m_HorizontalScroll, c);
+    arrow(SB_LINERIGHT);
+    EXPECT_EQ(view->m_HorizontalScroll, 2 * c);
+    arrow(SB_LINELEFT);
+    EXPECT_EQ(view->m_HorizontalScroll, c);
+    arrow(SB_LINELEFT);
+    arrow(SB_LINELEFT);
+    EXPECT_EQ(view->m_HorizontalScroll, 0);
+    const int32_t furthest = view->GetRowWidth() - view->GetClientWidth() + 1;
+    for (int32_t i = 0; i * c <= furthest; ++i)
+        arrow(SB_LINERIGHT);
+    EXPECT_EQ(view->m_HorizontalScroll, furthest);
+    SCROLLINFO bar = {sizeof(bar), SIF_POS};
+    GetScrollInfo(view->Window(), SB_HORZ, &bar);
+    EXPECT_EQ(bar.nPos, furthest);
+}
+
 TEST_F(ViewWindow, ScrollPositionsPastFourGibibytesAreScaledToThirtyTwoBits)
 {
     // More rows than a 32-bit position can count.

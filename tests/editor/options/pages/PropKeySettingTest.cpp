@@ -19,6 +19,7 @@
 #include "tests/editor/options/support/KeyModelFixture.h"
 #include "tests/editor/options/support/PageTestSupport.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/LayoutCheck.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ScratchSettings.h"
 #include "tests/support/WindowTestHelpers.h"
@@ -152,6 +153,55 @@ TEST_F(PropKeySettingTest, ShowsTheKeysAndTheFunctionsOfTheirGroups)
     EXPECT_EQ(page.Applied(), 0);
 }
 
+// Both lists show every column whole, beside each other on the page: with the default keys,
+// in every group of functions, and after a key got the longest label of all.
+TEST_F(PropKeySettingTest, BothListsShowTheirColumnsWholeWithinThePage)
+{
+    RunPage([&](DialogView& view) {
+        HWND keys = KeyList(view);
+        HWND functions = FunctionList(view);
+        ASSERT_NE(keys, nullptr);
+        ASSERT_NE(functions, nullptr);
+        const auto expectWhole = [&](const char* when) {
+            SCOPED_TRACE(when);
+            for (HWND list : {keys, functions})
+            {
+                const std::vector<std::string> faults = LayoutCheck::ColumnFaults(list);
+                EXPECT_TRUE(faults.empty()) << LayoutCheck::Lines(faults);
+            }
+            RECT page = {};
+            GetClientRect(view.Window(), &page);
+            EXPECT_LE(RectInParent(functions).right, page.right);
+            EXPECT_LE(RectInParent(keys).right, RectInParent(functions).left);
+        };
+        expectWhole("the default keys");
+        // The longest label of all the functions, given to the first key.
+        int longestGroup = 0;
+        int longestRow = 0;
+        int longest = 0;
+        for (int group = 0; group < static_cast<int>(ComboItems(GroupCombo(view)).size()); ++group)
+        {
+            ChooseComboItem(GroupCombo(view), group);
+            expectWhole(("group " + std::to_string(group)).c_str());
+            for (int row = 1; row < ListRows(functions); ++row)
+            {
+                const int width = LayoutCheck::TextWidth(functions, ListCellText(functions, row, 0));
+                if (width > longest)
+                {
+                    longest = width;
+                    longestGroup = group;
+                    longestRow = row;
+                }
+            }
+        }
+        ClickListRow(keys, 0);
+        ChooseComboItem(GroupCombo(view), longestGroup);
+        ClickListRow(functions, longestRow);
+        EXPECT_EQ(ListCellText(keys, 0, 2), ListCellText(functions, longestRow, 0));
+        expectWhole("the longest label assigned");
+    }, PSBTN_CANCEL);
+}
+
 TEST_F(PropKeySettingTest, CapturesAOneStrokeKeyIgnoringStrokesThatMayCarryNoCommand)
 {
     CaptureWith({{'A', false, false}, {'A', false, true}, {VK_LEFT, true, false}, {VK_NUMPAD1, true, false}},
@@ -225,6 +275,8 @@ TEST_F(PropKeySettingTest, CapturePromptsForEachKeyOfASequence)
     // The dialog shown alone: its first prompt, the plain letter refused as a first stroke.
     PropKeyCaptureDialog_CL capture(KEY_CAPTURE_FIRST_OF_TWO);
     driver.OnNextDialog([](DialogView& view) {
+        // A small question: no minimise or maximise box.
+        EXPECT_FALSE(StyleOf(view.Window()) & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
         EXPECT_EQ(Utf8(view.Text(view.ItemByClass(L"Static"))), Utf8(L"1打目を押してください  (1 / 2)"));
         PressKeys(view.ItemByClass(L"Edit"), {{'K', false, false}, {'K', false, true}});
         EXPECT_EQ(Utf8(view.Text(view.ItemByClass(L"Static"))), Utf8(L"1打目を押してください  (1 / 2)"));
