@@ -26,6 +26,8 @@ public:
     BOOL OnInitDialog() override;
     int64_t GetPageCount(IBinDumpRenderContext& context, const PrintRect_ST& body) override;
     void DrawPage(int64_t page, IBinDumpRenderContext& context, const PrintRect_ST& body, bool preview) override;
+    // The print job holds the view's job slot, as the editing jobs do.
+    void RunPrintWorker(PrintPreviewDialogBaseProgress_CL& progress, HWND owner) override;
 
     // The layout of the last count of pages, which the pages are drawn in.
     const HexDumpLayout_ST& PageLayout() const { return m_layout; }

@@ -538,3 +538,36 @@ TEST_F(ComparingLargeFiles, ThePartnerHoldsAPasteUntilTheSearchEndsAndTheEndOfTh
     ASSERT_TRUE(EndSession(active.window, false));
     EXPECT_TRUE(active.WaitForEnabled(true));
 }
+
+TEST_F(ComparingLargeFiles, ADialogClosedOnThePartnerLeavesItWithoutInputAndItsKeysChangeNothingDuringASearch)
+{
+    SetTestTimeLimit(240);
+    HWND first = StartSearching();
+    ASSERT_TRUE(first) << "no search";
+    ASSERT_TRUE(active.WaitForCaret(CaretText(LAST_BYTE))) << Utf8(active.Caret());
+
+    // A command posted to the disabled partner opens its dialog; closing it must not give the
+    // partner its input back while the comparison goes on.
+    PostMessageW(passive.window, WM_COMMAND, CMD_MOVE_GOTO_ADDRESS, 0);
+    HWND dialog = WaitForWindow(passive.process.Id(), L"指定したアドレスへ移動");
+    ASSERT_TRUE(dialog) << "no dialog";
+    PostMessageW(dialog, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindow(dialog); }, 10000));
+    PumpMessages(500);
+    EXPECT_FALSE(IsWindowEnabled(passive.window)) << "the partner takes input during the comparison";
+
+    // The search back from the last byte reads the whole partner; keys given to the partner
+    // meanwhile would delete bytes the search has not reached yet.
+    ASSERT_TRUE(active.Press(L"前検索"));
+    ASSERT_TRUE(WaitForWindow(active.process.Id(), BACKWARD_TITLE, 20000)) << "no search";
+    for (int i = 0; i < 42; ++i)
+        passive.Key(VK_DELETE);
+    std::wstring duringSearch;
+    ASSERT_TRUE(passive.WatchSizeWhile(active.process.Id(), BACKWARD_TITLE, FILE_SIZE, 180000, &duringSearch))
+        << "the search does not end";
+    EXPECT_EQ(EditorProcess::SizeText(FILE_SIZE), duringSearch) << "the partner's document changed during the search";
+    // Before the last byte the files are the same.
+    EXPECT_EQ(SAME, active.TakeMessage(NOTICE));
+    PumpMessages(500);
+    EXPECT_EQ(EditorProcess::SizeText(FILE_SIZE), passive.Status(1));
+}
