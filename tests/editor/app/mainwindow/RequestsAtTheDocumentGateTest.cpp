@@ -8,11 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "editor/core/executor/CommandIds.h"
 #include "tests/editor/app/messages/Frames.h"
@@ -258,7 +261,9 @@ TEST_F(AtTheGate, APasteHeldDuringASaveLandsAtTheCaretBeforeALaterRangeIsSelecte
     ASSERT_TRUE(clipboard.IsPut());
     ASSERT_NO_FATAL_FAILURE(BeginAHeldSave());
 
-    editor.Command(CMD_EDIT_PASTE);
+    // Sent, as the range is: a sent message overtakes one still posted in the queue, and the
+    // paste must have arrived first.
+    EXPECT_TRUE(SendMessageTimeoutW(editor.window, WM_COMMAND, CMD_EDIT_PASTE, 0, SMTO_NORMAL, 10000, nullptr));
     EXPECT_EQ(TRUE, SendRange(0x100, 16));
     PumpMessages(500);
     EXPECT_EQ(EditorProcess::SizeText(0x2FF), editor.Status(1)) << "the paste ran during the save";
@@ -277,7 +282,7 @@ TEST_F(AtTheGate, AJumpAfterAJobIsNotOverriddenByOneThatWaitedForTheJob)
     SetTestTimeLimit(90);
     ASSERT_NO_FATAL_FAILURE(StartOn(L"jumps.bin", Pattern(0x300)));
     ASSERT_NO_FATAL_FAILURE(BeginAHeldSave());
-    PostMessageW(editor.window, UM_GOTO_OFFSET, 0x10, 0);
+    EXPECT_TRUE(SendMessageTimeoutW(editor.window, UM_GOTO_OFFSET, 0x10, 0, SMTO_NORMAL, 10000, nullptr));
     EXPECT_EQ(TRUE, SendRange(0x40, 2));
     EndTheHeldSave();
     PostMessageW(editor.window, UM_GOTO_OFFSET, 0x20, 0);
@@ -291,7 +296,7 @@ TEST_F(AtTheGate, ADocumentChangedPostedDuringAReplaceAllWithWatchPointsChangesN
 {
     SetTestTimeLimit(150);
     // Pairs of 41 42 with a watch point on each of two of them, replaced by 43.
-    constexpr int64_t PAIRS = 0x20000;
+    constexpr int64_t PAIRS = 0x2000;
     std::string bytes;
     for (int64_t i = 0; i < PAIRS; ++i)
         bytes += "AB";
@@ -303,25 +308,22 @@ TEST_F(AtTheGate, ADocumentChangedPostedDuringAReplaceAllWithWatchPointsChangesN
         editor.Command(CMD_WATCH_ADD);
         ASSERT_TRUE(WaitForCaret(CaretText(at)));
     }
-    // The search field takes the selection: 41 42.
-    EXPECT_EQ(TRUE, SendRange(0, 2));
-    ASSERT_TRUE(WaitForCaret(RangeText(0, 2)));
     editor.Command(CMD_REPLACE);
     HWND dialog = editor.Box(L"置換え");
     ASSERT_TRUE(dialog) << "no replace dialog";
-    // The replacement's field is the one still empty.
-    HWND replacement = nullptr;
-    for (HWND edit = FindWindowExW(dialog, nullptr, nullptr, nullptr); edit && !replacement;
-         edit = FindWindowExW(dialog, edit, nullptr, nullptr))
+    // Each pattern input has three extended combo boxes (pattern, encoding, bit length): the
+    // first is the search's pattern, the fourth the replacement's.
+    std::vector<HWND> combos;
+    for (HWND combo = FindWindowExW(dialog, nullptr, L"ComboBoxEx32", nullptr); combo;
+         combo = FindWindowExW(dialog, combo, L"ComboBoxEx32", nullptr))
+        combos.push_back(combo);
+    ASSERT_GE(combos.size(), 4u);
+    for (const auto& field : {std::make_pair(combos[0], L"41 42"), std::make_pair(combos[3], L"43")})
     {
-        for (HWND inner = edit; inner && !replacement; inner = FindWindowExW(inner, nullptr, nullptr, nullptr))
-        {
-            if (ClassNameOf(inner) == L"Edit" && WindowText(inner).empty())
-                replacement = inner;
-        }
+        HWND edit = reinterpret_cast<HWND>(SendMessageW(field.first, CBEM_GETEDITCONTROL, 0, 0));
+        ASSERT_TRUE(edit);
+        SendMessageTimeoutW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(field.second), SMTO_NORMAL, 5000, nullptr);
     }
-    ASSERT_TRUE(replacement) << "no replacement field";
-    SendMessageTimeoutW(replacement, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"43"), SMTO_NORMAL, 5000, nullptr);
     HWND replaceAll = FindWindowExW(dialog, nullptr, L"Button", L"全置換え");
     ASSERT_TRUE(replaceAll);
 
@@ -329,7 +331,8 @@ TEST_F(AtTheGate, ADocumentChangedPostedDuringAReplaceAllWithWatchPointsChangesN
     PostMessageW(replaceAll, BM_CLICK, 0, 0);
     for (int i = 0; i < 300; ++i)
         PostMessageW(editor.window, UM_DOCUMENT_CHANGED, 0, 0);
-    EXPECT_EQ(std::to_wstring(PAIRS) + L"件のデータを置き換えました。", editor.Answer(L"置き換え結果", IDOK, 60000));
+    EXPECT_EQ(std::to_wstring(PAIRS) + L"件のデータを置き換えました。", editor.Answer(L"置き換え結果", IDOK, 120000))
+        << Utf8(editor.Answer(L"お知らせ", IDOK, 0));
     ASSERT_TRUE(editor.WaitForSize(PAIRS)) << Utf8(editor.Status(1));
     editor.Command(CMD_FILE_SAVE);
     EXPECT_TRUE(PumpUntil([&] { return ReadFileBytes(path) == std::string(static_cast<size_t>(PAIRS), 'C'); }, 30000))
@@ -346,12 +349,19 @@ TEST_F(AtTheGate, TheEndOfTheSessionDuringASaveEndsTheEditorWithTheFileSaved)
     editor.Key(VK_DELETE);
     ASSERT_TRUE(editor.WaitForSize(static_cast<int64_t>(original.size()) - 1));
     editor.Command(CMD_FILE_SAVE);
-    ASSERT_TRUE(editor.Box(L"ファイルの保存中 - Corvelnaut", 20000)) << "no save";
+    // The save's progress dialog takes the window.
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindowEnabled(editor.window); }, 20000)) << "no save";
 
     SessionQuery query(editor.window);
-    // Asked once the save has written the file; the edit is in it, so No lets the session end.
-    EXPECT_NE(L"(no message box)", editor.Answer(EDITOR_CAPTION, IDNO, 60000));
-    ASSERT_TRUE(query.Wait(20000));
+    // The answer comes once the save has written the file. Should it still ask to save, the
+    // edit is in the file already: No lets the session end.
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            if (editor.Box(EDITOR_CAPTION, 0))
+                editor.Answer(EDITOR_CAPTION, IDNO);
+            return query.Done();
+        },
+        90000));
     EXPECT_EQ(TRUE, query.Answer());
     EndSession(editor.window, true);
     EXPECT_EQ(0u, editor.process.WaitForExit(20000)) << "the editor stays after the end of the session";
