@@ -226,8 +226,9 @@ void DialogCompare_CL::CheckPartner()
         WatchPartner(false);
         return;
     }
-    // Ending the comparison waits for the gate; the next tick looks again.
-    if (!m_pMainWindow->Gate().MayRun())
+    // Ending the comparison reads the document to redraw it: not while a job's worker uses
+    // it. The next tick looks again.
+    if (!m_pMainWindow->Gate().MayRead())
         return;
     if (ComparePartner_CL::IsStillRunning(*g_SaveData.partnerRecord, m_partnerProcess))
         return;

@@ -345,11 +345,16 @@ void BottomInfoTab_CL::DrawCell(HDC dc, int row, int column, const RECT& rect, b
     FillRect(dc, &rect, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     if (column == COLUMN_COLOUR)
     {
-        // From the rows as the last Refresh made them: a job may be moving the watch points
-        // while the list is painted.
-        if (row < 0 || row >= static_cast<int>(m_rowColours.size()))
+        // While a job may be moving the watch points, from the rows as the last Refresh made
+        // them.
+        std::vector<WatchEntry_ST>* entries = Entries();
+        size_t colour = 0;
+        if (m_pMainWindow->Gate().MayRead() && entries && row >= 0 && row < static_cast<int>(entries->size()))
+            colour = (*entries)[static_cast<size_t>(row)].colour;
+        else if (row >= 0 && row < static_cast<int>(m_rowColours.size()))
+            colour = m_rowColours[static_cast<size_t>(row)];
+        else
             return;
-        const size_t colour = m_rowColours[static_cast<size_t>(row)];
         const std::vector<uint32_t>& colours = m_pView->m_MarkColours;
         const COLORREF value = colour < colours.size() ? colours[colour] : RGB(255, 255, 255);
         RECT box = {rect.left + 3, rect.top + 2, rect.right - 2, rect.bottom - 3};

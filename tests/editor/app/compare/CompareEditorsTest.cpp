@@ -544,6 +544,7 @@ TEST_F(ComparingLargeFiles, ADialogClosedOnThePartnerLeavesItWithoutInputAndItsK
     SetTestTimeLimit(240);
     HWND first = StartSearching();
     ASSERT_TRUE(first) << "no search";
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindow(first); }, 180000)) << "the search does not end";
     ASSERT_TRUE(active.WaitForCaret(CaretText(LAST_BYTE))) << Utf8(active.Caret());
 
     // A command posted to the disabled partner opens its dialog; closing it must not give the

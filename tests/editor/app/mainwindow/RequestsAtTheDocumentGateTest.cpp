@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,9 +67,7 @@ public:
     {
         path = scratch.File(name);
         original = bytes;
-        ASSERT_TRUE(WriteFileBytes(path, original));
-        ASSERT_TRUE(editor.Start(L"\"" + path + L"\""));
-        ASSERT_TRUE(editor.WaitForSize(static_cast<int64_t>(original.size())));
+        ASSERT_TRUE(editor.StartOn(path, original));
     }
     // A grep tool's range, as another program sends it.
     LRESULT SendRange(int64_t address, int64_t length) const
@@ -171,6 +170,12 @@ struct GateCase
     BusyCase busy;
     WayInCase wayIn;
 };
+
+// A failing case is named by its parts.
+void PrintTo(const GateCase& c, std::ostream* out)
+{
+    *out << c.busy.name << " x " << c.wayIn.name;
+}
 
 class ARequestWhileTheDocumentIsHeld : public AtTheGate, public testing::WithParamInterface<GateCase>
 {
@@ -296,7 +301,7 @@ TEST_F(AtTheGate, ADocumentChangedPostedDuringAReplaceAllWithWatchPointsChangesN
 {
     SetTestTimeLimit(150);
     // Pairs of 41 42 with a watch point on each of two of them, replaced by 43.
-    constexpr int64_t PAIRS = 0x2000;
+    constexpr int64_t PAIRS = 0x4000;
     std::string bytes;
     for (int64_t i = 0; i < PAIRS; ++i)
         bytes += "AB";
@@ -327,12 +332,21 @@ TEST_F(AtTheGate, ADocumentChangedPostedDuringAReplaceAllWithWatchPointsChangesN
     HWND replaceAll = FindWindowExW(dialog, nullptr, L"Button", L"全置換え");
     ASSERT_TRUE(replaceAll);
 
-    // The click, and behind it in the editor's queue the notices, which its job's loop takes.
+    // The click, and notices posted for as long as the replacing runs (its job's loop takes
+    // them), until its result shows or the editor has gone.
     PostMessageW(replaceAll, BM_CLICK, 0, 0);
-    for (int i = 0; i < 300; ++i)
-        PostMessageW(editor.window, UM_DOCUMENT_CHANGED, 0, 0);
-    EXPECT_EQ(std::to_wstring(PAIRS) + L"件のデータを置き換えました。", editor.Answer(L"置き換え結果", IDOK, 120000))
-        << Utf8(editor.Answer(L"お知らせ", IDOK, 0));
+    int posted = 0;
+    const DWORD began = GetTickCount();
+    while (!editor.Box(L"置き換え結果", 0) && GetTickCount() - began < 120000)
+    {
+        for (int i = 0; i < 20; ++i)
+            posted += PostMessageW(editor.window, UM_DOCUMENT_CHANGED, 0, 0) ? 1 : 0;
+        if (editor.process.WaitForExit(0) != static_cast<DWORD>(STILL_ACTIVE))
+            break;
+        PumpMessages(5);
+    }
+    EXPECT_GT(posted, 0);
+    EXPECT_EQ(std::to_wstring(PAIRS) + L"件のデータを置き換えました。", editor.Answer(L"置き換え結果", IDOK, 0));
     ASSERT_TRUE(editor.WaitForSize(PAIRS)) << Utf8(editor.Status(1));
     editor.Command(CMD_FILE_SAVE);
     EXPECT_TRUE(PumpUntil([&] { return ReadFileBytes(path) == std::string(static_cast<size_t>(PAIRS), 'C'); }, 30000))
