@@ -5,9 +5,10 @@
 // of different lengths), identical files say so, and ending the comparison, or an editor
 // that dies, gives both windows back. While a search runs neither editor takes keys; an
 // editor busy with a job refuses to be compared, and the other says it is busy; the bar's
-// search waits for its editor's job. Over two 1 GiB files, the partner holds a paste it
+// search waits for its editor's job. Over two large files, the partner holds a paste it
 // receives during a search until the search has ended, and the end of the session can cancel
-// a search through its progress dialog.
+// a search through its progress dialog; a dialog closed on the partner leaves it disabled, and
+// keys given to it during a search change nothing.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -510,6 +511,11 @@ TEST_F(ComparingLargeFiles, ThePartnerHoldsAPasteUntilTheSearchEndsAndTheEndOfTh
     EXPECT_TRUE(passive.WaitForSize(FILE_SIZE + 2 * static_cast<int64_t>(pasted.size())))
         << Utf8(passive.Status(1));
     EXPECT_FALSE(IsWindowEnabled(passive.window));
+    // They ran in the order they came, before the active side's caret reached the partner: at
+    // the partner's caret of that time. Undone, the files agree again before the last byte.
+    PostMessageW(passive.window, WM_COMMAND, CMD_EDIT_UNDO, 0);
+    PostMessageW(passive.window, WM_COMMAND, CMD_EDIT_UNDO, 0);
+    ASSERT_TRUE(passive.WaitForSize(FILE_SIZE)) << Utf8(passive.Status(1));
 
     // The search back from the last byte, and the end of the session while it runs: waiting
     // for the search to answer the system, the editor still shows the progress dialog after
