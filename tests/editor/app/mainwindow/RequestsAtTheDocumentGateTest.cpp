@@ -80,6 +80,21 @@ public:
                                         reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, 10000, &answer));
         return static_cast<LRESULT>(answer);
     }
+    static BOOL CALLBACK ListWindow(HWND w, LPARAM l)
+    {
+        auto* d = reinterpret_cast<std::pair<DWORD, std::string>*>(l);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        if (pid == d->first)
+            d->second += " [" + Utf8(WindowText(w)) + (IsWindowVisible(w) ? " shown" : "") + "]";
+        return TRUE;
+    }
+    std::string Windows() const
+    {
+        std::pair<DWORD, std::string> d(editor.process.Id(), "");
+        EnumWindows(&ListWindow, reinterpret_cast<LPARAM>(&d));
+        return d.second + " " + Utf8(editor.Status(1));
+    }
     bool WaitForCaret(const std::wstring& text, DWORD timeoutMs = 15000) const
     {
         return PumpUntil([&] { return editor.Status(0) == text; }, timeoutMs);
@@ -279,7 +294,7 @@ TEST_F(AtTheGate, APasteHeldDuringASaveLandsAtTheCaretBeforeALaterRangeIsSelecte
     EXPECT_TRUE(WaitForCaret(RangeText(0x100, 16))) << Utf8(editor.Status(0));
     editor.Command(CMD_FILE_SAVE);
     const std::string expected = pasted + original.substr(1);
-    EXPECT_TRUE(PumpUntil([&] { return ReadFileBytes(path) == expected; }, 20000)) << "the file is not the edit";
+    EXPECT_TRUE(PumpUntil([&] { return ReadFileBytes(path) == expected; }, 20000)) << "the file is not the edit" << Windows();
 }
 
 TEST_F(AtTheGate, AJumpAfterAJobIsNotOverriddenByOneThatWaitedForTheJob)
@@ -350,7 +365,7 @@ TEST_F(AtTheGate, ADocumentChangedPostedDuringAReplaceAllWithWatchPointsChangesN
     ASSERT_TRUE(editor.WaitForSize(PAIRS)) << Utf8(editor.Status(1));
     editor.Command(CMD_FILE_SAVE);
     EXPECT_TRUE(PumpUntil([&] { return ReadFileBytes(path) == std::string(static_cast<size_t>(PAIRS), 'C'); }, 30000))
-        << "the file is not the replacement";
+        << "the file is not the replacement" << Windows();
     EXPECT_EQ(static_cast<DWORD>(STILL_ACTIVE), editor.process.WaitForExit(0)) << "the editor ended";
 }
 
