@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "library/windows/ModalUi.h"
+
 #if defined(_WIN32) && !defined(_WIN64)
 static_assert(sizeof(OPENFILENAMEW) == 88, "the structure handed to the system");
 #endif
@@ -71,6 +73,7 @@ bool FileOpenDialog_CL::ShowOpen(HWND owner, const wchar_t* title, bool multiSel
 {
     Prepare(owner, title, OPEN_BUFFER_CHARS);
     m_dialog.Flags = OPEN_FLAGS | (multiSelect ? OFN_ALLOWMULTISELECT : 0);
+    const ModalUiScope_CL modal;
     return GetOpenFileNameW(&m_dialog) != FALSE;
 }
 
@@ -82,6 +85,7 @@ bool FileOpenDialog_CL::ShowSave(HWND owner, const wchar_t* title)
     m_dialog.lpstrInitialDir = OrNull(m_initialFolder);
     m_dialog.lpstrDefExt = OrNull(m_defaultExtension);
     m_dialog.Flags = SAVE_FLAGS;
+    const ModalUiScope_CL modal;
     return GetSaveFileNameW(&m_dialog) != FALSE;
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "library/controls/ControlFactory.h"
+#include "library/windows/ModalUi.h"
 
 namespace
 {
@@ -88,6 +89,7 @@ INT_PTR SubClassDialogBase_CL::DoModal(UINT_PTR, UINT_PTR, HWND owner)
 {
     DLGTEMPLATE* dialog = BuildTemplate();
     m_owner = owner;
+    const ModalUiScope_CL modal;
     return DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog, owner, &SubClassDialogBase_CL::StaticDialogProc,
                                    reinterpret_cast<LPARAM>(this));
 }

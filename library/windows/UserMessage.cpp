@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "library/windows/ModalUi.h"
+
 namespace
 {
 // Boxes are shown from worker threads too, so the handler is read atomically.
@@ -10,6 +12,7 @@ std::atomic<MessageBoxHandler> g_handler{nullptr};
 
 int ShowMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type)
 {
+    const ModalUiScope_CL modal;
     MessageBoxHandler handler = g_handler.load();
     if (handler)
         return handler(owner, text, caption, type);

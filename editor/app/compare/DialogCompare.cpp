@@ -43,19 +43,18 @@ INT_PTR DialogCompare_CL::DialogProc(HWND dialog, UINT message, WPARAM wParam, L
         // Hidden until a comparison starts.
         return FALSE;
     case WM_COMMAND:
-        // A search or the end of the comparison waits while the document is in use (the bar
-        // stays enabled during the main window's jobs and dialogs), and a search also while an
-        // editing dialog is open, whose buttons change the document directly.
-        if (m_pMainWindow->IsDocumentInUse() || m_pMainWindow->HasEditingDialog())
-            m_pMainWindow->HoldRequest(dialog, message, wParam, lParam);
+        // A search or the end of the comparison waits at the editor's gate (the bar stays
+        // enabled during the main window's jobs and dialogs, which do not own it).
+        if (m_pMainWindow->Gate().MustWait())
+            m_pMainWindow->Gate().Hold(dialog, message, wParam, lParam);
         else
             OnCommand(LOWORD(wParam));
         return TRUE;
     case WM_CLOSE:
         // The bar stays for the next comparison; ending hides it. Ending during the partner's
         // search would let the held requests of this editor run under that search.
-        if (m_pMainWindow->IsDocumentInUse())
-            m_pMainWindow->HoldRequest(dialog, message, wParam, lParam);
+        if (m_pMainWindow->Gate().MustWait())
+            m_pMainWindow->Gate().Hold(dialog, message, wParam, lParam);
         else
             g_SaveData.EndCompare();
         return TRUE;
@@ -227,8 +226,9 @@ void DialogCompare_CL::CheckPartner()
         WatchPartner(false);
         return;
     }
-    // A job on the worker owns the document until it ends; the next tick looks again.
-    if (m_pMainWindow->IsWorkerRunning())
+    // Ending the comparison reads the document to redraw it: not while a job's worker uses
+    // it. The next tick looks again.
+    if (!m_pMainWindow->Gate().MayRead())
         return;
     if (ComparePartner_CL::IsStillRunning(*g_SaveData.partnerRecord, m_partnerProcess))
         return;

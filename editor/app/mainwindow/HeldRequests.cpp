@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include <utility>
+
 HeldRequests_CL::~HeldRequests_CL()
 {
     Discard();
@@ -11,39 +13,61 @@ void HeldRequests_CL::Hold(HWND target, UINT message, WPARAM wParam, LPARAM lPar
 {
     if (message == WM_CLOSE && HoldsClose(target))
         return;
-    m_requests.push_back({target, message, wParam, lParam});
+    m_requests.push_back({target, message, wParam, lParam, nullptr});
+}
+
+void HeldRequests_CL::HoldCall(std::function<void()> call)
+{
+    m_requests.push_back({nullptr, 0, 0, 0, std::move(call)});
+}
+
+size_t HeldRequests_CL::CallCount() const
+{
+    size_t count = 0;
+    for (const Request_ST& kept : m_requests)
+    {
+        if (kept.call)
+            ++count;
+    }
+    return count;
 }
 
 bool HeldRequests_CL::HoldsClose(HWND target) const
 {
     for (const Request_ST& kept : m_requests)
     {
-        if (kept.message == WM_CLOSE && kept.target == target)
+        if (!kept.call && kept.message == WM_CLOSE && kept.target == target)
             return true;
     }
     return false;
 }
 
-void HeldRequests_CL::PostAgain()
+bool HeldRequests_CL::RunOldest()
 {
-    std::vector<Request_ST> requests;
-    requests.swap(m_requests);
-    for (const Request_ST& request : requests)
-    {
-        if (!PostMessageW(request.target, request.message, request.wParam, request.lParam))
-            Abandon(request);
-    }
+    if (m_requests.empty())
+        return false;
+    // Out of the queue before it runs: what it runs may hold new requests, or discard them all.
+    Request_ST request = std::move(m_requests.front());
+    m_requests.pop_front();
+    if (request.call)
+        request.call();
+    else if (IsWindow(request.target))
+        SendMessageW(request.target, request.message, request.wParam, request.lParam);
+    else
+        Abandon(request);
+    return true;
 }
 
 void HeldRequests_CL::Discard()
 {
-    for (const Request_ST& request : m_requests)
+    std::deque<Request_ST> requests;
+    requests.swap(m_requests);
+    for (const Request_ST& request : requests)
         Abandon(request);
-    m_requests.clear();
 }
 
 void HeldRequests_CL::Abandon(const Request_ST& request)
 {
-    if (request.message == WM_DROPFILES)
+    if (!request.call && request.message == WM_DROPFILES)
         DragFinish(reinterpret_cast<HDROP>(request.wParam));
 }

@@ -1,14 +1,12 @@
 #pragma once
-// Requests that reach the editor while a job, or the compare partner's difference search,
-// uses the document: a close, a command from the menu, an accelerator, the toolbar, the
-// compare bar or another program, dropped files. None of them may run then (each could close
-// the document, change it or start a second job under the worker), so they wait here in
-// arrival order and are posted to their windows again once the document is free; each then
-// runs as if it had just arrived, and waits again if the document is in use again by then.
-// A close that comes while a dialog stands over the main window waits here for it too.
+// The one queue of the requests that reached the editor while its document gate was closed
+// (see DocumentGate_CL): closes, commands, dropped files, jumps and the frames of other
+// programs, in arrival order. Each runs again once, as if it had just arrived: a message is
+// sent to its window again, a frame is handed to its dispatcher again.
 #include <windows.h>
 
-#include <vector>
+#include <deque>
+#include <functional>
 
 class HeldRequests_CL
 {
@@ -22,12 +20,15 @@ public:
     // Keeps the message for the window. A close of a window whose close already waits is
     // the same request and is kept once.
     void Hold(HWND target, UINT message, WPARAM wParam, LPARAM lParam);
+    // Keeps a call (a frame that cannot be posted again, its data lives only while it is sent).
+    void HoldCall(std::function<void()> call);
     bool IsEmpty() const { return m_requests.empty(); }
+    size_t CallCount() const;
     // A close of the window waits.
     bool HoldsClose(HWND target) const;
-    // Posts every kept message to its window again, in arrival order, and forgets them.
-    void PostAgain();
-    // Forgets them all (their windows are going).
+    // Takes the oldest request out and runs it; false when none was kept.
+    bool RunOldest();
+    // Forgets them all (their windows are going, or the session has ended).
     void Discard();
 
 private:
@@ -37,9 +38,10 @@ private:
         UINT message;
         WPARAM wParam;
         LPARAM lParam;
+        std::function<void()> call;  // set: a call instead of a message
     };
     // A drop that will not be handled is finished here: the shell's memory is ours to free.
     static void Abandon(const Request_ST& request);
 
-    std::vector<Request_ST> m_requests;
+    std::deque<Request_ST> m_requests;
 };

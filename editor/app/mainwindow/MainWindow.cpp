@@ -35,7 +35,8 @@ constexpr DWORD_PTR SEPARATOR_DATA = 0x11112222;
 }
 
 MainWindow_CL::MainWindow_CL(int width, int height)
-    : m_splitFrame(SPLIT_BOTTOM_FIRST, SPLIT_POSITION_UNSET, MAIN_SPLIT_BAR_WIDTH), m_messages(*this, g_SaveData)
+    : m_splitFrame(SPLIT_BOTTOM_FIRST, SPLIT_POSITION_UNSET, MAIN_SPLIT_BAR_WIDTH), m_messages(*this, g_SaveData),
+      m_gate(GateSources())
 {
     m_width = width;
     m_height = height;
@@ -135,6 +136,7 @@ void MainWindow_CL::OnCreate(CREATESTRUCTW*)
 
 void MainWindow_CL::CreateDumpView()
 {
+    m_dumpView->SetDocumentGate(&m_gate);
     m_dumpView->CreateView(m_window, 0, &m_theme);
     m_dumpView->SetStatusWindow(m_window);
     m_dumpView->SetSettingsFile(&g_Inifile);
@@ -342,6 +344,13 @@ void MainWindow_CL::UpdateStatusBar()
 
 void MainWindow_CL::RefreshWatchList()
 {
+    // The values are read from the document: while a job uses it, the rows stay as they were.
+    if (!m_gate.MayRead())
+    {
+        m_displayStale = true;
+        ScheduleHeldRequests();
+        return;
+    }
     if (m_watchList)
         m_watchList->Refresh();
 }

@@ -20,7 +20,7 @@
 #include <string>
 
 #include "editor/app/mainwindow/CommandStates.h"
-#include "editor/app/mainwindow/HeldRequests.h"
+#include "editor/app/mainwindow/DocumentGate.h"
 #include "editor/app/messages/EditorMessageTarget.h"
 #include "editor/app/messages/MyWmCopyDataHelper.h"
 #include "editor/core/keys/KeyAssignModel.h"
@@ -50,8 +50,10 @@ constexpr int MAIN_TOOLBAR_BUTTONS_MAX = 32;
 // Hides the window until the end voice has played, then closes it.
 constexpr UINT_PTR TIMER_CLOSE_AFTER_SOUND = 12345678;
 constexpr UINT CLOSE_AFTER_SOUND_MS = 500;
-// Posted to itself: the requests kept while a job ran are posted again if it has ended.
+// Posted to itself: the requests kept while the document gate was closed run if it is open.
 constexpr UINT UM_RUN_HELD_REQUESTS = 0x510;
+// Kept by the watch list: its in-place edit is written once the gate opens.
+constexpr UINT UM_COMMIT_WATCH_EDIT = 0x511;
 // Looks again while requests are held for what ends without a message here: the partner's
 // difference search, or a dialog that closes over a window it did not disable.
 constexpr UINT_PTR TIMER_HELD_REQUESTS = 0x4845;
@@ -117,19 +119,13 @@ public:
     void FindPrevDifference(MainProgress_CL* progress, int slot);
     void FindNextDifference(MainProgress_CL* progress, int slot, bool fromCaret);
 
-    // A job of this editor, or the difference search of its compare partner, uses the
-    // document: nothing may change or close it then.
-    bool IsDocumentInUse();
-    // An editing dialog (search, replace, fill, text input, dump image) is open: its buttons
-    // change the document without a command of the main window.
-    bool HasEditingDialog() const override;
-    // Keeps the message for the window (the main window or the compare bar). It is posted to
-    // its window again, in arrival order with the others, once the document is no longer in
-    // use and no dialog stands over the main window.
-    void HoldRequest(HWND target, UINT message, WPARAM wParam, LPARAM lParam);
+    // The one answer to whether the document may be read or changed now, and the queue of
+    // the requests that wait for it (see DocumentGate_CL).
+    DocumentGate_CL& Gate() override { return m_gate; }
+    // A job of this editor uses the document (its worker, printing included).
+    bool IsWorkerRunning() const;
 
     // EditorMessageTarget_IF: what other programs' messages do here.
-    bool IsWorkerRunning() override;
     HWND GetMainWindowHandle() override { return m_window; }
     void ServeExchangeBlock(int32_t block, int64_t start, int64_t length) override;
     void SetCompareMode(bool on, int32_t slot) override;
@@ -188,23 +184,27 @@ private:
     // Waits, dispatching this thread's messages, for a running job (its progress dialog stays
     // cancellable) and for the partner's difference search.
     void WaitUntilDocumentFree();
-    // Closes, commands and dropped files: they wait while the document is in use.
+    // Closes, commands, dropped files, jumps and the update check's answer: they wait at the
+    // gate.
     bool IsRequest(UINT message, LPARAM lParam) const;
     // A WM_COMMAND that one of this window's own controls sends about itself (the toolbar's
     // buttons give commands): it asks for nothing and runs nothing.
     bool IsControlNotification(LPARAM lParam) const;
-    // A close while a dialog stands over the window waits for it; an editing dialog is
-    // closed first, as its cancel button closes it. True when the close was kept.
-    bool HoldCloseUnderDialog(WPARAM wParam, LPARAM lParam);
-    // A dialog or box of this editor over the main window (not the modeless compare bar).
-    HWND DialogOverWindow() const;
+    // Keeps a request at the gate. A close kept while a dialog stands ends an editing dialog
+    // first, as its cancel button does (any other dialog is waited for).
+    void HoldRequest(HWND target, UINT message, WPARAM wParam, LPARAM lParam);
+    // An editing dialog (search, replace, fill, text input, dump image) is open.
+    bool HasEditingDialog() const;
     void CloseEditingDialog();
     bool IsPartnerSearching() const;
-    // Posts the held requests again once nothing uses the document and no dialog stands over
-    // the window.
+    // Runs the held requests once the gate is open, and shows what was kept from showing.
     void RunHeldRequests();
     // Posts UM_RUN_HELD_REQUESTS once while requests wait.
     void ScheduleHeldRequests();
+    // The passive side of a comparison stays disabled: a dialog that ends over it enables it.
+    void OnEnable(bool enabled);
+    // What the gate is closed by, read from this editor's state.
+    DocumentGate_CL::Sources_ST GateSources();
     void OnBinDumpNotify(WPARAM command, LPARAM result);
     // Runs a command in the dump view's executor, unless the view has just handed it back.
     void RunInView(int command);
@@ -244,9 +244,9 @@ private:
     // The command the dump view reported as not handled, while it runs here: it must not be
     // handed back to the view.
     int m_returnedByView = 0;
-    HeldRequests_CL m_heldRequests;
+    DocumentGate_CL m_gate;
     bool m_heldRequestsPosted = false;
-    // The waits of the end of the session for the document that run now (they dispatch
-    // messages; one may come within another).
-    int m_sessionWaits = 0;
+    // The status bar, the menus and the watch list were not refreshed while a job used the
+    // document: they are once the gate opens.
+    bool m_displayStale = false;
 };

@@ -19,7 +19,7 @@ void MainWindow_CL::OnPrintCommand(int command)
     }
     if (command == CMD_FILE_PRINT_SETUP)
     {
-        m_printer.ShowPageSetupDialog();
+        m_printer.ShowPageSetupDialog(m_window);
         return;
     }
     PrintPreviewDialog_CL dialog(&m_printer, m_window, m_dumpView.get(), &g_Inifile);

@@ -17,7 +17,7 @@
 #include "editor/options/theme/ThemeSettings.h"
 #include "editor/options/update/UpdateCheck.h"
 #include "library/menus/PopupMenu.h"
-#include "library/windows/OwnedDialogs.h"
+#include "library/windows/ModalUi.h"
 #include "library/settings/Inifile.h"
 #include "editor/app/settings/SupportSite.h"
 #include "library/text/PathHelpers.h"
@@ -26,17 +26,13 @@ LRESULT MainWindow_CL::WindowProc(HWND window, UINT message, WPARAM wParam, LPAR
 {
     if (message == UM_AUDIO_GRAPH_EVENT)
         m_theme.HandleSoundEvents();
-    if (IsRequest(message, lParam) && IsDocumentInUse())
+    if (IsRequest(message, lParam) && m_gate.MustWait())
     {
         HoldRequest(window, message, wParam, lParam);
         return 0;
     }
     switch (message)
     {
-    case WM_CLOSE:
-        if (HoldCloseUnderDialog(wParam, lParam))
-            return 0;
-        break;
     case WM_SIZE:
         OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
         return DefWindowProcW(window, message, wParam, lParam);
@@ -85,13 +81,15 @@ LRESULT MainWindow_CL::WindowProc(HWND window, UINT message, WPARAM wParam, LPAR
         OnDropFiles(reinterpret_cast<HDROP>(wParam));
         return 0;
     case WM_ENABLE:
-        // A job's progress dialog gives the window back when the job ends.
-        if (wParam)
-            ScheduleHeldRequests();
+        OnEnable(wParam != 0);
         break;
     case UM_RUN_HELD_REQUESTS:
         m_heldRequestsPosted = false;
         RunHeldRequests();
+        return 0;
+    case UM_COMMIT_WATCH_EDIT:
+        if (m_watchList)
+            m_watchList->CommitEdit();
         return 0;
     case WM_QUERYENDSESSION:
         return OnQueryEndSession();
@@ -102,11 +100,15 @@ LRESULT MainWindow_CL::WindowProc(HWND window, UINT message, WPARAM wParam, LPAR
         OnBinDumpNotify(wParam, lParam);
         return 0;
     case UM_DOCUMENT_CHANGED:
+        // Any program can post it: what it refreshes is only shown, and waits while a job
+        // uses the document.
         UpdateCommandStates();
         RefreshWatchList();
         return 0;
     case UM_BINDUMP_CONTEXT_MENU:
-        ShowDumpContextMenu();
+        // A right click: not taken while the gate is closed, as the view takes no click then.
+        if (m_gate.MayRun())
+            ShowDumpContextMenu();
         return 0;
     case UM_KEY_CHORD_STATUS:
         OnKeyChordStatus(wParam, lParam);
@@ -244,6 +246,9 @@ bool MainWindow_CL::IsRequest(UINT message, LPARAM lParam) const
     {
     case WM_CLOSE:
     case WM_DROPFILES:
+    case UM_GOTO_OFFSET:
+    case UM_UPDATE_FETCHED:
+    case UM_COMMIT_WATCH_EDIT:
         return true;
     case WM_COMMAND:
         // Whoever sends it, with whatever lParam (a menu, an accelerator, the toolbar, the
@@ -269,11 +274,26 @@ bool MainWindow_CL::IsPartnerSearching() const
     return g_SaveData.compareOn && g_SaveData.partnerRecord && ComparePartner_CL::IsSearching(*g_SaveData.partnerRecord);
 }
 
-bool MainWindow_CL::IsDocumentInUse()
+DocumentGate_CL::Sources_ST MainWindow_CL::GateSources()
 {
+    DocumentGate_CL::Sources_ST sources;
+    sources.jobRunning = [this] { return IsWorkerRunning(); };
     // The partner reads this document through the compare mapping, piece by piece, while its
     // search runs: a change between two pieces would make it report a wrong difference.
-    return IsWorkerRunning() || IsPartnerSearching();
+    sources.partnerSearching = [this] { return IsPartnerSearching(); };
+    // Every dialog, box and question of the editor is modal to the main window and runs its
+    // loop on this thread; the compare bar is modeless and runs none.
+    sources.modalUi = [] { return ModalUiScope_CL::Depth() > 0; };
+    sources.held = [this] {
+        if (m_window)
+            SetTimer(m_window, TIMER_HELD_REQUESTS, HELD_REQUESTS_POLL_MS, nullptr);
+    };
+    return sources;
+}
+
+bool MainWindow_CL::IsWorkerRunning() const
+{
+    return m_dumpView && m_dumpView->IsWorkerRunning();
 }
 
 bool MainWindow_CL::HasEditingDialog() const
@@ -285,14 +305,12 @@ bool MainWindow_CL::HasEditingDialog() const
 
 void MainWindow_CL::HoldRequest(HWND target, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    m_heldRequests.Hold(target, message, wParam, lParam);
-    SetTimer(m_window, TIMER_HELD_REQUESTS, HELD_REQUESTS_POLL_MS, nullptr);
-}
-
-HWND MainWindow_CL::DialogOverWindow() const
-{
-    // The compare bar is modeless: no modal loop of it runs on this thread's stack.
-    return FindOwnedDialog(m_window, m_compareBar ? m_compareBar->Window() : nullptr);
+    // Destroying the window under a dialog would destroy the dialog under its own modal loop,
+    // which then goes on with a view and a document that are gone. An editing dialog is
+    // closed, as its cancel button closes it; the close then follows.
+    if (message == WM_CLOSE && target == m_window && (m_gate.Closure() & DocumentGate_CL::CLOSED_BY_MODAL_UI))
+        CloseEditingDialog();
+    m_gate.Hold(target, message, wParam, lParam);
 }
 
 void MainWindow_CL::CloseEditingDialog()
@@ -301,42 +319,54 @@ void MainWindow_CL::CloseEditingDialog()
         SendMessageW(m_dumpView->m_DialogOwner, WM_CLOSE, 0, 0);
 }
 
-bool MainWindow_CL::HoldCloseUnderDialog(WPARAM wParam, LPARAM lParam)
-{
-    // Destroying the window would destroy the dialog under its own modal loop, which then
-    // goes on with a view and a document that are gone.
-    if (!DialogOverWindow())
-        return false;
-    CloseEditingDialog();
-    HoldRequest(m_window, WM_CLOSE, wParam, lParam);
-    return true;
-}
-
 void MainWindow_CL::RunHeldRequests()
 {
-    if (!m_heldRequests.IsEmpty())
+    if (!m_window)
+        return;
+    if (m_displayStale)
     {
-        if (IsDocumentInUse() || m_sessionWaits > 0)
-            return;
-        // A box that still reports on the job, or a dialog, stands over the window: the
-        // requests wait for it. A close that waited for the job ends an editing dialog, as one
-        // that came now would.
-        if (DialogOverWindow())
+        if (m_gate.MayRead())
         {
-            if (m_heldRequests.HoldsClose(m_window))
-                CloseEditingDialog();
-            return;
+            UpdateCommandStates();
+            RefreshWatchList();
+        }
+        else
+        {
+            SetTimer(m_window, TIMER_HELD_REQUESTS, HELD_REQUESTS_POLL_MS, nullptr);
         }
     }
-    KillTimer(m_window, TIMER_HELD_REQUESTS);
-    m_heldRequests.PostAgain();
+    if (m_gate.HasHeld() && !m_gate.MayRun())
+    {
+        // A close that waited for a job ends an editing dialog, as one that came now would.
+        if ((m_gate.Closure() & DocumentGate_CL::CLOSED_BY_MODAL_UI) && m_gate.HoldsClose(m_window))
+            CloseEditingDialog();
+        return;
+    }
+    if (!m_displayStale)
+        KillTimer(m_window, TIMER_HELD_REQUESTS);
+    m_gate.RunHeld();
 }
 
 void MainWindow_CL::ScheduleHeldRequests()
 {
-    if (m_heldRequests.IsEmpty() || m_heldRequestsPosted)
+    if ((!m_gate.HasHeld() && !m_displayStale) || m_heldRequestsPosted)
         return;
     m_heldRequestsPosted = PostMessageW(m_window, UM_RUN_HELD_REQUESTS, 0, 0) != FALSE;
+}
+
+void MainWindow_CL::OnEnable(bool enabled)
+{
+    if (!enabled)
+        return;
+    // The passive side follows its partner and takes no input of its own until the comparison
+    // ends: a dialog or box that ends over it gives its owner back, and must not here.
+    if (g_SaveData.compareOn && !g_SaveData.activeSide)
+    {
+        EnableWindow(m_window, FALSE);
+        return;
+    }
+    // A job's progress dialog, a dialog or a box gives the window back when it ends.
+    ScheduleHeldRequests();
 }
 
 void MainWindow_CL::FocusView()
@@ -446,6 +476,15 @@ void MainWindow_CL::ApplyCommandStates(const CommandFlags_T& flags)
 
 void MainWindow_CL::UpdateCommandStates()
 {
+    // While a job's worker uses the document, menus, toolbar and status bar show the state
+    // they had; they catch up once the gate opens.
+    if (!m_gate.MayRead())
+    {
+        m_displayStale = true;
+        ScheduleHeldRequests();
+        return;
+    }
+    m_displayStale = false;
     const bool hadWatches = g_SaveData.snapshot.watchCount > 0;
     g_SaveData.snapshot = ReadSnapshot();
     g_SaveData.commandEnabled = ComputeCommandStates(g_SaveData.snapshot);
@@ -460,8 +499,6 @@ void MainWindow_CL::UpdateCommandStates()
         if (m_dumpView)
             SetFocus(m_dumpView->Window());
     }
-    // What other programs sent while a job ran is applied now that it has ended.
-    m_messages.ApplyDeferred();
     ScheduleHeldRequests();
 }
 

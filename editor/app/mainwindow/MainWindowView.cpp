@@ -72,11 +72,6 @@ void MainWindow_CL::ToggleReadOnly(int flag)
     UpdateCommandStates();
 }
 
-bool MainWindow_CL::IsWorkerRunning()
-{
-    return m_dumpView && m_dumpView->IsWorkerRunning();
-}
-
 void MainWindow_CL::ServeExchangeBlock(int32_t block, int64_t start, int64_t length)
 {
     if (!g_SaveData.registry)

@@ -6,17 +6,16 @@
 
 #include <cstdint>
 
+class DocumentGate_CL;
+
 class EditorMessageTarget_IF
 {
 public:
     virtual ~EditorMessageTarget_IF() = default;
 
-    // True while a long job runs on the editing worker: the document must be neither
-    // moved, read nor changed then (the progress dialog's loop still delivers sent messages).
-    virtual bool IsWorkerRunning() = 0;
-    // True while an editing dialog is open, whose buttons change the document directly: the
-    // document cannot be promised to a partner's search then.
-    virtual bool HasEditingDialog() const = 0;
+    // The editor's document gate: whether a frame may act now, and the one queue where the
+    // frames that must wait are kept.
+    virtual DocumentGate_CL& Gate() = 0;
     virtual HWND GetMainWindowHandle() = 0;
 
     // Writes [start, start + length) of the document, as far as it reaches, into exchange

@@ -2,7 +2,9 @@
 
 #include <cstring>
 #include <limits>
+#include <memory>
 
+#include "editor/app/mainwindow/DocumentGate.h"
 #include "editor/app/messages/EditorMessageTarget.h"
 #include "editor/app/messages/MessageNumbers.h"
 #include "editor/app/messages/MsgNnotifyCompareMemoryMapping.h"
@@ -14,9 +16,6 @@
 
 namespace
 {
-// More kept frames than a user's clicks can make during one job: the rest is refused.
-constexpr size_t DEFERRED_MAX = 16;
-
 // The one length a frame of each number has when a program of the suite sends it.
 uint32_t FrameBytes(uint32_t number)
 {
@@ -112,7 +111,13 @@ WmCopyDataHelper_CL::MsgBase_CL* MyWmCopyDataHelper_CL::HandleMessage(MsgBase_CL
     m_outcome = Dispatch(*message, m_sender, m_fromSelf);
     if (m_outcome != Outcome::DEFERRED)
         return message;
-    m_deferred.push_back({std::unique_ptr<MsgBase_CL>(message), m_sender, m_fromSelf, 0});
+    // The frame's data lives only while it is sent: the message object waits at the gate. The
+    // compare state may have changed by the time it runs, so it is checked again then.
+    std::shared_ptr<MsgBase_CL> kept(message);
+    const HWND sender = m_sender;
+    const bool fromSelf = m_fromSelf;
+    if (!m_target.Gate().HoldCall([this, kept, sender, fromSelf] { Dispatch(*kept, sender, fromSelf); }))
+        m_outcome = Outcome::REFUSED;
     return nullptr;
 }
 
@@ -120,29 +125,7 @@ void MyWmCopyDataHelper_CL::OnGotoOffset(WPARAM low, LPARAM high)
 {
     const int64_t offset =
         static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32) | static_cast<uint32_t>(low));
-    if (!m_target.IsWorkerRunning())
-    {
-        m_target.JumpTo(offset);
-        return;
-    }
-    if (m_deferred.size() < DEFERRED_MAX)
-        m_deferred.push_back({nullptr, nullptr, false, offset});
-}
-
-void MyWmCopyDataHelper_CL::ApplyDeferred()
-{
-    if (m_deferred.empty() || m_target.IsWorkerRunning())
-        return;
-    std::vector<Deferred_ST> kept;
-    kept.swap(m_deferred);
-    for (Deferred_ST& entry : kept)
-    {
-        // The compare state may have changed since: every frame is checked again.
-        if (entry.message)
-            Dispatch(*entry.message, entry.sender, entry.fromSelf);
-        else
-            m_target.JumpTo(entry.offset);
-    }
+    m_target.JumpTo(offset);
 }
 
 bool MyWmCopyDataHelper_CL::FromPartner(HWND sender) const
@@ -167,16 +150,21 @@ bool MyWmCopyDataHelper_CL::IsCandidatePartner(int32_t slot, HWND sender) const
 
 MyWmCopyDataHelper_CL::Outcome MyWmCopyDataHelper_CL::Dispatch(MsgBase_CL& message, HWND sender, bool fromSelf)
 {
-    const bool busy = m_target.IsWorkerRunning();
-    // Kept for later while a job runs, unless too many are kept already.
-    const Outcome later = m_deferred.size() < DEFERRED_MAX ? Outcome::DEFERRED : Outcome::REFUSED;
+    const DocumentGate_CL& gate = m_target.Gate();
+    // A request waits while the gate is closed or older requests wait (it must not pass them).
+    const bool wait = gate.MustWait();
+    // The document is read here for the partner: not while a job's worker uses it.
+    const bool readable = gate.MayRead();
+    // The partner's search may read the document: no job, no dialog or question that goes on
+    // with the document afterwards, no end of the session.
+    const bool servesPartner = gate.MayServePartner();
     switch (message.number)
     {
     case MSGID_REP_SHARED_MEMORY_MAPPING:
     {
         auto& m = static_cast<MsgRepSharedMemoryMapping_CL&>(message);
         if ((m.blockIndex != 0 && m.blockIndex != 1) || !ValidRange(m.windowStart, m.windowLength) ||
-            m.windowLength > COMPARE_EXCHANGE_DATA_SIZE || !FromPartner(sender) || busy)
+            m.windowLength > COMPARE_EXCHANGE_DATA_SIZE || !FromPartner(sender) || !readable)
             return Outcome::REFUSED;
         m_target.ServeExchangeBlock(m.blockIndex, m.windowStart, m.windowLength);
         return Outcome::APPLIED;
@@ -189,10 +177,10 @@ MyWmCopyDataHelper_CL::Outcome MyWmCopyDataHelper_CL::Dispatch(MsgBase_CL& messa
             // A second comparison is refused while one runs: the exchange blocks are shared.
             if (m_state.compareOn || !IsCandidatePartner(m.slot, sender))
                 return Outcome::REFUSED;
-            // So is one that comes while a job runs, for now: the requester compares at once
-            // and its target dialog, the frame's sender, is gone by the time the job ends. Its
-            // first search reads this document at once, which an editing dialog can change.
-            if (busy || m_target.HasEditingDialog())
+            // So is one that comes while the gate is closed, for now: the requester compares at
+            // once and its target dialog, the frame's sender, is gone by the time the gate
+            // opens. Its first search reads this document at once.
+            if (!servesPartner || wait)
                 return Outcome::BUSY;
         }
         else if (m.mode == 0)
@@ -207,15 +195,15 @@ MyWmCopyDataHelper_CL::Outcome MyWmCopyDataHelper_CL::Dispatch(MsgBase_CL& messa
         {
             return Outcome::REFUSED;
         }
-        if (busy)
-            return later;
+        if (wait)
+            return Outcome::DEFERRED;
         m_target.SetCompareMode(m.mode == 1, m.slot);
         return Outcome::APPLIED;
     }
     case MSGID_NOTIFY_SYNC_SCROLL:
     {
         auto& m = static_cast<MsgNotifySyncScroll_CL&>(message);
-        if (m.firstShownOffset < 0 || m.caret < 0 || !FromPartner(sender) || busy)
+        if (m.firstShownOffset < 0 || m.caret < 0 || !FromPartner(sender) || wait)
             return Outcome::REFUSED;
         m_target.SyncScroll(m.firstShownOffset, m.caret);
         return Outcome::APPLIED;
@@ -225,8 +213,9 @@ MyWmCopyDataHelper_CL::Outcome MyWmCopyDataHelper_CL::Dispatch(MsgBase_CL& messa
         auto& m = static_cast<MsgNnotifyCompareMemoryMapping_CL&>(message);
         if (!ValidRange(m.offset, m.length) || !FromPartner(sender))
             return Outcome::REFUSED;
-        // The partner's search would read a document that a job or an editing dialog changes.
-        if (busy || m_target.HasEditingDialog())
+        // The partner's search would read a document that a job, or what a dialog or question
+        // goes on with, changes.
+        if (!servesPartner)
             return Outcome::BUSY;
         m_target.ServeCompareMapping(m.offset, m.length);
         return Outcome::APPLIED;
@@ -236,8 +225,8 @@ MyWmCopyDataHelper_CL::Outcome MyWmCopyDataHelper_CL::Dispatch(MsgBase_CL& messa
         auto& m = static_cast<MsgNotifyGrepAdrs_CL&>(message);
         if (!ValidRange(m.address, m.length))
             return Outcome::REFUSED;
-        if (busy)
-            return later;
+        if (wait)
+            return Outcome::DEFERRED;
         m_target.SelectRange(m.address, m.length);
         return Outcome::APPLIED;
     }

@@ -5,18 +5,16 @@
 //
 // Checks, in order: the frame's tag and its length field against the bytes delivered; the
 // message's exact size; every field's range; the sender (compare traffic is taken only from
-// the registered partner, or from this editor itself); and whether a long job runs on the
-// editing worker. While one runs, frames that would move the caret or end a comparison are
-// kept and applied when the job has ended (ApplyDeferred); frames that read the document for
-// the partner, or start a comparison, are refused (the partner asks again at its next
-// refresh; the editor that wanted to compare says that it cannot). A search's request and a
-// start of a comparison are answered "busy" (WMCOPYDATA_ANSWER_BUSY) then, and also while an
-// editing dialog is open, so that the partner can tell the user to try again later.
+// the registered partner, or from this editor itself); and the editor's document gate. While
+// the gate is closed (or older requests still wait at it), frames that would move the caret
+// or end a comparison wait in the gate's one queue, behind the requests that came before
+// them, and are checked again when they run; frames that read the document for the partner's
+// display, or scroll with it, are refused (the partner asks again at its next refresh). A
+// search's piece and a start of a comparison are answered "busy" (WMCOPYDATA_ANSWER_BUSY)
+// while the gate keeps the partner out, so that the partner can tell the user to try again.
 #include <windows.h>
 
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 #include "library/messaging/WmCopyDataHelper.h"
 
@@ -37,26 +35,16 @@ public:
     // accepted (applied now or kept for later), FALSE when it was refused, and
     // WMCOPYDATA_ANSWER_BUSY when it was refused for now.
     LRESULT OnCopyData(WPARAM wParam, const COPYDATASTRUCT* data);
-    // UM_GOTO_OFFSET: the offset in two halves.
+    // UM_GOTO_OFFSET: the offset in two halves (it reaches here once the gate lets it run).
     void OnGotoOffset(WPARAM low, LPARAM high);
-    // Applies what was kept while the worker ran, in arrival order; nothing while it runs.
-    void ApplyDeferred();
-    size_t DeferredCount() const { return m_deferred.size(); }
 
 private:
-    struct Deferred_ST
-    {
-        std::unique_ptr<MsgBase_CL> message;  // null: a caret jump
-        HWND sender;
-        bool fromSelf;
-        int64_t offset;
-    };
     enum class Outcome
     {
         APPLIED,
         DEFERRED,
         REFUSED,
-        BUSY,  // refused for now: a job or an editing dialog holds the document
+        BUSY,  // refused for now: the gate keeps the partner out of the document
     };
 
     Outcome Dispatch(MsgBase_CL& message, HWND sender, bool fromSelf);
@@ -71,5 +59,4 @@ private:
     HWND m_sender = nullptr;
     bool m_fromSelf = false;
     Outcome m_outcome = Outcome::REFUSED;
-    std::vector<Deferred_ST> m_deferred;
 };

@@ -89,10 +89,12 @@ void BottomInfoTab_CL::Refresh()
     const int selected = m_list->SelectedRow();
     ++m_quiet;
     m_list->DeleteAllItems();
+    m_rowColours.clear();
     BinDumpAction_IF& action = *m_pView->GetAction();
     for (size_t i = 0; i < entries->size(); ++i)
     {
         const WatchEntry_ST& entry = (*entries)[i];
+        m_rowColours.push_back(entry.colour);
         const int row = static_cast<int>(i);
         m_list->SetItem(WatchAddressText(entry.address).c_str(), row, COLUMN_ADDRESS, 0, static_cast<LPARAM>(i));
         m_list->SetSubItem(L"", row, COLUMN_COLOUR, 0, 0);
@@ -138,10 +140,11 @@ LRESULT BottomInfoTab_CL::OnNotify(const NMHDR* header)
 {
     if (!m_list || header->hwndFrom != m_list->Window())
         return 0;
-    // Only another program reaches the list while a job's worker uses the document (the main
-    // window is disabled): a selection would move the caret and a click read a value, both
-    // under the job's hands.
-    if (m_pView->IsJobThreadRunning())
+    // While the document gate is closed (a job, a dialog or question, the partner's search,
+    // the end of the session) the main window is disabled, and only another program reaches
+    // the list: a selection would move the caret, a click read a value or edit it, a right
+    // click open the menu, all in the middle of what holds the gate.
+    if (!m_pMainWindow->Gate().MayRun())
         return 0;
     switch (header->code)
     {
@@ -230,6 +233,12 @@ void BottomInfoTab_CL::CommitEdit()
     std::vector<WatchEntry_ST>* entries = Entries();
     if (!m_editing || m_clickedRow < 0 || !entries)
         return;
+    // The edit stays open and its commit waits for the gate with the editor's other requests.
+    if (m_pMainWindow->Gate().MustWait())
+    {
+        m_pMainWindow->Gate().Hold(m_pMainWindow->Window(), UM_COMMIT_WATCH_EDIT, 0, 0);
+        return;
+    }
     if (m_editedRow >= 0 && m_editedRow < static_cast<int>(entries->size()))
     {
         WatchEntry_ST& entry = (*entries)[static_cast<size_t>(m_editedRow)];
@@ -336,10 +345,16 @@ void BottomInfoTab_CL::DrawCell(HDC dc, int row, int column, const RECT& rect, b
     FillRect(dc, &rect, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     if (column == COLUMN_COLOUR)
     {
+        // While a job may be moving the watch points, from the rows as the last Refresh made
+        // them.
         std::vector<WatchEntry_ST>* entries = Entries();
-        if (!entries || row >= static_cast<int>(entries->size()))
+        size_t colour = 0;
+        if (m_pMainWindow->Gate().MayRead() && entries && row >= 0 && row < static_cast<int>(entries->size()))
+            colour = (*entries)[static_cast<size_t>(row)].colour;
+        else if (row >= 0 && row < static_cast<int>(m_rowColours.size()))
+            colour = m_rowColours[static_cast<size_t>(row)];
+        else
             return;
-        const size_t colour = (*entries)[static_cast<size_t>(row)].colour;
         const std::vector<uint32_t>& colours = m_pView->m_MarkColours;
         const COLORREF value = colour < colours.size() ? colours[colour] : RGB(255, 255, 255);
         RECT box = {rect.left + 3, rect.top + 2, rect.right - 2, rect.bottom - 3};

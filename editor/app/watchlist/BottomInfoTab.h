@@ -56,6 +56,9 @@ public:
     HWND ListWindow() const;
     HWND EditWindow() const;
     bool IsEditing() const { return m_editing != 0; }
+    // Writes the edited name or value (Enter, or a click elsewhere in the list); while the
+    // editor's gate holds requests, the commit waits with them.
+    void CommitEdit();
     int ContextRow() const { return m_contextRow; }
 
 private:
@@ -63,7 +66,6 @@ private:
     void OnItemChanged(const NMLISTVIEW* change);
     void OnClick(const NMITEMACTIVATE* click);
     void BeginEdit(int row, int column);
-    void CommitEdit();
     // Hides the edit and forgets the clicked cell without committing.
     void DropEdit();
     void DrawCell(HDC dc, int row, int column, const RECT& rect, bool selected, bool focused);
@@ -83,6 +85,8 @@ private:
     int32_t m_editing = 0;
     int m_editedRow = -1;
     int m_lastSelectedRow = -1;
+    // The colour of each row as the last Refresh found it, for drawing.
+    std::vector<size_t> m_rowColours;
     // While set, selection changes are the list's own (rebuilding, following the caret).
     int m_quiet = 0;
 };

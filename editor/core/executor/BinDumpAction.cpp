@@ -318,7 +318,9 @@ int BinDumpAction_CL::Dispatch(int commandId, const Selection_ST& selection)
     case CMD_EDIT_COPY:
         return Copy(selection) ? COMMAND_HANDLED : COMMAND_FAILED;
     case CMD_EDIT_PASTE:
-        Paste(selection);
+        // The paste may ask about the clipboard's text first: it takes the selection after
+        // the answer, not from before the question.
+        Paste();
         break;
     case CMD_EDIT_SELECT_ALL:
         SelectAll();
@@ -593,7 +595,12 @@ std::vector<uint8_t> BinDumpAction_CL::ReadClipboardBytes()
     if (!pairs.empty())
     {
         MessageBeep(MB_ICONEXCLAMATION);
-        if (ShowMessageBox(nullptr, L"クリッボードの文字列がHEXデータに変換が可能です。HEXデータとして貼り付けますか？",
+        // Owned by the window the paste came from (the main window through the view, or an
+        // editing dialog), which stays disabled for as long as the question stands.
+        HWND owner = m_pOwner->m_DialogOwner ? m_pOwner->m_DialogOwner : ViewWindow();
+        if (owner)
+            owner = GetAncestor(owner, GA_ROOT);
+        if (ShowMessageBox(owner, L"クリップボードの文字列がHEXデータに変換が可能です。HEXデータとして貼り付けますか？",
                            L"ユーザ－確認 - Corvelnaut", MB_YESNO | MB_ICONQUESTION) == IDYES)
             return pairs;
     }
@@ -606,7 +613,12 @@ int64_t BinDumpAction_CL::PasteFromClipboard(int64_t offset, int64_t replacing, 
 {
     // The bytes are taken before anything changes: with nothing to insert, nothing changes and
     // no undo step is begun.
-    const std::vector<uint8_t> bytes = ReadClipboardBytes();
+    return InsertPasted(offset, replacing, ReadClipboardBytes(), count);
+}
+
+int64_t BinDumpAction_CL::InsertPasted(int64_t offset, int64_t replacing, const std::vector<uint8_t>& bytes,
+                                       int64_t* count)
+{
     *count = static_cast<int64_t>(bytes.size());
     if (bytes.empty())
         return offset;
@@ -624,12 +636,14 @@ int64_t BinDumpAction_CL::PasteFromClipboard(int64_t offset, int64_t replacing, 
     return offset + *count;
 }
 
-void BinDumpAction_CL::Paste(const Selection_ST& selection)
+void BinDumpAction_CL::Paste()
 {
     if (RefuseEdit())
         return;
+    const std::vector<uint8_t> bytes = ReadClipboardBytes();
+    const Selection_ST selection = GetSelection();
     int64_t count = 0;
-    PasteFromClipboard(selection.start, selection.length, &count);
+    InsertPasted(selection.start, selection.length, bytes, &count);
     if (count == 0)
         return;
     MoveMarks(selection.start, count - selection.length);

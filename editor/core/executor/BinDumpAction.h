@@ -82,6 +82,8 @@ public:
     // encoder. *count gets the number inserted; nothing changes when it is 0. Returns
     // offset + count.
     int64_t PasteFromClipboard(int64_t offset, int64_t replacing, int64_t* count);
+    // The same with bytes already taken from the clipboard.
+    int64_t InsertPasted(int64_t offset, int64_t replacing, const std::vector<uint8_t>& bytes, int64_t* count);
     // The bytes of text made only of hexadecimal pairs with spaces, tabs, CR and LF between
     // them; empty for any other text.
     static std::vector<uint8_t> ParseHexPairs(const std::wstring& text);
@@ -123,7 +125,8 @@ private:
     // False when the bytes did not reach the clipboard (a cut then deletes nothing).
     bool Cut(const Selection_ST& selection);
     bool Copy(const Selection_ST& selection);
-    void Paste(const Selection_ST& selection);
+    // Takes the clipboard's bytes (asking first about hexadecimal text), then the selection.
+    void Paste();
     void TypeByte(const Selection_ST& selection);
     void TypeText(const Selection_ST& selection);
     void DeleteKey(const Selection_ST& selection, bool backspace);

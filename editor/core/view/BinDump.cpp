@@ -381,9 +381,19 @@ void BinDump_CL::WaitForJobThread()
         m_pJobThread->JoinDispatching();
 }
 
+bool BinDump_CL::MayChangeDocument() const
+{
+    return m_pGate ? m_pGate->MayRun() : !IsWorkerRunning();
+}
+
+bool BinDump_CL::MayReadDocument() const
+{
+    return m_pGate ? m_pGate->MayRead() : !IsWorkerRunning();
+}
+
 bool BinDump_CL::TakesInput() const
 {
-    if (IsWorkerRunning())
+    if (!MayChangeDocument())
         return false;
     HWND root = m_window ? GetAncestor(m_window, GA_ROOT) : nullptr;
     return !root || IsWindowEnabled(root);
@@ -663,6 +673,13 @@ LRESULT BinDump_CL::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 {
     if (IsInputMessage(message) && !TakesInput())
     {
+        // A command waits for the gate with the editor's other requests; keys, clicks and
+        // scrolling are not taken, as a disabled window takes none.
+        if (message == WM_COMMAND && m_pGate && !MayChangeDocument())
+        {
+            m_pGate->Hold(window, message, wParam, lParam);
+            return 0;
+        }
         // A drag that began before ends, without moving the caret.
         if (message == WM_LBUTTONUP && m_Dragging)
         {

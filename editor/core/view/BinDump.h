@@ -23,6 +23,7 @@
 #include "editor/core/files/BinDumpFile.h"
 #include "editor/core/keys/KeyChordState.h"
 #include "editor/core/keys/KeyCommandConverter.h"
+#include "editor/core/view/DocumentGateIF.h"
 #include "editor/core/viewmodel/BinDumpModel.h"
 #include "library/settings/Inifile.h"
 #include "library/windows/MainWindowBase.h"
@@ -162,9 +163,17 @@ public:
     ThemeHelper_CL* GetTheme() const { return m_pTheme; }
     int32_t GetClientWidth() const { return m_ClientRect.right - m_ClientRect.left; }
     int32_t GetClientHeight() const { return m_ClientRect.bottom - m_ClientRect.top; }
-    // True while a long command runs on the editing worker: timers and paints that arrive
-    // meanwhile must not touch the document.
-    bool IsWorkerRunning() const { return m_WorkerRunning != 0; }
+    // True while a job uses the document: a long command on the editing worker, an open or a
+    // save, the compare search, or a print (its worker holds the job slot).
+    bool IsWorkerRunning() const { return m_WorkerRunning != 0 || m_pJobThread != nullptr; }
+    // The editor's gate, asked before input is taken and before the document is read for
+    // display; none (null) answers from the view's own job.
+    void SetDocumentGate(DocumentGate_IF* gate) { m_pGate = gate; }
+    DocumentGate_IF* GetDocumentGate() const { return m_pGate; }
+    // Input and the view's own changes (typed text) may run now.
+    bool MayChangeDocument() const;
+    // Paint and the view's refills may read the document now.
+    bool MayReadDocument() const;
     // Runs a job that reads or changes the document on a worker thread (a file procedure, a
     // compare search) with the worker flag set.
     HRESULT RunFileJob(const std::function<HRESULT()>& job);
@@ -172,8 +181,9 @@ public:
     // message of this thread meanwhile (the job's progress dialog stays drawn and its cancel
     // button works); returns at once when none runs.
     void WaitForJobThread();
-    // Keys, clicks and scrolling are taken only while no job runs and the top-level window is
-    // enabled: what arrives otherwise comes from another program, not from the user.
+    // Keys, clicks and scrolling are taken only while the gate lets input run and the
+    // top-level window is enabled: what arrives otherwise comes from another program (a
+    // disabled window gets no input from the user), and is not taken.
     bool TakesInput() const;
 
     HWND m_ParentWindow = nullptr;
@@ -254,6 +264,7 @@ private:
     int32_t m_ThemeLayerScroll = static_cast<int32_t>(0x80000000);
     std::wstring m_Direct2DRefusal;  // why GDI+ draws although Direct2D was chosen
     int32_t m_WorkerRunning = 0;
+    DocumentGate_IF* m_pGate = nullptr;  // not owned
     int32_t m_AskingReopen = 0;
     // An outside change whose question kept the edits: a save must still ask first.
     int32_t m_OutsideChangeKept = 0;

@@ -245,8 +245,8 @@ void BinDump_CL::OnChar(wchar_t character)
 
 void BinDump_CL::FlushTypedText()
 {
-    // Text typed while a command runs on the worker waits until that command has ended.
-    if (m_FlushCountdown <= 0 || IsWorkerRunning())
+    // Text typed before a job, a dialog or a question began waits until the gate opens.
+    if (m_FlushCountdown <= 0 || !MayChangeDocument())
         return;
     if (--m_FlushCountdown > 0)
         return;

@@ -9,6 +9,7 @@
 #include "editor/core/drawing/IBinDumpRenderContext.h"
 #include "editor/core/viewmodel/BinDumpModel.h"
 #include "editor/options/print/HexDumpPageLayout.h"
+#include "editor/options/print/PrintPreviewDialogBaseProgress.h"
 #include "library/log/LogFile.h"
 
 namespace
@@ -170,4 +171,17 @@ void PrintPreviewDialog_CL::DrawPage(int64_t page, IBinDumpRenderContext& contex
         context.DrawString(line.c_str(), static_cast<int32_t>(line.size()), lineRect(), BLACK, font.get(), &format);
         y += lineHeight;
     }
+}
+
+void PrintPreviewDialog_CL::RunPrintWorker(PrintPreviewDialogBaseProgress_CL& progress, HWND owner)
+{
+    // The pages are read on the worker through the view's document, its read cache and its
+    // decoder's byte source: with the view's job slot taken, the user-interface thread reads
+    // none of them meanwhile (the view shows what it read last), and the editor holds every
+    // request that would change or close the document until the print has ended.
+    if (m_view)
+        progress.SetJobSlot(&m_view->m_pJobThread);
+    PrintPreviewDialogBase_CL::RunPrintWorker(progress, owner);
+    if (m_view)
+        m_view->CatchUpAfterJob();
 }

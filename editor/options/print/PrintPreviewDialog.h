@@ -29,6 +29,8 @@ public:
     // The view's selection: its rows alone are printed when the print dialog chooses it.
     bool HasSelection() const override;
     void LimitToSelection(bool selectionOnly) override;
+    // The print job holds the view's job slot, as the editing jobs do.
+    void RunPrintWorker(PrintPreviewDialogBaseProgress_CL& progress, HWND owner) override;
 
     // The layout of the last count of pages, which the pages are drawn in.
     const HexDumpLayout_ST& PageLayout() const { return m_layout; }

@@ -512,6 +512,11 @@ void PrintPreviewDialogBase_CL::Print(HWND owner)
     m_printer->PageRange() = {static_cast<DWORD>(range.from), static_cast<DWORD>(range.to)};
     dialog.Flags = (dialog.Flags & ~(PD_CURRENTPAGE | PD_SELECTION)) | PD_PAGENUMS;
     PrintPreviewDialogBaseProgress_CL progress(this);
+    RunPrintWorker(progress, owner);
+}
+
+void PrintPreviewDialogBase_CL::RunPrintWorker(PrintPreviewDialogBaseProgress_CL& progress, HWND owner)
+{
     progress.Run(0, 0, owner, 0, 0);
 }
 
@@ -650,7 +655,7 @@ INT_PTR PrintPreviewDialogBase_CL::DialogProc(HWND dialog, UINT message, WPARAM 
             OnPrintCommand();
             break;
         case CMD_PREVIEW_PAGE_SETUP:
-            m_printer->ShowPageSetupDialog();
+            m_printer->ShowPageSetupDialog(m_dialog);
             MeasurePages();
             break;
         default:

@@ -110,6 +110,9 @@ public:
     void Print(HWND owner);
     // The job on the progress dialog's worker.
     void RunPrintJob(PrintPreviewDialogBaseProgress_CL* progress);
+    // Runs the print job's progress dialog over owner until the job has ended. A derived
+    // class whose pages read a document runs it as that document's job.
+    virtual void RunPrintWorker(PrintPreviewDialogBaseProgress_CL& progress, HWND owner);
     void Layout();
 
     int64_t PageCount() const { return m_pageCount; }

@@ -9,6 +9,7 @@
 
 #include "library/log/LogFile.h"
 #include "library/settings/Inifile.h"
+#include "library/windows/ModalUi.h"
 
 namespace
 {
@@ -384,7 +385,11 @@ DWORD Printer_CL::ShowPrintDialog(HWND owner, int64_t pageCount, bool offerSelec
     m_printDialog.lpPageRanges = &m_pageRange;
     m_printDialog.nCopies = 1;
     m_printDialog.nStartPage = START_PAGE_GENERAL;
-    const HRESULT result = RunsUnderWine() ? PrintDlgExThroughPrintDlg(m_printDialog) : PrintDlgExW(&m_printDialog);
+    HRESULT result = S_OK;
+    {
+        const ModalUiScope_CL modal;
+        result = RunsUnderWine() ? PrintDlgExThroughPrintDlg(m_printDialog) : PrintDlgExW(&m_printDialog);
+    }
     if (FAILED(result))
     {
         WriteLog(g_LogFile, L"PrintDlgExの失敗 hr = 0x%08x", static_cast<unsigned>(result));
@@ -422,13 +427,19 @@ void Printer_CL::TakePrintDialogHandles()
     SaveSettings();
 }
 
-bool Printer_CL::ShowPageSetupDialog()
+bool Printer_CL::ShowPageSetupDialog(HWND owner)
 {
-    m_pageSetup.hwndOwner = m_owner;
+    // Owned by the window it was opened from (the preview's own page setup by the preview),
+    // which stays disabled until it closes.
+    m_pageSetup.hwndOwner = owner ? owner : m_owner;
     // Margins are hundredths of a millimetre everywhere else, whatever the user's locale;
     // without a printer the dialog would stop on an error box of its own.
     m_pageSetup.Flags = PSD_MARGINS | PSD_INHUNDREDTHSOFMILLIMETERS | PSD_NOWARNING;
-    const BOOL confirmed = PageSetupDlgW(&m_pageSetup);
+    BOOL confirmed = FALSE;
+    {
+        const ModalUiScope_CL modal;
+        confirmed = PageSetupDlgW(&m_pageSetup);
+    }
     if (!confirmed)
     {
         // A device mode the dialog replaced has freed the one the print block borrowed.

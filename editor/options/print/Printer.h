@@ -65,8 +65,8 @@ public:
     // The print dialog over owner for pages 1 to pageCount, offering the selection only when
     // there is one to print: 0 cancel, 1 print, 2 apply.
     DWORD ShowPrintDialog(HWND owner, int64_t pageCount, bool offerSelection);
-    // The page-setup dialog over the owner; true when confirmed.
-    bool ShowPageSetupDialog();
+    // The page-setup dialog over owner (null: the printer's owner); true when confirmed.
+    bool ShowPageSetupDialog(HWND owner = nullptr);
     // Makes the print dialog's printer current and saves it.
     void TakePrintDialogHandles();
     // Drops the held printer (only while it is marked usable).

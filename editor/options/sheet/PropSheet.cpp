@@ -7,6 +7,7 @@
 
 #include "editor/options/sheet/PropPageBase.h"
 #include "library/windows/DialogPlacement.h"
+#include "library/windows/ModalUi.h"
 
 #if !defined(_WIN64)
 static_assert(sizeof(PROPSHEETPAGEW) == 52, "a page description carries the activation-context handle");
@@ -64,7 +65,11 @@ int PropSheet_CL::Run(HWND parent, const wchar_t* caption)
     for (PropPageBase_CL* page : m_pageObjects)
         page->ClearApplied();
     // The sheet takes the pages over: it destroys them when it closes, also on failure.
-    int result = static_cast<int>(PropertySheetW(&m_header));
+    int result = 0;
+    {
+        const ModalUiScope_CL modal;
+        result = static_cast<int>(PropertySheetW(&m_header));
+    }
     // Settings written by Apply stay written when the sheet is then cancelled; Wine's sheet
     // answers 0 for that, and the caller must still bring them into effect.
     if (result == 0)

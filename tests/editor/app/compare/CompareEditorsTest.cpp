@@ -5,9 +5,10 @@
 // of different lengths), identical files say so, and ending the comparison, or an editor
 // that dies, gives both windows back. While a search runs neither editor takes keys; an
 // editor busy with a job refuses to be compared, and the other says it is busy; the bar's
-// search waits for its editor's job. Over two 1 GiB files, the partner holds a paste it
+// search waits for its editor's job. Over two large files, the partner holds a paste it
 // receives during a search until the search has ended, and the end of the session can cancel
-// a search through its progress dialog.
+// a search through its progress dialog; a dialog closed on the partner leaves it disabled, and
+// keys given to it during a search change nothing.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -508,6 +509,11 @@ TEST_F(ComparingLargeFiles, ThePartnerHoldsAPasteUntilTheSearchEndsAndTheEndOfTh
     EXPECT_TRUE(passive.WaitForSize(FILE_SIZE + 2 * static_cast<int64_t>(pasted.size())))
         << Utf8(passive.Status(1));
     EXPECT_FALSE(IsWindowEnabled(passive.window));
+    // They ran in the order they came, before the active side's caret reached the partner: at
+    // the partner's caret of that time. Undone, the files agree again before the last byte.
+    PostMessageW(passive.window, WM_COMMAND, CMD_EDIT_UNDO, 0);
+    PostMessageW(passive.window, WM_COMMAND, CMD_EDIT_UNDO, 0);
+    ASSERT_TRUE(passive.WaitForSize(FILE_SIZE)) << Utf8(passive.Status(1));
 
     // The search back from the last byte, and the end of the session while it runs: waiting
     // for the search to answer the system, the editor still shows the progress dialog after
@@ -535,4 +541,38 @@ TEST_F(ComparingLargeFiles, ThePartnerHoldsAPasteUntilTheSearchEndsAndTheEndOfTh
     EXPECT_EQ(CaretText(LAST_BYTE), active.Caret());
     ASSERT_TRUE(EndSession(active.window, false));
     EXPECT_TRUE(active.WaitForEnabled(true));
+}
+
+TEST_F(ComparingLargeFiles, ADialogClosedOnThePartnerLeavesItWithoutInputAndItsKeysChangeNothingDuringASearch)
+{
+    SetTestTimeLimit(240);
+    HWND first = StartSearching();
+    ASSERT_TRUE(first) << "no search";
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindow(first); }, 180000)) << "the search does not end";
+    ASSERT_TRUE(active.WaitForCaret(CaretText(LAST_BYTE))) << Utf8(active.Caret());
+
+    // A command posted to the disabled partner opens its dialog; closing it must not give the
+    // partner its input back while the comparison goes on.
+    PostMessageW(passive.window, WM_COMMAND, CMD_MOVE_GOTO_ADDRESS, 0);
+    HWND dialog = WaitForWindow(passive.process.Id(), L"指定したアドレスへ移動");
+    ASSERT_TRUE(dialog) << "no dialog";
+    PostMessageW(dialog, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindow(dialog); }, 10000));
+    PumpMessages(500);
+    EXPECT_FALSE(IsWindowEnabled(passive.window)) << "the partner takes input during the comparison";
+
+    // The search back from the last byte reads the whole partner; keys given to the partner
+    // meanwhile would delete bytes the search has not reached yet.
+    ASSERT_TRUE(active.Press(L"前検索"));
+    ASSERT_TRUE(WaitForWindow(active.process.Id(), BACKWARD_TITLE, 20000)) << "no search";
+    for (int i = 0; i < 42; ++i)
+        passive.Key(VK_DELETE);
+    std::wstring duringSearch;
+    ASSERT_TRUE(passive.WatchSizeWhile(active.process.Id(), BACKWARD_TITLE, FILE_SIZE, 180000, &duringSearch))
+        << "the search does not end";
+    EXPECT_EQ(EditorProcess::SizeText(FILE_SIZE), duringSearch) << "the partner's document changed during the search";
+    // Before the last byte the files are the same.
+    EXPECT_EQ(SAME, active.TakeMessage(NOTICE));
+    PumpMessages(500);
+    EXPECT_EQ(EditorProcess::SizeText(FILE_SIZE), passive.Status(1));
 }

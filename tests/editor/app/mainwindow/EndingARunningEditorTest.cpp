@@ -46,9 +46,7 @@ protected:
     {
         path = scratch.File(name);
         original = bytes;
-        ASSERT_TRUE(WriteFileBytes(path, original));
-        ASSERT_TRUE(editor.Start(L"\"" + path + L"\""));
-        ASSERT_TRUE(editor.WaitForSize(static_cast<int64_t>(original.size())));
+        ASSERT_TRUE(editor.StartOn(path, original));
         editor.Key(VK_DELETE);
         ASSERT_TRUE(editor.WaitForSize(static_cast<int64_t>(original.size()) - 1));
     }

@@ -1,12 +1,15 @@
 // The print commands of a real main window: printing the open document to the test
-// environment's PDF printer through the print dialog, page setup and the preview over the
-// main window, and a printer whose restore hangs. The printed PDF is read back by the print
-// tests' check-pdf.sh, from the ".expect" file written beside it.
+// environment's PDF printer through the print dialog (commands posted meanwhile wait for the
+// print), page setup and the preview over the main window, and a printer whose restore hangs.
+// The printed PDF is read back by the print tests' check-pdf.sh, from the ".expect" file
+// written beside it.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -221,12 +224,13 @@ TEST_F(MainWindowPrint, WithoutAPrinterTheMessageSaysSoAndMentionsDroppedSetting
     }
 }
 
-TEST_F(MainWindowPrint, PageSetupAndPreviewRunOverTheMainWindow)
+TEST_F(MainWindowPrint, PageSetupAndPreviewRunOverTheMainWindowAndThePreviewsPageSetupOverThePreview)
 {
     SKIP_WITHOUT_PDF_PRINTER();
     SetTestTimeLimit(120);
     Open(MakeFile(L"preview.bin", std::string(100, 'V')));
     ASSERT_FALSE(HasMarginSetting());
+    HWND preview = nullptr;
     {
         DialogDriver driver(20000);
         driver.OnNextDialog([&](DialogView& view) {
@@ -249,10 +253,19 @@ TEST_F(MainWindowPrint, PageSetupAndPreviewRunOverTheMainWindow)
             ASSERT_NE(nullptr, toolbar);
             EXPECT_EQ(reinterpret_cast<LRESULT>(window->Toolbar()->GetImageList()),
                       SendMessageW(toolbar, TB_GETIMAGELIST, 0, 0));
-            view.Close();
+            preview = view.Window();
+            PostMessageW(preview, WM_COMMAND, CMD_PREVIEW_PAGE_SETUP, 0);
+        });
+        // The preview's own page setup is modal to the preview, which stays over the main
+        // window: the main window takes no input until the preview has closed.
+        driver.OnNextDialog([&](DialogView& setup) {
+            EXPECT_EQ(preview, GetWindow(setup.Window(), GW_OWNER));
+            EXPECT_FALSE(IsWindowEnabled(window->Window()));
+            setup.Click(setup.Item(IDOK));
+            PostMessageW(preview, WM_CLOSE, 0, 0);
         });
         window->OnCommand(CMD_FILE_PRINT_PREVIEW);
-        EXPECT_EQ(1u, driver.Done());
+        EXPECT_EQ(2u, driver.Done());
     }
     EXPECT_FALSE(window->Printer().IsUsable());
 }
@@ -279,4 +292,74 @@ TEST_F(MainWindowPrint, APrinterWhoseRestoreHangsIsGivenUpAndTheSavedListForgott
     }
     // The given-up restores end now; the event stays open for them.
     SetEvent(gate);
+}
+
+namespace
+{
+// Samples, on the user-interface thread inside the print's progress loop, what the document
+// and the gate show while the print runs.
+struct PrintWatch
+{
+    TestMainWindow* window = nullptr;
+    int64_t smallest = INT64_MAX;
+    int samples = 0;
+    bool heldWhilePrinting = false;
+};
+PrintWatch* g_printWatch = nullptr;
+
+void CALLBACK SamplePrint(HWND, UINT, UINT_PTR, DWORD)
+{
+    PrintWatch* watch = g_printWatch;
+    if (!watch || !watch->window->DumpView()->IsWorkerRunning())
+        return;
+    // The print only reads the document: its size can be read beside it.
+    watch->smallest = std::min(watch->smallest, watch->window->DumpView()->GetAction()->GetSize());
+    ++watch->samples;
+    if (watch->window->Gate().HasHeld())
+        watch->heldWhilePrinting = true;
+}
+}
+
+TEST_F(MainWindowPrint, CommandsPostedWhileItPrintsWaitForThePrintAndRunAfterIt)
+{
+    SKIP_WITHOUT_PDF_PRINTER();
+    SetTestTimeLimit(180);
+    // More pages than the limit: the question is answered OK and ten full pages print.
+    constexpr int64_t BYTES = 0x40000;
+    Open(MakeFile(L"printed.bin", std::string(BYTES, 'P')));
+    const std::set<std::wstring> before = PdfFiles();
+    MessageBoxRecorder boxes;
+    boxes.Expect(IDOK);
+    PrintWatch watch;
+    watch.window = window.get();
+    g_printWatch = &watch;
+    UINT_PTR timer = 0;
+    {
+        DialogDriver driver(120000);
+        driver.OnNextDialog([&](DialogView& print) { print.Click(print.Item(IDOK)); });
+        // Select all and cut, as another program posts them while "印刷中" shows.
+        driver.OnNextDialog([&](DialogView& progress) {
+            EXPECT_EQ(L"印刷中", progress.Title());
+            PostMessageW(window->Window(), WM_COMMAND, CMD_EDIT_SELECT_ALL, 0);
+            PostMessageW(window->Window(), WM_COMMAND, CMD_EDIT_CUT, 0);
+            timer = SetTimer(nullptr, 0, 20, &SamplePrint);
+        });
+        window->OnCommand(CMD_FILE_PRINT);
+        EXPECT_EQ(2u, driver.Done());
+    }
+    KillTimer(nullptr, timer);
+    g_printWatch = nullptr;
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ(L"印刷枚数の確認", boxes.Boxes()[0].caption);
+    EXPECT_GT(watch.samples, 0) << "the print was never seen running";
+    EXPECT_EQ(BYTES, watch.smallest) << "the document changed during the print";
+    EXPECT_TRUE(watch.heldWhilePrinting);
+    // Then both ran: everything was cut.
+    EXPECT_TRUE(PumpUntil([&] { return view->GetAction()->GetSize() == 0; }, 10000));
+
+    const std::wstring pdf = WaitForNewPdf(before);
+    ASSERT_FALSE(pdf.empty()) << "no PDF appeared";
+    PdfExpectation expect;
+    expect.Pages(10);
+    expect.Write(pdf, "main window, commands during the print");
 }

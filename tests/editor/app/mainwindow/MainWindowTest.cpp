@@ -577,6 +577,8 @@ TEST_F(EditorWindow, AFrameArrivingDuringALongFillIsAppliedOnlyAfterIt)
     ASSERT_TRUE(sent.load());
     ASSERT_TRUE(duringJob.load()) << "the fill ended before the frame arrived";
 
+    // It waited at the document gate and runs from its queue once the gate has opened.
+    EXPECT_TRUE(PumpUntil([&] { return !window->selects.empty(); }, 10000));
     ASSERT_EQ(1u, window->selects.size());
     EXPECT_FALSE(window->selects[0].duringJob);
     int64_t start = 0, length = 0;

@@ -1,9 +1,10 @@
 // The editor's dispatcher of messages from other programs, on a target that records what
 // reaches it: every frame of the table that a program of the suite never sends is refused
 // with nothing done; compare traffic counts only from the registered partner; what arrives
-// while a job runs on the worker is kept or refused, never applied during the job, and a
-// request to start comparing or a search's piece is refused then as busy, as it is while an
-// editing dialog is open.
+// while the document gate is closed (a job, a dialog or question) is kept in the gate's one
+// queue or refused, never applied then, and kept frames run once the gate opens, in arrival
+// order with the other requests and ahead of newer ones; a request to start comparing or a
+// search's piece is refused then as busy.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "editor/app/mainwindow/DocumentGate.h"
 #include "editor/app/messages/EditorMessageTarget.h"
 #include "editor/app/messages/MessageNumbers.h"
 #include "editor/app/messages/MyWmCopyDataHelper.h"
@@ -28,8 +30,7 @@ namespace
 class RecordingTarget : public EditorMessageTarget_IF
 {
 public:
-    bool IsWorkerRunning() override { return busy; }
-    bool HasEditingDialog() const override { return editing; }
+    DocumentGate_CL& Gate() override { return gate; }
     HWND GetMainWindowHandle() override { return nullptr; }
     void ServeExchangeBlock(int32_t block, int64_t start, int64_t length) override
     {
@@ -54,9 +55,11 @@ public:
     }
     void JumpTo(int64_t offset) override { calls.push_back("jump " + std::to_string(offset)); }
 
+    // A job uses the document; a dialog or question stands.
     bool busy = false;
-    bool editing = false;
+    bool dialog = false;
     std::vector<std::string> calls;
+    DocumentGate_CL gate{{[this] { return busy; }, [] { return false; }, [this] { return dialog; }, nullptr}};
 };
 
 std::wstring UniqueName(const wchar_t* what)
@@ -136,6 +139,12 @@ protected:
         auto* self = reinterpret_cast<Dispatch*>(GetWindowLongPtrW(window, GWLP_USERDATA));
         if (message == WM_COPYDATA && self)
             return self->helper.OnCopyData(wParam, reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+        // A request of another kind that waited at the gate with the frames.
+        if (message == WM_COMMAND && self)
+        {
+            self->target.calls.push_back("command " + std::to_string(LOWORD(wParam)));
+            return 0;
+        }
         return DefWindowProcW(window, message, wParam, lParam);
     }
 
@@ -217,21 +226,37 @@ TEST_F(Dispatch, WhileTheWorkerRunsNothingIsAppliedAndKeptFramesFollowItsEnd)
     ComparingWith(partner);
     target.busy = true;
     EXPECT_EQ(TRUE, Deliver(Grep(0x100, 8), stranger));
-    helper.OnGotoOffset(0x40, 0);
     // Reading the document for the partner waits for no one: refused, a search's piece as
     // busy, so that the partner can say so.
     EXPECT_EQ(FALSE, Deliver(Exchange(1, 0, 64), partnerWindow));
     EXPECT_EQ(FALSE, Deliver(Scroll(0, 8), partnerWindow));
     EXPECT_EQ(WMCOPYDATA_ANSWER_BUSY, Deliver(Mapping(0, 64), partnerWindow));
     EXPECT_EQ(TRUE, Deliver(CompareMode(0, 0), partnerWindow));
-    helper.ApplyDeferred();
+    target.gate.RunHeld();
     EXPECT_TRUE(target.calls.empty());
-    EXPECT_EQ(3u, helper.DeferredCount());
+    EXPECT_EQ(2u, target.gate.HeldCalls());
 
     target.busy = false;
-    helper.ApplyDeferred();
-    EXPECT_EQ((std::vector<std::string>{"select 256 8", "jump 64", "compare off 0"}), target.calls);
-    EXPECT_EQ(0u, helper.DeferredCount());
+    target.gate.RunHeld();
+    EXPECT_EQ((std::vector<std::string>{"select 256 8", "compare off 0"}), target.calls);
+    EXPECT_FALSE(target.gate.HasHeld());
+}
+
+TEST_F(Dispatch, KeptFramesRunInArrivalOrderWithTheOtherRequestsAndAheadOfNewerOnes)
+{
+    // A command held before a grep frame runs before it; a frame that comes once the gate is
+    // open, while those still wait, queues behind them instead of overtaking them.
+    target.busy = true;
+    target.gate.Hold(receiver, WM_COMMAND, 324, 0);
+    EXPECT_EQ(TRUE, Deliver(Grep(0x100, 16), stranger));
+    target.busy = false;
+    EXPECT_TRUE(target.gate.MustWait());
+    EXPECT_EQ(TRUE, Deliver(Grep(0x200, 4), stranger));
+    EXPECT_TRUE(target.calls.empty()) << "a newer request overtook the kept ones";
+
+    target.gate.RunHeld();
+    EXPECT_EQ((std::vector<std::string>{"command 324", "select 256 16", "select 512 4"}), target.calls);
+    EXPECT_FALSE(target.gate.MustWait());
 }
 
 TEST_F(Dispatch, ARequestToCompareWhileTheWorkerRunsIsRefusedNotKept)
@@ -241,32 +266,34 @@ TEST_F(Dispatch, ARequestToCompareWhileTheWorkerRunsIsRefusedNotKept)
     const int partner = AddEditor(partnerWindow);
     target.busy = true;
     EXPECT_EQ(WMCOPYDATA_ANSWER_BUSY, Deliver(CompareMode(1, static_cast<int16_t>(partner)), partnerWindow));
-    EXPECT_EQ(0u, helper.DeferredCount());
+    EXPECT_FALSE(target.gate.HasHeld());
     target.busy = false;
-    helper.ApplyDeferred();
+    target.gate.RunHeld();
     EXPECT_TRUE(target.calls.empty());
 
     EXPECT_EQ(TRUE, Deliver(CompareMode(1, static_cast<int16_t>(partner)), partnerWindow));
     EXPECT_EQ((std::vector<std::string>{"compare on " + std::to_string(partner)}), target.calls);
 }
 
-TEST_F(Dispatch, AnOpenEditingDialogKeepsTheDocumentFromAPartnersSearch)
+TEST_F(Dispatch, ADialogOrQuestionKeepsThePartnersSearchOutAndTheGrepRangeWaits)
 {
-    // The dialog's buttons change the document directly: neither a comparison that would
-    // search at once nor a search's piece is served while it is open; the rest is.
+    // Whoever opened it goes on with the document after the answer: neither a comparison that
+    // would search at once nor a search's piece is served while it stands, and a range waits;
+    // the partner's display is still served.
     const int partner = AddEditor(partnerWindow);
-    target.editing = true;
+    target.dialog = true;
     EXPECT_EQ(WMCOPYDATA_ANSWER_BUSY, Deliver(CompareMode(1, static_cast<int16_t>(partner)), partnerWindow));
     ComparingWith(partner);
     EXPECT_EQ(WMCOPYDATA_ANSWER_BUSY, Deliver(Mapping(0, 64), partnerWindow));
     EXPECT_EQ(TRUE, Deliver(Exchange(1, 0, 64), partnerWindow));
     EXPECT_EQ(TRUE, Deliver(Grep(4, 2), stranger));
-    EXPECT_EQ((std::vector<std::string>{"exchange 1 0 64", "select 4 2"}), target.calls);
+    EXPECT_EQ((std::vector<std::string>{"exchange 1 0 64"}), target.calls);
 
-    target.editing = false;
+    target.dialog = false;
     target.calls.clear();
+    target.gate.RunHeld();
     EXPECT_EQ(TRUE, Deliver(Mapping(0, 64), partnerWindow));
-    EXPECT_EQ((std::vector<std::string>{"mapping 0 64"}), target.calls);
+    EXPECT_EQ((std::vector<std::string>{"select 4 2", "mapping 0 64"}), target.calls);
 }
 
 TEST_F(Dispatch, AFloodDuringAJobIsBounded)
@@ -276,9 +303,9 @@ TEST_F(Dispatch, AFloodDuringAJobIsBounded)
     for (int i = 0; i < 40; ++i)
         accepted += Deliver(Grep(i, 1), stranger) == TRUE ? 1 : 0;
     EXPECT_EQ(16, accepted);
-    EXPECT_EQ(16u, helper.DeferredCount());
+    EXPECT_EQ(16u, target.gate.HeldCalls());
     target.busy = false;
-    helper.ApplyDeferred();
+    target.gate.RunHeld();
     EXPECT_EQ(16u, target.calls.size());
     EXPECT_EQ("select 15 1", target.calls.back());
 }
@@ -293,7 +320,7 @@ TEST_F(Dispatch, AKeptFrameIsCheckedAgainWhenItIsApplied)
     state.compareOn = 0;
     state.partnerRecord = nullptr;
     target.busy = false;
-    helper.ApplyDeferred();
+    target.gate.RunHeld();
     EXPECT_TRUE(target.calls.empty());
 }
 

@@ -36,6 +36,12 @@ public:
         window = WaitForWindowOfClass(process.Id(), L"MainWindowClass", START_TIMEOUT_MS);
         return window != nullptr;
     }
+    // Writes the bytes to the file, starts the editor on it and waits until it shows them.
+    bool StartOn(const std::wstring& file, const std::string& bytes)
+    {
+        return WriteFileBytes(file, bytes) && Start(L"\"" + file + L"\"") &&
+               WaitForSize(static_cast<int64_t>(bytes.size()));
+    }
     // Starts the editor on a file larger than the restricted mode's threshold: its question
     // about the restricted mode comes before the main window shows and is answered with the
     // button (IDYES opens the file directly, without a work copy).

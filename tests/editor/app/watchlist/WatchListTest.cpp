@@ -485,3 +485,36 @@ TEST_F(WatchList, DeletingTheLastWatchPointHidesThePaneAndGreysTheWatchCommands)
     EXPECT_FALSE(MenuEnabled(CMD_WATCH_NEXT));
     EXPECT_TRUE(MenuEnabled(CMD_WATCH_ADD));
 }
+
+TEST_F(WatchList, WhileThePartnersSearchReadsTheDocumentClicksAreNotTakenAndAValueEditWaitsForIt)
+{
+    SetTestTimeLimit(60);
+    AddWatch(8, 2);
+    const std::vector<uint8_t> before = Read(8, 2);
+    // The compare partner, searching through this document.
+    InstanceRecord_ST partner = {};
+    partner.flags = INSTANCE_FLAG_IN_USE | INSTANCE_FLAG_SEARCHING;
+    g_SaveData.compareOn = 1;
+    g_SaveData.partnerRecord = &partner;
+
+    Click(0, BottomInfoTab_CL::COLUMN_VALUE);
+    Click(0, BottomInfoTab_CL::COLUMN_VALUE);
+    EXPECT_FALSE(Editing()) << "an edit began during the search";
+
+    partner.flags = INSTANCE_FLAG_IN_USE;
+    Click(0, BottomInfoTab_CL::COLUMN_VALUE);
+    Click(0, BottomInfoTab_CL::COLUMN_VALUE);
+    ASSERT_TRUE(Editing());
+    SetWindowTextW(Edit(), L"0x1234");
+    // The next search begins before Enter: the value is written only once it has ended.
+    partner.flags = INSTANCE_FLAG_IN_USE | INSTANCE_FLAG_SEARCHING;
+    Key(VK_RETURN);
+    PumpMessages(300);
+    EXPECT_EQ(before, Read(8, 2)) << "written during the search";
+    partner.flags = INSTANCE_FLAG_IN_USE;
+    EXPECT_TRUE(PumpUntil([&] { return Read(8, 2) == std::vector<uint8_t>({0x34, 0x12}); }, 5000));
+    EXPECT_FALSE(Editing());
+
+    g_SaveData.compareOn = 0;
+    g_SaveData.partnerRecord = nullptr;
+}
