@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "editor/core/executor/CommandIds.h"
+#include "editor/options/print/PrintPageLimit.h"
 #include "editor/options/print/PrintPreviewDialog.h"
 #include "editor/options/print/Printer.h"
 #include "editor/options/print/PrinterRestore.h"
@@ -324,7 +325,7 @@ TEST_F(MainWindowPrint, CommandsPostedWhileItPrintsWaitForThePrintAndRunAfterIt)
 {
     SKIP_WITHOUT_PDF_PRINTER();
     SetTestTimeLimit(180);
-    // More pages than the limit: the question is answered OK and ten full pages print.
+    // More pages than the limit: the question is answered OK and the limit's full pages print.
     constexpr int64_t BYTES = 0x40000;
     Open(MakeFile(L"printed.bin", std::string(BYTES, 'P')));
     const std::set<std::wstring> before = PdfFiles();
@@ -360,6 +361,6 @@ TEST_F(MainWindowPrint, CommandsPostedWhileItPrintsWaitForThePrintAndRunAfterIt)
     const std::wstring pdf = WaitForNewPdf(before);
     ASSERT_FALSE(pdf.empty()) << "no PDF appeared";
     PdfExpectation expect;
-    expect.Pages(10);
+    expect.Pages(PRINT_MAX_COUNT_DEFAULT);
     expect.Write(pdf, "main window, commands during the print");
 }
