@@ -82,10 +82,11 @@ public:
     HIMAGELIST GetToolbarImageList() const { return m_ToolbarImages; }
     // Asks whether to reopen a file another program changed; 1 when it had changed.
     int32_t CheckExternalChange();
-    // Before a save over the document's file: when another program changed the file (now, or
-    // at a click whose question kept the edits), asks the same question. Yes reopens the file
-    // instead of saving; No keeps the edits and writes nothing, and the next save of them
-    // writes over that change.
+    // Before a save over the document's file: when another program changed the file since
+    // the editor last read or wrote it (now, or at a click whose question kept the edits),
+    // asks the click's question. Yes reopens the file instead of saving; No asks whether to
+    // overwrite the other program's change: Yes lets the save go on, No writes nothing and
+    // keeps the edits, and the next save asks again.
     enum SaveOverChange_EN
     {
         SAVE_GOES_ON,
@@ -196,6 +197,8 @@ protected:
 
     // The dialog that asks about a file another program changed.
     virtual int AskReopen();
+    // The question whether a save may write over a file another program changed.
+    virtual int AskOverwrite();
     // Drops the edits and opens the document's file again, caret at its start.
     void ReopenChangedFile();
 
@@ -249,6 +252,7 @@ private:
     std::wstring m_Direct2DRefusal;  // why GDI+ draws although Direct2D was chosen
     int32_t m_WorkerRunning = 0;
     int32_t m_AskingReopen = 0;
-    // An outside change whose question kept the edits: a save must still ask first.
+    // An outside change the user has been told of but neither took nor saved over: a save
+    // must still ask first.
     int32_t m_OutsideChangeKept = 0;
 };
