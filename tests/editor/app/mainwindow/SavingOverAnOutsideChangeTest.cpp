@@ -78,6 +78,15 @@ protected:
 
     HWND View() const { return FindWindowExW(editor.window, nullptr, L"BinDump", nullptr); }
 
+    // What stands over the editor's main window, for a failure's message.
+    std::string Standing() const
+    {
+        HWND other = WaitForWindow(editor.process.Id(), nullptr, 0, editor.window);
+        if (!other)
+            return "nothing stands over the editor";
+        return "standing: \"" + Utf8(WindowText(other)) + "\": " + Utf8(BoxText(other));
+    }
+
     // Deletes the document's first byte, as a key in the dump view does.
     void Edit()
     {
@@ -192,10 +201,15 @@ TEST_P(SavingOverAnOutsideChange, NeverWritesOverItUnasked)
 
         if (written)
         {
-            EXPECT_TRUE(PumpUntil([&] { return ReadFileBytes(path) == document; }, ANSWER_TIMEOUT_MS))
-                << "the edits were not written";
+            // The file is read once the backup stands, the save's last step: a reader holding
+            // the file while the save opens it for writing would make the save fail.
+            const std::wstring backup = path + L".bak";
+            EXPECT_TRUE(PumpUntil([&] { return GetFileAttributesW(backup.c_str()) != INVALID_FILE_ATTRIBUTES; },
+                                  ANSWER_TIMEOUT_MS))
+                << "the edits were not written; " << Standing();
+            EXPECT_TRUE(ReadFileBytes(path) == document) << "the file does not hold the edits";
             // What the user agreed to write over is kept as the backup.
-            EXPECT_TRUE(ReadFileBytes(path + L".bak") == file);
+            EXPECT_TRUE(ReadFileBytes(backup) == file);
             file = document;
         }
         else if (step.reopen == IDYES)
@@ -207,7 +221,7 @@ TEST_P(SavingOverAnOutsideChange, NeverWritesOverItUnasked)
         }
         if (session)
         {
-            ASSERT_TRUE(session->Wait(ANSWER_TIMEOUT_MS));
+            ASSERT_TRUE(session->Wait(ANSWER_TIMEOUT_MS)) << Standing();
             EXPECT_EQ(written ? TRUE : FALSE, session->Answer());
             ASSERT_TRUE(EndSession(editor.window, written));
         }
