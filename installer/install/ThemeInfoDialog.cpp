@@ -120,7 +120,8 @@ bool ThemeInfoDialog_CL::InstallTheme()
 {
     if (!CloseRunningPrograms(L"テーマのインストールをキャンセルしました。"))
         return false;
-    const HRESULT installed = InstallThemeFolder(m_themeFolder, ThemesFolder());
+    std::wstring reason;
+    const HRESULT installed = InstallThemeFolder(m_themeFolder, ThemesFolder(), &reason);
     if (installed == S_OK)
     {
         ShowMessageBox(m_dialog, L"テーマのインストールが完了しました。", CAPTION, MB_ICONINFORMATION);
@@ -135,7 +136,11 @@ bool ThemeInfoDialog_CL::InstallTheme()
                        CAPTION, MB_ICONWARNING);
         return true;
     }
-    ShowMessageBox(m_dialog, L"テーマのインストールに失敗しました。", CAPTION, MB_ICONHAND);
+    // The reason stands in the message itself: the log may not open where the user is.
+    std::wstring text = L"テーマのインストールに失敗しました。";
+    if (!reason.empty())
+        text += L"\r\n" + reason;
+    ShowMessageBox(m_dialog, text.c_str(), CAPTION, MB_ICONHAND);
     OpenLog(g_LogFile.path);
     return false;
 }

@@ -12,6 +12,25 @@ namespace
 {
 // Names tried for the installed theme while it stands aside.
 constexpr int ASIDE_NAME_TRIES = 1000;
+const wchar_t PLACE_FAILED_TEXT[] = L"テーマをテーマフォルダへ移動できません。";
+
+// Writes why the install is refused to the log and keeps that same line for the message.
+HRESULT Refuse(HRESULT result, const std::wstring& why, std::wstring* reason)
+{
+    WriteLog(g_LogFile, L"%ls", why.c_str());
+    if (reason)
+        *reason = why;
+    return result;
+}
+
+// A refusal for a failing system call: what could not be done, the system's text of the
+// failure with its code, and the path it concerns.
+HRESULT RefuseFor(HRESULT result, const wchar_t* what, const std::wstring& path, std::wstring* reason)
+{
+    return Refuse(result, std::wstring(what) + L" " + GetSystemErrorTextWithCode(static_cast<DWORD>(result)) + L" \"" +
+                              path + L"\"",
+                  reason);
+}
 
 // Deletes a folder a replaced theme was left aside in; false, after logging, when it could
 // not be deleted whole (a file of it is still held open).
@@ -29,25 +48,21 @@ bool DeleteAsideFolder(const std::wstring& aside)
 // happen), the new one goes in, and only then is the old one deleted. Any failure before
 // that puts the old one back; one that could not be deleted whole is not touched at all.
 HRESULT ReplaceThemeFolder(const std::wstring& unpackedFolder, const std::wstring& themesFolder,
-                           const std::wstring& target)
+                           const std::wstring& target, std::wstring* reason)
 {
     const HRESULT deletable = CanDeleteFolderTree(target);
     if (deletable != S_OK)
-    {
-        WriteLog(g_LogFile, L"インストール済みのテーマを削除できません hr = 0x%08x \"%ls\"", static_cast<unsigned>(deletable),
-                 target.c_str());
-        return deletable;
-    }
+        return RefuseFor(deletable, L"インストール済みのテーマを削除できません。", target, reason);
     const std::wstring aside = MakeUnusedTempFileName(THEME_ASIDE_PREFIX, themesFolder, ASIDE_NAME_TRIES);
     if (aside.empty() || !MoveFileW(target.c_str(), aside.c_str()))
     {
         const DWORD error = aside.empty() ? ERROR_FILE_EXISTS : GetLastError();
-        WriteLog(g_LogFile, L"MoveFile失敗 err = %d \"%ls\"", static_cast<int>(error), target.c_str());
-        return HRESULT_FROM_WIN32(error);
+        return RefuseFor(HRESULT_FROM_WIN32(error), L"インストール済みのテーマを移動できません。", target, reason);
     }
     const HRESULT placed = MoveOrCopyFolder(unpackedFolder, target);
     if (placed != S_OK)
     {
+        RefuseFor(placed, PLACE_FAILED_TEXT, target, reason);
         if (!MoveFileW(aside.c_str(), target.c_str()))
             WriteLog(g_LogFile, L"元のテーマを戻せません err = %d \"%ls\"", static_cast<int>(GetLastError()), aside.c_str());
         return placed;
@@ -73,7 +88,7 @@ void RemoveAsideThemeFolders(const std::wstring& themesFolder)
     } while (FindNextFileW(find.Get(), &found));
 }
 
-HRESULT InstallThemeFolder(const std::wstring& unpackedFolder, const std::wstring& themesFolder)
+HRESULT InstallThemeFolder(const std::wstring& unpackedFolder, const std::wstring& themesFolder, std::wstring* reason)
 {
     std::wstring themeName;
     {
@@ -81,28 +96,26 @@ HRESULT InstallThemeFolder(const std::wstring& unpackedFolder, const std::wstrin
         reader.SetTrace(1);
         if (reader.ReadThemeHeader(unpackedFolder, THEME_APPLICATION_NAME) != S_OK ||
             reader.LoadTheme(unpackedFolder + L"\\theme.json") != S_OK || reader.ThemeList().size() != 1)
-        {
-            WriteLog(g_LogFile, L"テーマの確認に失敗しました \"%ls\"", unpackedFolder.c_str());
-            return E_FAIL;
-        }
+            return Refuse(E_FAIL, L"テーマの確認に失敗しました。" + reader.Refusal(), reason);
         themeName = reader.ThemeList()[0].themeName;
     }
     const std::wstring target = ThemeInstallTarget(themesFolder, themeName);
     if (target.empty())
-    {
-        WriteLog(g_LogFile, L"themeNameがフォルダ名として使えません \"%ls\"", themeName.c_str());
-        return E_INVALIDARG;
-    }
+        return Refuse(E_INVALIDARG, L"themeNameがフォルダ名として使えません \"" + themeName + L"\"", reason);
     // The editor makes the themes folder at its first start; the installer may come first.
-    if (!CreateDirectoryW(themesFolder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+    if (!CreateDirectoryW(themesFolder.c_str(), nullptr))
     {
-        DWORD error = GetLastError();
-        WriteLog(g_LogFile, L"CreateDirectory失敗 err = %d \"%ls\"", static_cast<int>(error), themesFolder.c_str());
-        return HRESULT_FROM_WIN32(error);
+        const DWORD error = GetLastError();
+        // A file of that name is no themes folder either.
+        if (!IsExistingFolder(themesFolder))
+            return RefuseFor(HRESULT_FROM_WIN32(error), L"テーマフォルダを作成できません。", themesFolder, reason);
     }
     // What earlier replaces had to leave aside goes now, where it can.
     RemoveAsideThemeFolders(themesFolder);
     if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES)
-        return ReplaceThemeFolder(unpackedFolder, themesFolder, target);
-    return MoveOrCopyFolder(unpackedFolder, target);
+        return ReplaceThemeFolder(unpackedFolder, themesFolder, target, reason);
+    const HRESULT placed = MoveOrCopyFolder(unpackedFolder, target);
+    if (placed != S_OK)
+        return RefuseFor(placed, PLACE_FAILED_TEXT, target, reason);
+    return S_OK;
 }

@@ -24,6 +24,23 @@ struct FileCloser
 {
     void operator()(FILE* file) const { fclose(file); }
 };
+
+struct HandleCloser
+{
+    void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+
+// Opened for no access and with full sharing, so that no holder of the file, however it
+// shares it, keeps the question from being asked or is disturbed by it.
+bool ReadFileIdentity(const std::wstring& path, BY_HANDLE_FILE_INFORMATION* info)
+{
+    HANDLE opened = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (opened == INVALID_HANDLE_VALUE)
+        return false;
+    std::unique_ptr<void, HandleCloser> file(opened);
+    return GetFileInformationByHandle(file.get(), info) != FALSE;
+}
 }
 
 std::wstring GetModulePath()
@@ -126,6 +143,17 @@ bool IsPathBelow(const std::wstring& path, const std::wstring& folder)
     if (fullFolder.back() != L'\\')
         fullFolder += L'\\';
     return fullPath.size() > fullFolder.size() && EqualsIgnoringCase(fullPath.substr(0, fullFolder.size()), fullFolder);
+}
+
+bool IsSameFile(const std::wstring& a, const std::wstring& b)
+{
+    BY_HANDLE_FILE_INFORMATION first = {};
+    BY_HANDLE_FILE_INFORMATION second = {};
+    if (ReadFileIdentity(a, &first) && ReadFileIdentity(b, &second))
+        return first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+               first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
+    const std::wstring fullA = GetFullPath(a);
+    return !fullA.empty() && EqualsIgnoringCase(fullA, GetFullPath(b));
 }
 
 bool IsRegularFile(const std::wstring& path)

@@ -23,6 +23,10 @@ std::wstring GetFullPath(const std::wstring& path);
 // Whether path, made absolute, lies inside folder, made absolute, at any depth (the folder
 // itself does not).
 bool IsPathBelow(const std::wstring& path, const std::wstring& folder);
+// Whether the two paths name one file. Where both can be opened the file's identity decides,
+// so any spelling of it counts (letter case, a short name, "..", a link); otherwise their
+// full paths are compared without regard to case.
+bool IsSameFile(const std::wstring& a, const std::wstring& b);
 // True when path names an existing file (not a folder).
 bool IsRegularFile(const std::wstring& path);
 // True when path names an existing folder (an empty path names none).

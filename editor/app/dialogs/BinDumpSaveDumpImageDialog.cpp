@@ -216,7 +216,7 @@ void BinDumpSaveDumpImageDialog_CL::Start()
     const std::wstring path = m_pathEdit->GetText();
     if (path.empty())
     {
-        ShowMessageBox(m_dialog, L"出力先パスを入力してくたざい。", CAPTION_NOTICE, MB_OK | MB_ICONERROR);
+        ShowMessageBox(m_dialog, L"出力先パスを入力してください。", CAPTION_NOTICE, MB_OK | MB_ICONERROR);
         return;
     }
     const int64_t size = m_view.GetAction() ? m_view.GetAction()->GetSize() : 0;

@@ -164,6 +164,10 @@ private:
     // After a file came or went: the recent-file items, the watch list, menus, toolbar and
     // status bar.
     void RefreshAfterFileChange();
+    // Before a save over the document's own file that another program changed: the
+    // questions whether to reopen it or write over the change. 0 lets the save go on;
+    // HRESULT_FROM_WIN32(ERROR_CANCELLED) when it must write nothing.
+    HRESULT ConfirmSaveOverOutsideChange();
     void ApplyCommandStates(const CommandFlags_T& flags);
     // The settings command: the sheet, then what it changed brought into effect.
     void OnSettingsCommand();

@@ -80,23 +80,31 @@ HRESULT MainWindow_CL::Save()
         return 0;
     if (g_SaveData.currentPath.empty())
         return SaveAs();
-    // Nothing another program wrote into the file is overwritten unasked.
-    switch (m_dumpView->CheckExternalChangeBeforeSave())
-    {
-    case BinDump_CL::SAVE_GOES_ON:
-        break;
-    case BinDump_CL::SAVE_DROPPED_FOR_REOPEN:
-        SendMessageW(m_window, UM_BINDUMP_NOTIFY, 0, 0);
-        return HRESULT_FROM_WIN32(ERROR_CANCELLED);
-    case BinDump_CL::SAVE_CANCELLED:
-        return HRESULT_FROM_WIN32(ERROR_CANCELLED);
-    }
+    const HRESULT confirmed = ConfirmSaveOverOutsideChange();
+    if (confirmed != 0)
+        return confirmed;
     const HRESULT result = m_dumpView->SaveFile(g_SaveData.currentPath);
     if (result != 0)
         return result;
     action->ClearHistory(false);
     SendMessageW(m_window, UM_BINDUMP_NOTIFY, 0, 0);
     return 0;
+}
+
+HRESULT MainWindow_CL::ConfirmSaveOverOutsideChange()
+{
+    // Nothing another program wrote into the file is overwritten unasked.
+    switch (m_dumpView->CheckExternalChangeBeforeSave())
+    {
+    case BinDump_CL::SAVE_GOES_ON:
+        return 0;
+    case BinDump_CL::SAVE_DROPPED_FOR_REOPEN:
+        SendMessageW(m_window, UM_BINDUMP_NOTIFY, 0, 0);
+        break;
+    case BinDump_CL::SAVE_CANCELLED:
+        break;
+    }
+    return HRESULT_FROM_WIN32(ERROR_CANCELLED);
 }
 
 HRESULT MainWindow_CL::SaveAs()
@@ -117,6 +125,14 @@ HRESULT MainWindow_CL::SaveAs()
         const HRESULT held = HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION);
         m_dumpView->GetFileSide().ShowFailure(held);
         return held;
+    }
+    // Saved onto the document's own file, by whatever spelling, the save is one over that
+    // file and asks as a save does when another program changed it.
+    if (!g_SaveData.currentPath.empty() && IsSameFile(chosen, g_SaveData.currentPath))
+    {
+        const HRESULT confirmed = ConfirmSaveOverOutsideChange();
+        if (confirmed != 0)
+            return confirmed;
     }
 
     const HRESULT result = m_dumpView->SaveFile(chosen);

@@ -9,6 +9,7 @@
 #include "editor/core/document/FileHandle.h"
 #include "editor/core/engines/EngineJob.h"
 #include "editor/core/executor/BinDumpActionIF.h"
+#include "editor/core/files/FileCopy.h"
 #include "library/log/LogFile.h"
 #include "library/windows/UserMessage.h"
 
@@ -26,6 +27,8 @@ const wchar_t HEADER_WIDE[] =
     L"     ADDRESS       00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F   0123456789ABCDEF ";
 const wchar_t FAILED_TEXT[] = L"ダンプイメージファイルの書き込みに失敗しました。";
 const wchar_t FAILED_CAPTION[] = L"エラー";
+const wchar_t UNCHANGED_TEXT[] = L"出力先の既存のファイルは変更されていません。";
+const wchar_t NOT_MADE_TEXT[] = L"出力先のファイルは作成されていません。";
 const wchar_t DIGITS[] = L"0123456789ABCDEF";
 constexpr int64_t ROW_BYTES = 16;
 constexpr int64_t CHUNK_BYTES = 64 * ROW_BYTES;
@@ -161,8 +164,10 @@ class DumpImageWriter
 public:
     DumpImageWriter(const DumpImageRequest_ST& request, HANDLE file) : m_Request(request), m_File(file) {}
 
-    HRESULT Run(EngineJob_CL& job, int64_t start, int64_t end)
+    // *whole: every row was formatted and written (a cancel did not stop the run first).
+    HRESULT Run(EngineJob_CL& job, int64_t start, int64_t end, bool* whole)
     {
+        *whole = false;
         DocumentSource source(*m_Request.document);
         HexToString_CL decoder(&source);
         decoder.SelectEncoding(m_Request.displayEncoding);
@@ -185,7 +190,8 @@ public:
         m_LineEnd = encoder->EncodeText(L"\r\n");
         const bool keepsAscii = KeepsAscii(m_Request.fileEncoding);
         HRESULT result = S_OK;
-        for (int64_t pos = start; result == S_OK && pos < end && !job.IsCancelled();)
+        int64_t pos = start;
+        while (result == S_OK && pos < end && !job.IsCancelled())
         {
             // Chunks end on row boundaries, so only the range's first row has blank cells.
             const int64_t chunkEnd = std::min(end, (pos / ROW_BYTES) * ROW_BYTES + CHUNK_BYTES);
@@ -212,8 +218,10 @@ public:
             job.AddDone(chunkEnd - pos);
             pos = chunkEnd;
         }
-        // A cancelled run keeps every row it formatted.
-        return result == S_OK ? Flush() : result;
+        if (result == S_OK)
+            result = Flush();
+        *whole = result == S_OK && pos >= end;
+        return result;
     }
 
 private:
@@ -291,35 +299,57 @@ HRESULT WriteDumpImage(EngineJob_CL& job, const DumpImageRequest_ST& request)
         const int64_t size = request.document->GetSize();
         const int64_t end = std::max<int64_t>(0, std::min(request.end, size));
         const int64_t start = std::max<int64_t>(0, std::min(request.start, end));
-        FileHandle_CL file(CreateFileW(request.path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.IsValid())
+        // The image is written beside the target and takes its place only once it is whole:
+        // a cancel or a failure leaves the file that was there, or none, as it was.
+        result = S_OK;
+        const std::wstring temp = CreateTempFileBeside(request.path, &result);
+        if (!temp.empty())
         {
-            result = FileHandle_CL::LastErrorResult(ERROR_OPEN_FAILED);
-        }
-        else
-        {
-            try
+            bool whole = false;
             {
-                result = DumpImageWriter(request, file.Get()).Run(job, start, end);
+                FileHandle_CL file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                                               FILE_ATTRIBUTE_NORMAL, nullptr));
+                if (!file.IsValid())
+                {
+                    result = FileHandle_CL::LastErrorResult(ERROR_OPEN_FAILED);
+                }
+                else
+                {
+                    try
+                    {
+                        result = DumpImageWriter(request, file.Get()).Run(job, start, end, &whole);
+                    }
+                    catch (const std::bad_alloc&)
+                    {
+                        result = E_OUTOFMEMORY;
+                    }
+                    if (!file.Close() && result == S_OK)
+                        result = FileHandle_CL::LastErrorResult(ERROR_WRITE_FAULT);
+                }
             }
-            catch (const std::bad_alloc&)
-            {
-                result = E_OUTOFMEMORY;
-            }
-            if (!file.Close() && result == S_OK)
+            if (result == S_OK && whole &&
+                !MoveFileExW(temp.c_str(), request.path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
                 result = FileHandle_CL::LastErrorResult(ERROR_WRITE_FAULT);
-            // A file cut off by a failure would look like a whole dump of a shorter range.
-            if (result != S_OK && !DeleteFileW(request.path.c_str()))
+            if (result == S_OK && !whole)
+                result = HRESULT_FROM_WIN32(ERROR_CANCELLED);
+            job.completed = result == S_OK ? 1 : 0;
+            if (result != S_OK && !DeleteFileW(temp.c_str()))
                 WriteLog(g_LogFile, L"DeleteFile失敗 err = %d", static_cast<int>(GetLastError()));
         }
     }
-    if (result != S_OK)
+    if (result != S_OK && result != HRESULT_FROM_WIN32(ERROR_CANCELLED))
     {
         WriteLog(g_LogFile, L"ダンプイメージ書き込み失敗 0x%08x", static_cast<unsigned>(result));
-        ShowMessageBox(request.window, FAILED_TEXT, FAILED_CAPTION, MB_OK | MB_ICONERROR);
+        const std::wstring text = std::wstring(FAILED_TEXT) + L"\r\n" + DumpImageUntouchedNote(request.path);
+        ShowMessageBox(request.window, text.c_str(), FAILED_CAPTION, MB_OK | MB_ICONERROR);
     }
     return result;
+}
+
+std::wstring DumpImageUntouchedNote(const std::wstring& path)
+{
+    // Nothing replaced the target, so what lies there now is what lay there before.
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES ? UNCHANGED_TEXT : NOT_MADE_TEXT;
 }
 
 bool DumpImageRange(int64_t first, int64_t last, int64_t size, int64_t* start, int64_t* end)

@@ -27,11 +27,17 @@ struct DumpImageRequest_ST
     std::function<BOOL(HANDLE file, const void* bytes, DWORD count, DWORD* written)> writeFile;
 };
 
-// Writes [start, end) of the document (kept inside it) to the file, counting the bytes done
-// into the job and stopping at a cancel with the rows written so far. A failure shows
-// "ダンプイメージファイルの書き込みに失敗しました。", removes the unfinished file so that none
-// that looks complete is left, and returns the failing call's HRESULT; 0 otherwise.
+// Writes [start, end) of the document (kept inside it) to a temporary file beside the target,
+// counting the bytes done into the job, and moves it over the target once every row is in
+// it. A cancel before the last row, or a failure, removes the temporary file and leaves the
+// target as it was. A failure shows "ダンプイメージファイルの書き込みに失敗しました。" with
+// DumpImageUntouchedNote and returns the failing call's HRESULT; a cancel returns
+// HRESULT_FROM_WIN32(ERROR_CANCELLED) without a message (the executor tells it); 0 otherwise.
 HRESULT WriteDumpImage(EngineJob_CL& job, const DumpImageRequest_ST& request);
+
+// The line that tells, after a cancel or a failure, what became of the target: the file that
+// was there is unchanged, or no file was made.
+std::wstring DumpImageUntouchedNote(const std::wstring& path);
 
 // The range from the first to the last address (both included) kept inside a document of
 // size bytes: a negative first address becomes 0, a last address at or beyond the end

@@ -36,6 +36,8 @@ public:
     // Where the view puts its caret (collapsing the selection) once the job has ended; -1 to
     // leave it. Jobs never touch the view's display themselves: they run off its thread.
     int64_t caretAfter = -1;
+    // The job did all its work: a cancel that came after its last step stopped nothing.
+    int32_t completed = 0;
 
 private:
     std::atomic<int32_t> m_Cancel{0};

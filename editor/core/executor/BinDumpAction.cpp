@@ -9,6 +9,7 @@
 #include "editor/core/viewmodel/BinDumpModel.h"
 #include "editor/core/worker/BinDumpProgress.h"
 #include "editor/core/executor/CommandIds.h"
+#include "editor/core/dumpimage/WriteDumpImage.h"
 #include "editor/core/engines/EngineJob.h"
 #include "editor/core/engines/ReplaceEngine.h"
 #include "editor/core/viewmodel/ScreenCell.h"
@@ -939,8 +940,13 @@ void BinDumpAction_CL::RunDumpImage()
     // says so itself.
     EngineJob_CL job;
     RunLongCommand(CMD_DUMP_IMAGE_WRITE, L"ダンプイメージ出力中", job);
-    if (job.IsCancelled())
-        ShowMessageBox(ViewWindow(), L"キャンセルしました。", CAPTION_NOTICE, MB_OK | MB_ICONWARNING);
+    // A cancel that came after the last row no longer stopped the image: it is whole and in
+    // place. One before it left the target as it was.
+    if (job.IsCancelled() && !job.completed)
+    {
+        const std::wstring text = L"キャンセルしました。\r\n" + DumpImageUntouchedNote(m_pOwner->m_DumpImagePath);
+        ShowMessageBox(ViewWindow(), text.c_str(), CAPTION_NOTICE, MB_OK | MB_ICONWARNING);
+    }
     FocusView();
 }
 

@@ -1,13 +1,18 @@
 #include "editor/core/files/FileCopy.h"
 
+#include <cwchar>
 #include <memory>
 #include <new>
 
 #include "editor/core/engines/EngineJob.h"
 #include "editor/core/document/FileHandle.h"
+#include "library/text/PathHelpers.h"
 
 namespace
 {
+const wchar_t TEMP_BESIDE_PREFIX[] = L"Corvelnaut-";
+const int NAMED_TEMP_TRIES = 100;
+
 LARGE_INTEGER Large(int64_t value)
 {
     LARGE_INTEGER large;
@@ -111,6 +116,38 @@ std::wstring CreateUnusedFile(int tries, const std::function<std::wstring(int at
             break;
     }
     return std::wstring();
+}
+
+// Named after the target: when the editor dies while the target is being replaced, this
+// file holds the previous contents (a save) or the new ones (a dump image), and the user has
+// to be able to tell which file it belongs to. Created here, so the name is ours until we
+// delete or move it. A name that cannot be made (too long for the folder) falls back to the
+// system's.
+std::wstring CreateTempFileBeside(const std::wstring& target, HRESULT* result)
+{
+    std::wstring folder = GetFolderOfPath(target);
+    if (folder.empty())
+        folder = L".";
+    const std::wstring stem = folder + L"\\" + TEMP_BESIDE_PREFIX + GetFileNameOfPath(target) + L"-";
+    const DWORD first = GetTickCount();
+    const std::wstring named = CreateUnusedFile(NAMED_TEMP_TRIES, [&](int attempt) {
+        wchar_t number[8];
+        swprintf(number, 8, L"%04x", static_cast<unsigned>((first + static_cast<DWORD>(attempt)) & 0xFFFF));
+        return stem + number + L".tmp";
+    });
+    if (!named.empty())
+        return named;
+    // Where the system cannot make one either, the first failure says best what is wrong
+    // with the folder (the system's own says only that it is no folder it can use).
+    const DWORD namedError = GetLastError();
+    wchar_t name[MAX_PATH] = L"";
+    if (GetTempFileNameW(folder.c_str(), TEMP_BESIDE_PREFIX, 0, name) == 0)
+    {
+        SetLastError(namedError);
+        *result = FileHandle_CL::LastErrorResult(ERROR_CANNOT_MAKE);
+        return std::wstring();
+    }
+    return name;
 }
 
 DWORD CALLBACK OpenCopyProgressRoutine(LARGE_INTEGER totalFileSize, LARGE_INTEGER totalBytesTransferred,

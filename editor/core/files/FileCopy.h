@@ -1,6 +1,7 @@
 #pragma once
 // Copying a whole file in chunks with a copy-progress routine, as the open copy and the
-// save's copy of the previous contents need it; and the two routines they use.
+// save's copy of the previous contents need it; the two routines they use; and the files
+// made beside a target while it is being replaced.
 #include <windows.h>
 
 #include <cstdint>
@@ -29,6 +30,11 @@ HRESULT CopyFileWithProgress(const std::wstring& source, const std::wstring& tar
 // yet, as an empty file, so that nobody else can take the name. Empty when every name was
 // taken, a name came back empty, or a file could not be created for another reason.
 std::wstring CreateUnusedFile(int tries, const std::function<std::wstring(int attempt)>& nameFor);
+
+// Creates an empty file in the target's folder, named after the target
+// ("Corvelnaut-data.bin-1a2b.tmp"), or by the system where such a name cannot be made. Empty,
+// with *result set to the failure, when no file could be created there.
+std::wstring CreateTempFileBeside(const std::wstring& target, HRESULT* result);
 
 // Routine of the open copy (data: the EngineJob_CL): total = the file's size, done = bytes
 // copied so far; cancels when the job is cancelled.

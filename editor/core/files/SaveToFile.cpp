@@ -27,45 +27,10 @@
 
 namespace
 {
-const wchar_t TEMP_PREFIX[] = L"Corvelnaut-";
 const wchar_t SAVE_FAILED_TEXT[] = L"ファイルの保存に失敗しました。";
 const wchar_t KEPT_COPY_TEXT[] = L"\r\n\r\n保存前のファイルの内容は次のファイルに残してあります。\r\n";
 const wchar_t ERROR_CAPTION[] = L"エラー";
 const DWORD MOVE_FLAGS = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
-const int NAMED_TEMP_TRIES = 100;
-
-bool SameFileName(const std::wstring& a, const std::wstring& b)
-{
-    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
-                                TRUE) == CSTR_EQUAL;
-}
-
-// Named after the target ("Corvelnaut-data.bin-1a2b.tmp"): when the editor dies while the
-// target is being rewritten, this copy holds the previous contents, and the user has to be
-// able to tell which file it belongs to. Created here, so the name is ours until we delete or
-// move it. A name that cannot be made (too long for the folder) falls back to the system's.
-std::wstring CreateSaveTempFile(const std::wstring& target, HRESULT* result)
-{
-    std::wstring folder = GetFolderOfPath(target);
-    if (folder.empty())
-        folder = L".";
-    const std::wstring stem = folder + L"\\" + TEMP_PREFIX + GetFileNameOfPath(target) + L"-";
-    const DWORD first = GetTickCount();
-    const std::wstring named = CreateUnusedFile(NAMED_TEMP_TRIES, [&](int attempt) {
-        wchar_t number[8];
-        swprintf(number, 8, L"%04x", static_cast<unsigned>((first + static_cast<DWORD>(attempt)) & 0xFFFF));
-        return stem + number + L".tmp";
-    });
-    if (!named.empty())
-        return named;
-    wchar_t name[MAX_PATH] = L"";
-    if (GetTempFileNameW(folder.c_str(), TEMP_PREFIX, 0, name) == 0)
-    {
-        *result = FileHandle_CL::LastErrorResult(ERROR_CANNOT_MAKE);
-        return std::wstring();
-    }
-    return name;
-}
 
 // A failed copy has already removed what it wrote.
 void DeleteTempFile(const std::wstring& temp)
@@ -219,9 +184,10 @@ HRESULT SaveToFile(EngineJob_CL& job, const SaveSite_ST& site, const std::wstrin
     // An untitled document has no source to lose; only a save that loses one is a failure.
     const bool hadSource = source.IsOpen();
     const int64_t size = document.GetSize();
-    const bool same = !fileName.empty() && SameFileName(target, fileName);
+    // Any spelling of the document's own file is a save over it, with its copy and backups.
+    const bool same = !fileName.empty() && IsSameFile(target, fileName);
     HRESULT result = S_OK;
-    const std::wstring temp = CreateSaveTempFile(target, &result);
+    const std::wstring temp = CreateTempFileBeside(target, &result);
     bool reattached = false;
     bool touched = false;
     bool tempGone = temp.empty();

@@ -35,6 +35,8 @@ const wchar_t CLIPBOARD_FORMAT_NAME[] = L"CorvelnautClipbordFormat";
 const wchar_t REOPEN_QUESTION[] =
     L"ファイルが他のアプリケーションによって更新されました。編集内容を破棄してオープンしなおしますか？";
 const wchar_t REOPEN_CAPTION[] = L"ユーザー確認";
+const wchar_t OVERWRITE_QUESTION[] =
+    L"ファイルは他のアプリケーションによって更新されています。他のアプリケーションによる変更を上書きして保存しますか？";
 const uint32_t DEFAULT_MARK_COLOURS[16] = {0x71CC2E, 0xDEDE44, 0xC0A6FF, 0x4FC4FD, 0xFFA9D9, 0x3FCF8D,
                                            0xFCB633, 0x6068FF, 0x3C82F8, 0xF85ACD, 0x9CBC1A, 0xDCAE02,
                                            0x4221EB, 0x227EE6, 0xF26AB9, 0x80FFDD};
@@ -425,6 +427,12 @@ int BinDump_CL::AskReopen()
     return ShowMessageBox(m_window, REOPEN_QUESTION, REOPEN_CAPTION, MB_YESNO | MB_ICONWARNING);
 }
 
+int BinDump_CL::AskOverwrite()
+{
+    // No is the default: Yes destroys what the other program wrote.
+    return ShowMessageBox(m_window, OVERWRITE_QUESTION, REOPEN_CAPTION, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+}
+
 int32_t BinDump_CL::CheckExternalChange()
 {
     // The question runs a modal loop in which another button release can arrive: it is
@@ -444,25 +452,26 @@ int32_t BinDump_CL::CheckExternalChange()
 BinDump_CL::SaveOverChange_EN BinDump_CL::CheckExternalChangeBeforeSave()
 {
     // Asked now, the executor takes the file's new times: a change seen at a click and kept
-    // then counts until the document is saved or opened again.
+    // then counts until the document is saved over it or opened again.
     const bool changed = m_pExecutor->HasFileChangedOnDisk() || m_OutsideChangeKept;
     const std::wstring path = m_File.GetFilePath();
     // A file that has gone is overwritten by nothing: the save makes it again.
     if (!changed || path.empty() || GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
         return SAVE_GOES_ON;
+    // The change stays unanswered until the user either takes the file or lets this save
+    // write over it: every save until then asks again.
+    m_OutsideChangeKept = 1;
     ++m_AskingReopen;
-    const int answer = AskReopen();
+    const bool reopen = AskReopen() == IDYES;
+    const bool overwrite = !reopen && AskOverwrite() == IDYES;
     --m_AskingReopen;
-    if (answer == IDYES)
+    if (reopen)
     {
         ReopenChangedFile();
         return SAVE_DROPPED_FOR_REOPEN;
     }
-    // The edits stay and nothing is written. The user has now been told of this change, so
-    // a further save of the same edits writes over it, as a click's question counts a change
-    // once.
-    m_OutsideChangeKept = 0;
-    return SAVE_CANCELLED;
+    // Only a save that completes clears the change (SaveFile).
+    return overwrite ? SAVE_GOES_ON : SAVE_CANCELLED;
 }
 
 void BinDump_CL::ReopenChangedFile()

@@ -89,10 +89,11 @@ public:
     HIMAGELIST GetToolbarImageList() const { return m_ToolbarImages; }
     // Asks whether to reopen a file another program changed; 1 when it had changed.
     int32_t CheckExternalChange();
-    // Before a save over the document's file: when another program changed the file (now, or
-    // at a click whose question kept the edits), asks the same question. Yes reopens the file
-    // instead of saving; No keeps the edits and writes nothing, and the next save of them
-    // writes over that change.
+    // Before a save over the document's file: when another program changed the file since
+    // the editor last read or wrote it (now, or at a click whose question kept the edits),
+    // asks the click's question. Yes reopens the file instead of saving; No asks whether to
+    // overwrite the other program's change: Yes lets the save go on, No writes nothing and
+    // keeps the edits, and the next save asks again.
     enum SaveOverChange_EN
     {
         SAVE_GOES_ON,
@@ -212,6 +213,8 @@ protected:
 
     // The dialog that asks about a file another program changed.
     virtual int AskReopen();
+    // The question whether a save may write over a file another program changed.
+    virtual int AskOverwrite();
     // Drops the edits and opens the document's file again, caret at its start.
     void ReopenChangedFile();
 
@@ -266,6 +269,7 @@ private:
     int32_t m_WorkerRunning = 0;
     DocumentGate_IF* m_pGate = nullptr;  // not owned
     int32_t m_AskingReopen = 0;
-    // An outside change whose question kept the edits: a save must still ask first.
+    // An outside change the user has been told of but neither took nor saved over: a save
+    // must still ask first.
     int32_t m_OutsideChangeKept = 0;
 };

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cwchar>
 
+#include <strsafe.h>
+
 #include "editor/core/drawing/IBinDumpRenderContext.h"
 #include "editor/options/theme/ThemeGroupReader.h"
 #include "editor/options/theme/ThemeJson.h"
@@ -18,6 +20,7 @@
 
 namespace
 {
+constexpr size_t REFUSAL_CHARS = 1040;
 const char* const BACKGROUND_GROUPS[] = {"all_normal", "all_sd"};
 
 // The picture decoded into memory, so that the file is not held open while the editor
@@ -79,6 +82,22 @@ void ThemeHelper_CL::LogError(const wchar_t* format, ...)
     va_start(args, format);
     WriteLogV(g_LogFile, marked.c_str(), args);
     va_end(args);
+    if (m_Refusal.empty())
+    {
+        // As long as the log's line: a longer text is cut there too.
+        wchar_t text[REFUSAL_CHARS] = {};
+        va_start(args, format);
+        StringCchVPrintfW(text, REFUSAL_CHARS, format, args);
+        va_end(args);
+        text[REFUSAL_CHARS - 1] = L'\0';
+        NoteRefusal(text);
+    }
+}
+
+void ThemeHelper_CL::NoteRefusal(const std::wstring& reason)
+{
+    if (m_Refusal.empty())
+        m_Refusal = reason;
 }
 
 HRESULT ThemeHelper_CL::EnumerateThemes(const std::wstring& themesRoot, const std::wstring& applicationName)
@@ -109,6 +128,7 @@ HRESULT ThemeHelper_CL::EnumerateThemes(const std::wstring& themesRoot, const st
 HRESULT ThemeHelper_CL::ReadThemeHeader(const std::wstring& folder, const std::wstring& applicationName)
 {
     m_ErrorFlag = 0;
+    m_Refusal.clear();
     const std::wstring path = folder + L"\\theme.json";
     if (!IsRegularFile(path))
     {
@@ -141,10 +161,24 @@ HRESULT ThemeHelper_CL::ReadThemeHeader(const std::wstring& folder, const std::w
             LogError(L"jsonの読み込みに失敗しました。");
             return E_FAIL;
         }
-        if (fields[0] == JsonField::Missing || !EqualsIgnoringCase(Utf8ToWide(application), applicationName))
+        // A theme of another application is no error of the editor's scan: only the reason
+        // is kept, for the installer to tell.
+        if (fields[0] == JsonField::Missing)
+        {
+            NoteRefusal(L"\"application\"が存在しません。");
             return E_FAIL;
+        }
+        if (!EqualsIgnoringCase(Utf8ToWide(application), applicationName))
+        {
+            NoteRefusal(L"\"application\"が" + applicationName + L"ではありません。( \"" + Utf8ToWide(application) +
+                        L"\" )");
+            return E_FAIL;
+        }
         if (fields[1] == JsonField::Missing)
+        {
+            NoteRefusal(L"\"themeName\"が存在しません。");
             return E_FAIL;
+        }
         // The theme page stores the name as a value of the settings file.
         if (!IsSettingsSafeThemeName(themeName))
         {
@@ -156,7 +190,10 @@ HRESULT ThemeHelper_CL::ReadThemeHeader(const std::wstring& folder, const std::w
         header.themeName = Utf8ToWide(themeName);
         Trace(L"テーマ名称      = \"%ls\"", header.themeName.c_str());
         if (fields[2] == JsonField::Missing)
+        {
+            NoteRefusal(L"\"version\"が存在しません。");
             return E_FAIL;
+        }
         header.version = Utf8ToWide(version);
         Trace(L"バージョン      = \"%ls\"", header.version.c_str());
         if (fields[3] == JsonField::Missing || fields[4] == JsonField::Missing)
@@ -207,6 +244,7 @@ void ThemeHelper_CL::UnloadTheme()
 HRESULT ThemeHelper_CL::LoadTheme(const std::wstring& path)
 {
     m_ErrorFlag = 0;
+    m_Refusal.clear();
     try
     {
         UnloadTheme();

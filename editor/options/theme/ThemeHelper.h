@@ -153,6 +153,10 @@ public:
     int AlphaOverrideOn() const { return m_AlphaOverrideOn; }
     float AlphaOverride() const { return m_AlphaOverride; }
     int ErrorFlag() const { return m_ErrorFlag; }
+    // Why the last ReadThemeHeader or LoadTheme refused the theme: the first error it logged,
+    // or the reason of a refusal it does not log (a theme of another application, a missing
+    // name or version); empty after one that accepted it.
+    const std::wstring& Refusal() const { return m_Refusal; }
 
 private:
     friend class ThemeGroupReader_CL;
@@ -164,6 +168,8 @@ private:
     // The voice of that name when it, its group and voices are all enabled; else null.
     const VoiceInfo_ST* PlayableVoice(const std::string& name) const;
     void StartVoice(const VoiceInfo_ST& voice);
+    // Records why the theme is refused, unless an earlier reason stands.
+    void NoteRefusal(const std::wstring& reason);
 
     std::wstring m_CurrentThemeFolder;
     std::vector<ThemeHeader_ST> m_ThemeList;
@@ -183,6 +189,7 @@ private:
     float m_AlphaOverride;
     int m_Trace;
     int m_ErrorFlag;
+    std::wstring m_Refusal;
     LocalTimeSource m_LocalTime;
     // Serialises the sound player between the user-interface thread and the save's worker.
     std::recursive_mutex m_AudioLock;

@@ -5,8 +5,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "library/text/PathHelpers.h"
@@ -119,20 +121,37 @@ TEST_F(ThemeDialog, WithoutTheBrowserControlItSaysWhereTheLicenceIsAndStillInsta
     EXPECT_TRUE(Installed(L"Spring"));
 }
 
-TEST_F(ThemeDialog, FailedInstallSaysSoAndOpensTheLogWithTheReadersLines)
+// A refused install says why in its message, in the words of the log's line, and still
+// opens the log with the reader's trace lines.
+TEST_F(ThemeDialog, FailedInstallSaysWhyAndOpensTheLogWithTheReadersLines)
 {
-    ASSERT_TRUE(WriteThemeFolder(unpacked, ThemeJsonOf(L"Spring", "1.0", "AnotherEditor")));
-    RecordingThemeDialog dialog(unpacked, THEME_DIALOG_INSTALL);
-    std::vector<UINT> types;
-    EXPECT_EQ(std::vector<std::wstring>{L"お知らせ: テーマのインストールに失敗しました。"},
-              WithBoxes({IDOK}, [&] { EXPECT_EQ(0, RunAndPress(dialog)); }, &types));
-    EXPECT_EQ(std::vector<UINT>{MB_ICONHAND}, types);
-    EXPECT_EQ(std::vector<std::wstring>{g_LogFile.path}, dialog.openedLogs);
-    bool traced = false;
-    for (const std::wstring& line : log.Messages())
-        traced = traced || line.find(L"★テーマファイルを読み込みます。") == 0;
-    EXPECT_TRUE(traced);
-    EXPECT_FALSE(Installed(L"Spring"));
+    // The archive's theme.json, and the reason (every refusal's is in ThemeTargetTest).
+    const std::pair<std::string, std::wstring> cases[] = {
+        {ThemeJsonOf(L"..\\victim"), L"themeNameがフォルダ名として使えません \"..\\victim\""},
+        {ThemeJsonOf(L"Spring", "1.0", "AnotherEditor"),
+         L"テーマの確認に失敗しました。\"application\"がCorvelnautではありません。( \"AnotherEditor\" )"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(Utf8(c.second));
+        log.Clear();
+        ASSERT_TRUE(WriteThemeFolder(unpacked, c.first));
+        RecordingThemeDialog dialog(unpacked, THEME_DIALOG_INSTALL);
+        std::vector<UINT> types;
+        const std::vector<std::wstring> shown = WithBoxes({IDOK}, [&] { EXPECT_EQ(0, RunAndPress(dialog)); }, &types);
+        ASSERT_EQ(1u, shown.size());
+        EXPECT_EQ(L"お知らせ: テーマのインストールに失敗しました。\r\n" + c.second, shown[0]);
+        const std::vector<std::wstring> lines = log.Messages();
+        EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), c.second)) << "not in the log";
+        EXPECT_EQ(std::vector<UINT>{MB_ICONHAND}, types);
+        EXPECT_EQ(std::vector<std::wstring>{g_LogFile.path}, dialog.openedLogs);
+        bool traced = false;
+        for (const std::wstring& line : lines)
+            traced = traced || line.find(L"★テーマファイルを読み込みます。") == 0;
+        EXPECT_TRUE(traced);
+        EXPECT_FALSE(Installed(L"Spring"));
+        EXPECT_TRUE(FileExists(unpacked + L"\\theme.json")) << "the unpacked theme stays for the drop to remove";
+    }
 }
 
 TEST_F(ThemeDialog, UninstallDeletesTheThemeOrReportsWhatStayed)

@@ -76,6 +76,18 @@ const std::vector<NameCase>& ThemeNames()
     return names;
 }
 
+// The reason a refused install gives is one line of the log, word for word; it begins with
+// what was expected (and, for a failing system call, ends with the path it concerns).
+void ExpectReason(const std::wstring& reason, const LogCapture& log, const std::wstring& begins,
+                  const std::wstring& ends = std::wstring())
+{
+    EXPECT_EQ(0u, reason.find(begins)) << Utf8(reason);
+    EXPECT_TRUE(reason.size() >= ends.size() && reason.compare(reason.size() - ends.size(), ends.size(), ends) == 0)
+        << Utf8(reason);
+    const std::vector<std::wstring> lines = log.Messages();
+    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), reason)) << "not in the log: " << Utf8(reason);
+}
+
 // Every path below the scratch folder with the bytes of each file.
 std::vector<std::wstring> Snapshot(const std::wstring& folder)
 {
@@ -173,19 +185,32 @@ TEST(ThemeTarget, ThemesFolderIsMadeWhenTheEditorHasNotMadeItYet)
     EXPECT_TRUE(FileExists(scratch.File(L"theme\\First\\license.html")));
 }
 
+// A theme the editor would not list is refused with the reader's trace lines in the log and
+// a reason that says what the reader refused.
 TEST(ThemeTarget, ThemeTheEditorWouldNotListIsRefusedWithTheReadersLinesInTheLog)
 {
     struct Case
     {
         const char* name;
         std::string json;
+        std::wstring reason;  // what it begins with
     };
+    const std::wstring check = L"テーマの確認に失敗しました。";
     const Case cases[] = {
-        {"another application", ThemeJsonOf(L"Other", "1.0", "SomethingElse")},
-        {"no theme name", "{\"application\": \"Corvelnaut\", \"version\": \"1.0\", \"licenseUrl\": \"\", \"downloadUrl\": \"\"}"},
-        {"not JSON", "{\"application\": \"Corvelnaut\", "},
+        {"another application", ThemeJsonOf(L"Other", "1.0", "SomethingElse"),
+         check + L"\"application\"がCorvelnautではありません。( \"SomethingElse\" )"},
+        {"no application", "{\"themeName\": \"A\", \"version\": \"1.0\", \"licenseUrl\": \"\", \"downloadUrl\": \"\"}",
+         check + L"\"application\"が存在しません。"},
+        {"no theme name", "{\"application\": \"Corvelnaut\", \"version\": \"1.0\", \"licenseUrl\": \"\", \"downloadUrl\": \"\"}",
+         check + L"\"themeName\"が存在しません。"},
+        {"no version", "{\"application\": \"Corvelnaut\", \"themeName\": \"A\", \"licenseUrl\": \"\", \"downloadUrl\": \"\"}",
+         check + L"\"version\"が存在しません。"},
+        {"a theme name the settings cannot hold", ThemeJsonOf(L"a[b]"),
+         check + L"\"themeName\"に設定ファイルに書けない文字があります。"},
+        {"not JSON", "{\"application\": \"Corvelnaut\", ", check + L"テーマファイルの読み込みに失敗しました。( \""},
         {"a broken group", ThemeJsonOf(L"Broken").substr(0, ThemeJsonOf(L"Broken").size() - 1) +
-                               ", \"images\": [{\"folder\": \"img\", \"image\": []}]}"},
+                               ", \"images\": [{\"folder\": \"img\", \"image\": []}]}",
+         check + L"グループ\"name\"が存在しません。"},
     };
     for (const Case& c : cases)
     {
@@ -195,7 +220,9 @@ TEST(ThemeTarget, ThemeTheEditorWouldNotListIsRefusedWithTheReadersLinesInTheLog
         const std::wstring themes = scratch.File(L"theme");
         const std::wstring unpacked = scratch.File(L"unpacked");
         ASSERT_TRUE(WriteThemeFolder(unpacked, c.json));
-        EXPECT_NE(S_OK, InstallThemeFolder(unpacked, themes));
+        std::wstring reason;
+        EXPECT_NE(S_OK, InstallThemeFolder(unpacked, themes, &reason));
+        ExpectReason(reason, log, c.reason);
         EXPECT_TRUE(FileExists(unpacked + L"\\theme.json")) << "the unpacked theme stays for the drop to remove";
         EXPECT_TRUE(ListTree(themes).empty());
         std::vector<std::wstring> messages = log.Messages();
@@ -209,13 +236,14 @@ TEST(ThemeTarget, AReplaceThatFailsKeepsTheInstalledThemeWhole)
     struct Case
     {
         const char* name;
-        bool otherVolume;  // the themes folder lies on another volume than the unpacked theme
-        bool heldFile;     // a file of the new theme cannot be read, so its copy fails
-        bool readOnly;     // the installed theme holds a read-only file
+        bool otherVolume;     // the themes folder lies on another volume than the unpacked theme
+        bool heldFile;        // a file of the new theme cannot be read, so its copy fails
+        bool readOnly;        // the installed theme holds a read-only file
+        const wchar_t* reason;  // what it begins with; it ends with the installed theme's folder
     };
     const Case cases[] = {
-        {"a copy to another volume that fails", true, true, false},
-        {"a read-only file in the installed theme", false, false, true},
+        {"a copy to another volume that fails", true, true, false, L"テーマをテーマフォルダへ移動できません。"},
+        {"a read-only file in the installed theme", false, false, true, L"インストール済みのテーマを削除できません。"},
     };
     for (const Case& c : cases)
     {
@@ -247,14 +275,52 @@ TEST(ThemeTarget, AReplaceThatFailsKeepsTheInstalledThemeWhole)
                                  : INVALID_HANDLE_VALUE;
 
         LogCapture log;
-        EXPECT_NE(S_OK, InstallThemeFolder(unpacked, themes));
+        std::wstring reason;
+        EXPECT_NE(S_OK, InstallThemeFolder(unpacked, themes, &reason));
         if (held != INVALID_HANDLE_VALUE)
             CloseHandle(held);
+        ExpectReason(reason, log, c.reason, L" \"" + installed + L"\"");
         EXPECT_EQ(before, Snapshot(themes)) << "nothing of the themes folder changed";
         EXPECT_EQ(ThemeJsonOf(L"Spring", "1.0"), ReadFileBytes(installed + L"\\theme.json"));
         EXPECT_TRUE(FileExists(unpacked + L"\\new.png")) << "the unpacked theme stays for the drop to remove";
         EXPECT_FALSE(log.Messages().empty());
         SetFileAttributesW((installed + L"\\zz.png").c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+// A themeName that is no plain folder name, and a themes folder that cannot be made, refuse
+// the install with a reason that names the name or the folder.
+TEST(ThemeTarget, ANameOrAThemesFolderThatCannotBeUsedIsRefusedWithItsReason)
+{
+    struct Case
+    {
+        const char* name;
+        std::wstring themeName;
+        bool fileForThemes;  // a file stands where the themes folder would be made
+        std::wstring reason;   // what it begins with
+    };
+    const Case cases[] = {
+        {"a name that leaves the themes folder", L"..\\victim", false,
+         L"themeNameがフォルダ名として使えません \"..\\victim\""},
+        {"a device name", L"CON", false, L"themeNameがフォルダ名として使えません \"CON\""},
+        {"a file in the themes folder's place", L"Spring", true, L"テーマフォルダを作成できません。"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        ScratchFolder scratch;
+        const std::wstring themes = scratch.File(L"theme");
+        if (c.fileForThemes)
+        {
+            ASSERT_TRUE(WriteFileBytes(themes, "not a folder"));
+        }
+        const std::wstring unpacked = scratch.File(L"unpacked");
+        ASSERT_TRUE(WriteThemeFolder(unpacked, ThemeJsonOf(c.themeName)));
+        std::wstring reason;
+        EXPECT_NE(S_OK, InstallThemeFolder(unpacked, themes, &reason));
+        ExpectReason(reason, log, c.reason, c.fileForThemes ? L" \"" + themes + L"\"" : std::wstring());
+        EXPECT_TRUE(FileExists(unpacked + L"\\theme.json")) << "the unpacked theme stays for the drop to remove";
     }
 }
 

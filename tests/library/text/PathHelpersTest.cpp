@@ -156,6 +156,45 @@ TEST(PathBelowTest, OnlyPathsInsideTheFolderAtAnyDepth)
     }
 }
 
+// Any spelling of a file names that file (letter case, "..", a hard link, one held open
+// without sharing for writing); another file, even of the same name elsewhere, is another.
+// Files that cannot be opened are compared by their full paths.
+TEST(SameFileTest, TheFileItselfByAnySpellingAndNothingElse)
+{
+    ScratchFolder folder;
+    ASSERT_TRUE(CreateDirectoryW(folder.File(L"sub").c_str(), nullptr));
+    const std::wstring file = folder.File(L"data.bin");
+    ASSERT_TRUE(WriteFileBytes(file, "data"));
+    ASSERT_TRUE(WriteFileBytes(folder.File(L"sub\\data.bin"), "data"));
+    ASSERT_TRUE(WriteFileBytes(folder.File(L"other.bin"), "data"));
+    ASSERT_TRUE(CreateHardLinkW(folder.File(L"link.bin").c_str(), file.c_str(), nullptr));
+    // Held as the restricted mode holds its file: others may read it, not write it.
+    HANDLE held = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    struct Case
+    {
+        std::wstring other;
+        bool same;
+    } cases[] = {
+        {file, true},
+        {folder.File(L"DATA.BIN"), true},
+        {folder.File(L"sub\\..\\data.bin"), true},
+        {folder.File(L"link.bin"), true},
+        {folder.File(L"sub\\data.bin"), false},
+        {folder.File(L"other.bin"), false},
+        {folder.File(L"missing.bin"), false},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.same, IsSameFile(file, c.other)) << testing::PrintToString(c.other);
+        EXPECT_EQ(c.same, IsSameFile(c.other, file)) << testing::PrintToString(c.other);
+    }
+    CloseHandle(held);
+    EXPECT_TRUE(IsSameFile(folder.File(L"missing.bin"), folder.File(L"sub\\..\\MISSING.bin")));
+    EXPECT_FALSE(IsSameFile(folder.File(L"missing.bin"), folder.File(L"missing2.bin")));
+    EXPECT_FALSE(IsSameFile(L"", L""));
+}
+
 TEST(MakeUnusedTempFileNameTest, EmptyFolderMeansTheTemporaryFolder)
 {
     const std::wstring name = MakeUnusedTempFileName(L"tst", L"");

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,8 +17,10 @@
 #include "library/controls/ComboBox.h"
 #include "library/settings/Inifile.h"
 #include "tests/editor/app/dialogs/DialogBench.h"
+#include "tests/editor/core/support/SaveTestSupport.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/TestWatchdog.h"
 
 namespace
 {
@@ -113,7 +117,7 @@ TEST_F(DumpImageDialog, WrongEntriesAreRefusedAndTheDialogStays)
         EXPECT_TRUE(IsWindowVisible(view.Window()));
     });
     ASSERT_EQ(2u, boxes.Boxes().size());
-    EXPECT_EQ(L"出力先パスを入力してくたざい。", boxes.Boxes()[0].text);
+    EXPECT_EQ(L"出力先パスを入力してください。", boxes.Boxes()[0].text);
     EXPECT_EQ(L"開始アドレスもしくは終了アドレスが異常です。", boxes.Boxes()[1].text);
     for (const RecordedMessageBox& box : boxes.Boxes())
     {
@@ -159,6 +163,114 @@ TEST_F(DumpImageDialog, AnExistingFileIsOverwrittenOnlyOnYes)
     });
     EXPECT_EQ(1u, boxes.Boxes().size());
     EXPECT_NE(std::string::npos, ReadFileBytes(existing).find("0123456789ABCDEF\r\n"));
+}
+
+namespace
+{
+// The bytes a file holds now; -1 when there is none.
+int64_t FileBytes(const std::wstring& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+        return -1;
+    return int64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+}
+
+// Presses the cancel button of the dump image's progress dialog once the image has begun to
+// reach the disk (its temporary file, or the target itself): a thread timer, run by the
+// progress dialog's modal loop.
+class CancelHalfWay
+{
+public:
+    CancelHalfWay(const std::wstring& folder, const std::wstring& target, HWND imageDialog)
+        : m_folder(folder), m_target(target), m_targetBytes(FileBytes(target)), m_imageDialog(imageDialog)
+    {
+        s_self = this;
+        m_timer = SetTimer(nullptr, 0, 20, &CancelHalfWay::Tick);
+    }
+    ~CancelHalfWay()
+    {
+        KillTimer(nullptr, m_timer);
+        s_self = nullptr;
+    }
+    // The bytes written when the button was pressed; 0 while not pressed.
+    int64_t pressedAt = 0;
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        if (s_self && !s_self->pressedAt)
+            s_self->Look();
+    }
+    static BOOL CALLBACK FindProgress(HWND window, LPARAM lParam)
+    {
+        auto* self = reinterpret_cast<CancelHalfWay*>(lParam);
+        if (window != self->m_imageDialog && ClassNameOf(window) == L"#32770")
+            self->m_progress = window;
+        return TRUE;
+    }
+    void Look()
+    {
+        const std::vector<std::wstring> temporary = FilesIn(m_folder, L"Corvelnaut-*");
+        int64_t written = temporary.size() == 1 ? FileBytes(m_folder + L"\\" + temporary[0]) : 0;
+        const int64_t target = FileBytes(m_target);
+        if (target >= 0 && target != m_targetBytes)
+            written = std::max<int64_t>(written, 1);
+        if (written <= 0)
+            return;
+        m_progress = nullptr;
+        EnumThreadWindows(GetCurrentThreadId(), &CancelHalfWay::FindProgress, reinterpret_cast<LPARAM>(this));
+        HWND cancel = m_progress ? FindWindowExW(m_progress, nullptr, L"Button", L"キャンセル") : nullptr;
+        if (!cancel)
+            return;
+        pressedAt = written;
+        SendMessageW(cancel, BM_CLICK, 0, 0);
+    }
+
+    static CancelHalfWay* s_self;
+    std::wstring m_folder;
+    std::wstring m_target;
+    int64_t m_targetBytes;
+    HWND m_imageDialog;
+    HWND m_progress = nullptr;
+    UINT_PTR m_timer = 0;
+};
+CancelHalfWay* CancelHalfWay::s_self = nullptr;
+}
+
+// A dump image cancelled half way over an existing file, as the user does it: agreed to
+// overwrite, then the progress dialog's cancel button. The old file stays byte for byte, no
+// temporary file is left, and the message says that the file was left unchanged.
+TEST_F(DumpImageDialog, ACancelHalfWayLeavesTheExistingFileUnchanged)
+{
+    SetTestTimeLimit(120);
+    // 64 MiB: far more rows than are written before the cancel takes effect.
+    std::string bytes(size_t(64) << 20, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7 + (i >> 9));
+    DialogBench bench(bytes);
+    bytes.clear();
+    const std::wstring folder = bench.settings.Folder().Path();
+    const std::wstring existing = bench.settings.Folder().File(L"old.dmp");
+    const std::string old = "an older dump image the user keeps\r\n";
+    ASSERT_TRUE(WriteFileBytes(existing, old));
+
+    MessageBoxRecorder boxes;
+    boxes.Expect(IDYES);  // overwrite the existing file
+    boxes.Expect(IDOK);
+    std::unique_ptr<CancelHalfWay> canceller;
+    Run(bench, [&](DialogView& view, BinDumpSaveDumpImageDialog_CL& dialog) {
+        view.Type(dialog.PathEdit()->Window(), existing.c_str());
+        canceller.reset(new CancelHalfWay(folder, existing, view.Window()));
+        view.Click(dialog.StartButton()->Window());
+    });
+    ASSERT_TRUE(canceller);
+    EXPECT_GT(canceller->pressedAt, 0) << "the cancel button was never pressed";
+    ASSERT_EQ(2u, boxes.Boxes().size());
+    EXPECT_EQ(L"キャンセルしました。\r\n出力先の既存のファイルは変更されていません。", boxes.Boxes()[1].text);
+    EXPECT_EQ(L"お知らせ", boxes.Boxes()[1].caption);
+    EXPECT_TRUE(ReadFileBytes(existing) == old) << "the existing file changed";
+    EXPECT_EQ(std::vector<std::wstring>{}, FilesIn(folder, L"Corvelnaut-*")) << "a temporary file was left";
 }
 
 TEST_F(DumpImageDialog, StartWritesTheEditedRange)

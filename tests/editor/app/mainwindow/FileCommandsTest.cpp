@@ -20,6 +20,7 @@
 #include "editor/core/watch/BinDumpMark.h"
 #include "tests/editor/app/mainwindow/EditorWindowTest.h"
 #include "tests/editor/app/support/EditorProcess.h"
+#include "tests/editor/app/support/OutsideChange.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/editor/core/support/SaveTestSupport.h"
 #include "tests/editor/core/support/ViewTestSupport.h"
@@ -393,27 +394,6 @@ TEST_F(FileCommands, AFailedSaveAsLeavesTheDocumentOnTheFileItCameFrom)
 
 namespace
 {
-const wchar_t OUTSIDE_CHANGE[] =
-    L"ファイルが他のアプリケーションによって更新されました。編集内容を破棄してオープンしなおしますか？";
-
-// Another program appends to the file; its write time moves on a second as well, however
-// coarse the file system's clock.
-void AppendAsAnotherProgram(const std::wstring& path, const std::string& bytes)
-{
-    HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA | FILE_WRITE_ATTRIBUTES,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, file);
-    DWORD written = 0;
-    EXPECT_TRUE(WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
-    FILETIME lastWrite = {};
-    GetFileTime(file, nullptr, nullptr, &lastWrite);
-    ULARGE_INTEGER time = {{lastWrite.dwLowDateTime, lastWrite.dwHighDateTime}};
-    time.QuadPart += 10000000;
-    lastWrite = {time.LowPart, time.HighPart};
-    EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &lastWrite));
-    CloseHandle(file);
-}
-
 enum class SaveBy
 {
     CtrlS,
@@ -425,24 +405,22 @@ struct OutsideChangeCase
 {
     const char* name;
     SaveBy by;
-    int answer;      // to the question about the outside change
-    bool editsKept;  // the document still holds the edit
+    int reopen;     // the answer to the question whether to reopen the file
+    int overwrite;  // the answer to the question whether to write over the change; 0: not asked
 };
 }
 
-// A save (Ctrl+S, the save command, the save at closing) over a file another program changed
-// asks first. Yes reopens the file without saving, No keeps the edits and saves nothing:
-// nothing on disk is overwritten unasked.
+// A save over a file another program changed asks whether to reopen it and, when not,
+// whether to write over the other program's change; the questions as the user sees them.
+// (SavingOverAnOutsideChangeTest drives every road and answer in editor processes.)
 TEST_F(FileCommands, ASaveOverAFileAnotherProgramChangedAsksFirst)
 {
     SetTestTimeLimit(60);
     const OutsideChangeCase cases[] = {
-        {"Ctrl+S, Yes: reopened, nothing written", SaveBy::CtrlS, IDYES, false},
-        {"Ctrl+S, No: nothing written", SaveBy::CtrlS, IDNO, true},
-        {"the save command, No: nothing written", SaveBy::SaveCommand, IDNO, true},
-        {"the save command, Yes: reopened, nothing written", SaveBy::SaveCommand, IDYES, false},
-        {"closing, No: nothing written and the window stays", SaveBy::Closing, IDNO, true},
-        {"closing, Yes: reopened, nothing written and the window stays", SaveBy::Closing, IDYES, false},
+        {"Ctrl+S, yes: reopened, nothing written", SaveBy::CtrlS, IDYES, 0},
+        {"Ctrl+S, no, no: nothing written", SaveBy::CtrlS, IDNO, IDNO},
+        {"the save command, no, yes: written over the change", SaveBy::SaveCommand, IDNO, IDYES},
+        {"closing, no, no: nothing written and the window stays", SaveBy::Closing, IDNO, IDNO},
     };
     for (const OutsideChangeCase& c : cases)
     {
@@ -461,7 +439,9 @@ TEST_F(FileCommands, ASaveOverAFileAnotherProgramChangedAsksFirst)
         MessageBoxRecorder boxes;
         if (c.by == SaveBy::Closing)
             boxes.Expect(IDYES);  // save the changes
-        boxes.Expect(c.answer);
+        boxes.Expect(c.reopen);
+        if (c.overwrite)
+            boxes.Expect(c.overwrite);
         switch (c.by)
         {
         case SaveBy::CtrlS:
@@ -478,22 +458,35 @@ TEST_F(FileCommands, ASaveOverAFileAnotherProgramChangedAsksFirst)
             break;
         }
         PumpMessages(0);
-        const std::vector<RecordedMessageBox> shown = boxes.Boxes();
-        ASSERT_EQ(c.by == SaveBy::Closing ? 2u : 1u, shown.size());
-        EXPECT_EQ(OUTSIDE_CHANGE, shown.back().text);
-        EXPECT_EQ(L"ユーザー確認", shown.back().caption);
-        EXPECT_EQ(static_cast<UINT>(MB_YESNO), shown.back().type & MB_TYPEMASK);
-        EXPECT_EQ(grown, ReadFileBytes(path));
-        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((path + L".bak").c_str()));
-        EXPECT_EQ(c.editsKept, view->GetAction()->IsModified());
-        EXPECT_EQ(c.editsKept ? edited : grown, DocumentBytes(*view->GetExecutor()));
+        std::vector<RecordedMessageBox> shown = boxes.Boxes();
+        if (c.by == SaveBy::Closing)
+            shown.erase(shown.begin());
+        ASSERT_EQ(c.overwrite ? 2u : 1u, shown.size());
+        EXPECT_EQ(REOPEN_QUESTION_TEXT, shown[0].text);
+        EXPECT_EQ(static_cast<UINT>(MB_YESNO | MB_ICONWARNING), shown[0].type);
+        if (c.overwrite)
+        {
+            EXPECT_EQ(OVERWRITE_QUESTION_TEXT, shown[1].text);
+            // No is the default: Enter alone must not destroy the other program's bytes.
+            EXPECT_EQ(static_cast<UINT>(MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2), shown[1].type);
+        }
+        for (const RecordedMessageBox& box : shown)
+        {
+            EXPECT_EQ(OUTSIDE_CHANGE_CAPTION, box.caption);
+            EXPECT_EQ(view->Window(), box.owner);
+        }
+        const bool written = c.overwrite == IDYES;
+        EXPECT_EQ(written ? edited : grown, ReadFileBytes(path));
+        EXPECT_EQ(written, GetFileAttributesW((path + L".bak").c_str()) != INVALID_FILE_ATTRIBUTES);
+        const bool editsKept = c.reopen != IDYES && !written;
+        EXPECT_EQ(editsKept, view->GetAction()->IsModified());
+        EXPECT_EQ(c.reopen == IDYES ? grown : edited, DocumentBytes(*view->GetExecutor()));
         EXPECT_TRUE(IsWindow(window->Window()));
     }
 }
 
-// A change seen at a click whose question kept the edits still counts at the next save. The
-// save's own No writes nothing; the save after it writes over the change it was told of, and
-// a later change is asked about again.
+// A change seen at a click whose question kept the edits still counts at the next save, and
+// at every save after one that wrote nothing; once written over, only a new change asks.
 TEST_F(FileCommands, AChangeKeptAtAClickIsAskedAboutAgainAtTheSave)
 {
     const std::wstring path = MakeFile(L"kept.bin", std::string(64, 'k'));
@@ -507,19 +500,25 @@ TEST_F(FileCommands, AChangeKeptAtAClickIsAskedAboutAgainAtTheSave)
         SendMessageW(view->Window(), WM_LBUTTONUP, 0, 0);
         ASSERT_EQ(1u, boxes.Boxes().size());
     }
+    for (int save = 0; save < 2; ++save)
     {
+        SCOPED_TRACE(save);
         MessageBoxRecorder boxes;
         boxes.Expect(IDNO);
+        boxes.Expect(IDNO);
         EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_CANCELLED), window->Save());
-        ASSERT_EQ(1u, boxes.Boxes().size());
-        EXPECT_EQ(OUTSIDE_CHANGE, boxes.Boxes()[0].text);
+        ASSERT_EQ(2u, boxes.Boxes().size());
+        EXPECT_EQ(REOPEN_QUESTION_TEXT, boxes.Boxes()[0].text);
+        EXPECT_EQ(OVERWRITE_QUESTION_TEXT, boxes.Boxes()[1].text);
         EXPECT_EQ(std::string(64, 'k') + "more", ReadFileBytes(path));
         EXPECT_TRUE(view->GetAction()->IsModified());
     }
     {
         MessageBoxRecorder boxes;
+        boxes.Expect(IDNO);
+        boxes.Expect(IDYES);
         EXPECT_EQ(S_OK, window->Save());
-        EXPECT_TRUE(boxes.Boxes().empty());
+        EXPECT_EQ(2u, boxes.Boxes().size());
         EXPECT_EQ(edited, ReadFileBytes(path));
     }
     // Saved: the file is the editor's own again, and only a new change asks.
@@ -532,8 +531,9 @@ TEST_F(FileCommands, AChangeKeptAtAClickIsAskedAboutAgainAtTheSave)
     {
         MessageBoxRecorder boxes;
         boxes.Expect(IDNO);
+        boxes.Expect(IDNO);
         EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_CANCELLED), window->Save());
-        EXPECT_EQ(1u, boxes.Boxes().size());
+        EXPECT_EQ(2u, boxes.Boxes().size());
         EXPECT_EQ(again + "later", ReadFileBytes(path));
     }
 }

@@ -1,15 +1,17 @@
 // The dump image written byte for byte in each family of file encodings (single-byte,
 // Japanese multi-byte with JIS closing its escape before every line end, UTF-8, UTF-16 and
 // UTF-32), for the whole document and for a range ending at its last byte; the wide layout;
-// failures part-way that leave no file behind; cancelling; the range and default path rules.
+// failures and cancels that leave the target as it was; the range and default path rules.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "editor/core/dumpimage/WriteDumpImage.h"
 #include "editor/core/engines/EngineJob.h"
 #include "tests/editor/core/support/DumpActionFake.h"
+#include "tests/editor/core/support/SaveTestSupport.h"
 #include "tests/support/MessageBoxRecorder.h"
 
 namespace
@@ -110,6 +112,9 @@ protected:
         request.displayEncoding = TEXT_ENCODING_SJIS;
         return request;
     }
+
+    // Files the writer left beside its targets (named "Corvelnaut-<target>-<n>.tmp").
+    std::vector<std::wstring> TemporaryFiles() const { return FilesIn(folder.Path(), L"Corvelnaut-*"); }
 
     ScratchFolder folder;
     DumpActionFake document;
@@ -213,67 +218,148 @@ TEST_F(DumpImageTest, RangesEndingBeyondFourGibUseTheWideLayout)
     EXPECT_EQ(file.size(), file.find("\r\n", second) + 2);
 }
 
-// A write failing part-way is reported and leaves no file that could be taken for a whole
-// dump; so does a file that cannot be created at all.
-TEST_F(DumpImageTest, AFailureIsReportedAndLeavesNoFile)
+// A failure part-way or at the last step is reported, removes the half-written image and
+// leaves the target as it was: the file that was there byte for byte, or none.
+TEST_F(DumpImageTest, AFailureLeavesTheTargetAsItWas)
 {
     // Several megabytes of output, written a megabyte at a time.
     document.UseGenerated(600000);
-    int writes = 0;
-    DumpImageRequest_ST request = Request(0, 600000, TEXT_ENCODING_UTF16LE);
-    request.writeFile = [&writes](HANDLE file, const void* bytes, DWORD count, DWORD* written) {
-        if (++writes == 3)
-        {
-            SetLastError(ERROR_DISK_FULL);
-            return FALSE;
-        }
-        return WriteFile(file, bytes, count, written, nullptr);
+    const std::string old = "an older file the user keeps";
+    enum class Fault
+    {
+        ThirdWrite,
+        TargetHeld,  // another program holds the old file, so it cannot be replaced
+        NoFolder,
     };
-    DumpImageRequest_ST missingFolder = Request(0, 600000, TEXT_ENCODING_UTF16LE);
-    missingFolder.path = folder.File(L"no such folder\\out.dmp");
     const struct
     {
-        const DumpImageRequest_ST& request;
+        const char* name;
+        Fault fault;
+        bool existing;
         HRESULT result;
-    } cases[] = {{request, HRESULT_FROM_WIN32(ERROR_DISK_FULL)}, {missingFolder, HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND)}};
+    } cases[] = {
+        {"a write fails over an existing file", Fault::ThirdWrite, true, HRESULT_FROM_WIN32(ERROR_DISK_FULL)},
+        {"a write fails where no file was", Fault::ThirdWrite, false, HRESULT_FROM_WIN32(ERROR_DISK_FULL)},
+        {"the existing file cannot be replaced", Fault::TargetHeld, true, HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED)},
+        {"the folder does not exist", Fault::NoFolder, false, HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND)},
+    };
     for (const auto& c : cases)
     {
+        SCOPED_TRACE(c.name);
+        DumpImageRequest_ST request = Request(0, 600000, TEXT_ENCODING_UTF16LE);
+        if (c.fault == Fault::NoFolder)
+            request.path = folder.File(L"no such folder\\out.dmp");
+        int writes = 0;
+        if (c.fault == Fault::ThirdWrite)
+            request.writeFile = [&writes](HANDLE file, const void* bytes, DWORD count, DWORD* written) {
+                if (++writes == 3)
+                {
+                    SetLastError(ERROR_DISK_FULL);
+                    return FALSE;
+                }
+                return WriteFile(file, bytes, count, written, nullptr);
+            };
+        DeleteFileW(request.path.c_str());
+        if (c.existing)
+        {
+            ASSERT_TRUE(WriteFileBytes(request.path, old));
+        }
+        HANDLE held = c.fault == Fault::TargetHeld
+                          ? CreateFileW(request.path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        OPEN_EXISTING, 0, nullptr)
+                          : INVALID_HANDLE_VALUE;
+
         MessageBoxRecorder boxes;
         boxes.Expect(IDOK);
         EngineJob_CL job;
-        EXPECT_EQ(c.result, WriteDumpImage(job, c.request));
+        EXPECT_EQ(c.result, WriteDumpImage(job, request));
+        if (held != INVALID_HANDLE_VALUE)
+            CloseHandle(held);
         ASSERT_EQ(1u, boxes.Boxes().size());
-        EXPECT_EQ(L"ダンプイメージファイルの書き込みに失敗しました。", boxes.Boxes()[0].text);
+        EXPECT_EQ(std::wstring(L"ダンプイメージファイルの書き込みに失敗しました。\r\n") +
+                      (c.existing ? L"出力先の既存のファイルは変更されていません。" : L"出力先のファイルは作成されていません。"),
+                  boxes.Boxes()[0].text);
         EXPECT_EQ(L"エラー", boxes.Boxes()[0].caption);
         EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONERROR), boxes.Boxes()[0].type);
-        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(c.request.path.c_str()));
+        if (c.existing)
+        {
+            EXPECT_TRUE(ReadFileBytes(request.path) == old) << "the file that was there changed";
+        }
+        else
+        {
+            EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(request.path.c_str()));
+        }
+        EXPECT_EQ(std::vector<std::wstring>{}, TemporaryFiles()) << "a temporary file was left";
+        if (c.fault == Fault::ThirdWrite)
+        {
+            EXPECT_EQ(3, writes) << "the failing write came after rows had been written";
+        }
     }
-    EXPECT_EQ(3, writes) << "the failing write came after rows had been written";
 }
 
-// A cancel keeps the rows formatted so far and is no failure.
-TEST_F(DumpImageTest, ACancelKeepsTheRowsWrittenSoFar)
+// A cancel half way leaves the target as it was and is no failure; one that comes after the
+// last row was written no longer stops the image, which then replaces the target whole.
+TEST_F(DumpImageTest, ACancelLeavesTheTargetAsItWas)
 {
     document.UseGenerated(600000);
-    EngineJob_CL job;
-    DumpImageRequest_ST request = Request(0, 600000, TEXT_ENCODING_ASCII);
-    int writes = 0;
-    request.writeFile = [&](HANDLE file, const void* bytes, DWORD count, DWORD* written) {
-        if (++writes == 2)
-            job.Cancel();
-        return WriteFile(file, bytes, count, written, nullptr);
+    const std::string old = "an older file the user keeps";
+    const struct
+    {
+        const char* name;
+        bool existing;
+        int cancelAtWrite;  // 0: at the last write
+    } cases[] = {
+        {"half way over an existing file", true, 2},
+        {"half way where no file was", false, 2},
+        {"after the last row", true, 0},
     };
-    EXPECT_EQ(S_OK, WriteDumpImage(job, request));
-    const std::string file = ReadFileBytes(request.path);
-    EXPECT_EQ(2, writes);
-    EXPECT_GT(job.GetDone(), 0);
-    EXPECT_LT(job.GetDone(), 600000);
-    // The header, then one line per 16 bytes done.
-    size_t lines = 0;
-    for (size_t at = file.find("\r\n"); at != std::string::npos; at = file.find("\r\n", at + 2))
-        ++lines;
-    EXPECT_EQ(2 + static_cast<size_t>(job.GetDone() / 16), lines);
-    EXPECT_EQ(file.size(), file.rfind("\r\n") + 2);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EngineJob_CL job;
+        DumpImageRequest_ST request = Request(0, 600000, TEXT_ENCODING_ASCII);
+        DeleteFileW(request.path.c_str());
+        if (c.existing)
+        {
+            ASSERT_TRUE(WriteFileBytes(request.path, old));
+        }
+        int writes = 0;
+        std::string written;
+        request.writeFile = [&](HANDLE file, const void* bytes, DWORD count, DWORD* done) {
+            ++writes;
+            written.append(static_cast<const char*>(bytes), count);
+            if (writes == c.cancelAtWrite || (c.cancelAtWrite == 0 && job.GetDone() == 600000))
+                job.Cancel();
+            return WriteFile(file, bytes, count, done, nullptr);
+        };
+        MessageBoxRecorder boxes;
+        const HRESULT result = WriteDumpImage(job, request);
+        EXPECT_TRUE(boxes.Boxes().empty()) << "the executor tells of a cancel, not the writer";
+        EXPECT_TRUE(job.IsCancelled());
+        EXPECT_EQ(std::vector<std::wstring>{}, TemporaryFiles()) << "a temporary file was left";
+        EXPECT_EQ(c.cancelAtWrite == 0 ? 1 : 0, job.completed);
+        if (c.cancelAtWrite == 0)
+        {
+            EXPECT_EQ(S_OK, result);
+            EXPECT_EQ(600000, job.GetDone());
+            EXPECT_TRUE(ReadFileBytes(request.path) == written) << "the whole image did not replace the file";
+            continue;
+        }
+        EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_CANCELLED), result);
+        EXPECT_EQ(2, writes);
+        EXPECT_GT(job.GetDone(), 0);
+        EXPECT_LT(job.GetDone(), 600000);
+        if (c.existing)
+        {
+            EXPECT_TRUE(ReadFileBytes(request.path) == old) << "the file that was there changed";
+        }
+        else
+        {
+            EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(request.path.c_str()));
+        }
+        EXPECT_EQ(c.existing ? L"出力先の既存のファイルは変更されていません。" : L"出力先のファイルは作成されていません。",
+                  DumpImageUntouchedNote(request.path));
+    }
 }
 
 TEST(DumpImageRange, KeepsTheRangeInsideTheDocumentWithoutOverflow)

@@ -205,7 +205,8 @@ TEST(ExecutorSearch, CancelledDumpImageSaysSo)
     EXPECT_EQ(1, view.action->ExecuteCommand(CMD_DUMP_IMAGE_WRITE));
     ASSERT_EQ(1u, runs.size());
     ASSERT_EQ(1u, boxes.Boxes().size());
-    EXPECT_EQ(L"キャンセルしました。", boxes.Boxes()[0].text);
+    // The cancelled image replaced nothing, and there was no file to replace.
+    EXPECT_EQ(L"キャンセルしました。\r\n出力先のファイルは作成されていません。", boxes.Boxes()[0].text);
     EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONWARNING), boxes.Boxes()[0].type);
 }
 
