@@ -124,10 +124,14 @@ void MainWindow_CL::OnCreate(CREATESTRUCTW*)
     UpdateCommandStates();
     if (m_toolbar)
         m_dumpView->SetToolbarImageList(m_toolbar->GetImageList());
+    // The window's pixels are made when it is shown and start out black; the system may put
+    // them on the screen before the children have painted. The first erase gives every
+    // child's place its background at once, then everything is painted now: left to the
+    // message loop, which a long start-up reaches late, the screen showed a black client area.
+    m_firstErase = true;
     ShowWindow(m_window, SW_SHOW);
-    // Painted now, children with it: left to the message loop, which a long start-up reaches
-    // late, the screen showed the frame and the menu over a black client area until then.
     UpdateWindow(m_window);
+    m_firstErase = false;
     m_compareBar = std::make_unique<DialogCompare_CL>(this);
     g_SaveData.compareBar = m_compareBar->Create();
     g_SaveData.CheckForUpdate();
@@ -263,8 +267,39 @@ void MainWindow_CL::OnPaint()
     EndPaint(m_window, &paint);
 }
 
+void MainWindow_CL::EraseChildPlaces()
+{
+    // The children paint over their places right after this, which is why only the first
+    // erase does it (later ones would make them flicker). Their frames and scroll bars take
+    // the face colour until the children draw them.
+    HDC dc = GetDCEx(m_window, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);
+    if (!dc)
+        return;
+    for (HWND child = GetWindow(m_window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    {
+        if (!IsWindowVisible(child))
+            continue;
+        RECT place;
+        GetWindowRect(child, &place);
+        MapWindowPoints(nullptr, m_window, reinterpret_cast<POINT*>(&place), 2);
+        FillRect(dc, &place, GetSysColorBrush(COLOR_BTNFACE));
+        if (m_dumpView && child == m_dumpView->Window())
+        {
+            POINT client = {0, 0};
+            MapWindowPoints(child, m_window, &client, 1);
+            POINT origin;
+            SetViewportOrgEx(dc, client.x, client.y, &origin);
+            m_dumpView->EraseBackground(dc);
+            SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
+        }
+    }
+    ReleaseDC(m_window, dc);
+}
+
 void MainWindow_CL::OnEraseBackground(HDC dc)
 {
+    if (m_firstErase)
+        EraseChildPlaces();
     RECT client;
     ::GetClientRect(m_window, &client);
     RECT top = client;

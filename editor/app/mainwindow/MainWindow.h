@@ -135,6 +135,10 @@ public:
     void JumpTo(int64_t offset) override;
 
 protected:
+    // Every visible child's place in its background colour, through the main window: the
+    // first erase does it, so that what is put on the screen before the children have painted
+    // shows backgrounds.
+    void EraseChildPlaces();
     // The handlers of the commands whose dialogs other parts of the editor provide.
     // The print (304), page-setup (305) and print-preview (306) commands.
     virtual void OnPrintCommand(int command);
@@ -242,6 +246,8 @@ private:
     std::unique_ptr<DialogCompare_CL> m_compareBar;
     ThemeHelper_CL m_theme;
     int m_closeWithoutAsking = 0;
+    // Set while the window is shown for the first time.
+    bool m_firstErase = false;
     int m_chordStatusShown = 0;
     // Set when closing started the timer: only then does the timer close the window.
     bool m_closeTimerRunning = false;

@@ -41,6 +41,7 @@ class TestMainWindow : public MainWindow_CL
 {
 public:
     TestMainWindow() : MainWindow_CL(720, 600) {}
+    using MainWindow_CL::EraseChildPlaces;
 
     void SelectRange(int64_t address, int64_t length) override
     {

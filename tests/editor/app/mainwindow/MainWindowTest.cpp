@@ -69,6 +69,46 @@ TEST_F(EditorWindow, IsPaintedWhereItShowsAndTheViewErasesToItsDataBackground)
     EXPECT_EQ(back, canvas.Pixel(client.right - 1, client.bottom - 1));
 }
 
+// What the system puts on the screen of a window shown for the first time may be taken
+// before the children have painted; the pixels there are black until someone paints them.
+// The first erase paints every child's place, so whatever is shown early shows backgrounds.
+TEST_F(EditorWindow, TheFirstEraseGivesEveryChildsPlaceItsBackground)
+{
+    HWND main = window->Window();
+    RECT client = {};
+    GetClientRect(main, &client);
+    HDC dc = GetDCEx(main, nullptr, DCX_CACHE);
+    ASSERT_TRUE(dc);
+    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    window->EraseChildPlaces();
+
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const COLORREF back = Gdiplus::Color(view->m_Style.GetBrushColor(DUMP_BRUSH_DATA_BACK)).ToCOLORREF();
+    struct Place
+    {
+        HWND child;
+        COLORREF expected;
+    } places[] = {{view->Window(), back}, {window->Toolbar()->Window(), face}, {window->StatusBar().Window(), face}};
+    for (const Place& place : places)
+    {
+        SCOPED_TRACE(Utf8(ClassNameOf(place.child)));
+        RECT frame = {};
+        GetWindowRect(place.child, &frame);
+        MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&frame), 2);
+        // Frames and scroll bars are drawn by the child: until then not black.
+        for (POINT corner : {POINT{frame.left, frame.top}, POINT{frame.right - 1, frame.bottom - 1}})
+            EXPECT_NE(RGB(0, 0, 0), GetPixel(dc, corner.x, corner.y)) << corner.x << "," << corner.y;
+        // The view is painted through an origin moved to its client area: its corners too.
+        RECT inside = {};
+        GetClientRect(place.child, &inside);
+        MapWindowPoints(place.child, main, reinterpret_cast<POINT*>(&inside), 2);
+        EXPECT_EQ(place.expected, GetPixel(dc, inside.left, inside.top));
+        EXPECT_EQ(place.expected, GetPixel(dc, (inside.left + inside.right) / 2, (inside.top + inside.bottom) / 2));
+        EXPECT_EQ(place.expected, GetPixel(dc, inside.right - 1, inside.bottom - 1));
+    }
+    ReleaseDC(main, dc);
+}
+
 TEST_F(EditorWindow, MenuItemsAndToolbarButtonsFollowTheDocumentsState)
 {
     SetTestTimeLimit(60);
