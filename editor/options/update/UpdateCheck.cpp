@@ -11,7 +11,6 @@
 #include "library/net/WebAddress.h"
 #include "library/settings/Inifile.h"
 #include "library/text/SystemHelpers.h"
-#include "library/windows/UserMessage.h"
 
 namespace
 {
@@ -170,9 +169,10 @@ int UpdateCheck_CL::Conclude(const std::string& body, const wchar_t* caption, co
         WriteLastDay(clock);
         return 0;
     }
-    // A prompt over an owner that a modal dialog or a running job has disabled would enable
-    // it again when it closes. Asked another time instead, as after a prompt closed unanswered.
-    if (owner && !IsWindowEnabled(owner))
+    // The prompt is modal to the editor's window, whose document waits while it stands. With
+    // no window, or over one that a modal dialog or a running job has disabled (the prompt's
+    // end would enable it again), it is asked another time, as after a prompt closed unanswered.
+    if (!owner || !IsWindowEnabled(owner))
     {
         WriteLog(g_LogFile, L"アップデートの案内を見送りました。バージョン = %ls", version.c_str());
         return 0;
@@ -199,20 +199,7 @@ int UpdateCheck_CL::Conclude(const std::string& body, const wchar_t* caption, co
 INT_PTR UpdateCheck_CL::Ask(const wchar_t* caption, const wchar_t* runningVersion, const std::wstring& version,
                             HWND owner) const
 {
-    if (owner)
-    {
-        UpdateDialog_CL dialog(caption, runningVersion, version.c_str());
-        const INT_PTR answer = dialog.DoModal(0, 0, owner);
-        return answer < 0 ? UPDATE_ANSWER_CLOSED : answer;
-    }
-    const std::wstring text = UpdatePromptText(runningVersion ? runningVersion : L"", version);
-    switch (ShowMessageBox(nullptr, text.c_str(), caption, MB_YESNOCANCEL))
-    {
-    case IDYES:
-        return UPDATE_ANSWER_OPEN_PAGE;
-    case IDNO:
-        return UPDATE_ANSWER_REMIND_LATER;
-    default:
-        return UPDATE_ANSWER_CLOSED;
-    }
+    UpdateDialog_CL dialog(caption, runningVersion, version.c_str());
+    const INT_PTR answer = dialog.DoModal(0, 0, owner);
+    return answer < 0 ? UPDATE_ANSWER_CLOSED : answer;
 }

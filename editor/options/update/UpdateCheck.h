@@ -58,7 +58,7 @@ public:
     virtual ~UpdateCheck_CL();
 
     // The whole check, waiting for the fetch (UPDATE_DEADLINE_MS at most); the prompt is a
-    // dialog over owner, or a message box when owner is null. Returns 0.
+    // dialog over owner; with no owner nothing is asked. Returns 0.
     int Check(const wchar_t* caption, const wchar_t* runningVersion, HWND owner);
     // The check in two steps, so that the calling thread goes on meanwhile: Begin starts
     // the fetch when a check is due (false when none is) and returns at once; the fetch

@@ -21,6 +21,7 @@
 #include "editor/app/startup/SaveData.h"
 #include "editor/core/executor/BinDumpAction.h"
 #include "editor/core/executor/CommandIds.h"
+#include "editor/options/update/UpdateCheck.h"
 #include "library/log/LogFile.h"
 #include "library/settings/Inifile.h"
 #include "tests/editor/app/mainwindow/EditorWindowTest.h"
@@ -28,6 +29,7 @@
 #include "tests/editor/options/support/PageTestSupport.h"
 #include "tests/support/ClipboardHolder.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/MemoryCanvas.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ScratchFolder.h"
@@ -107,6 +109,40 @@ TEST_F(EditorWindow, TheFirstEraseGivesEveryChildsPlaceItsBackground)
         EXPECT_EQ(place.expected, GetPixel(dc, inside.right - 1, inside.bottom - 1));
     }
     ReleaseDC(main, dc);
+}
+
+// The update prompt is modal to the main window: while it stands the window is disabled and a
+// command posted to it waits; it runs once the prompt has gone.
+TEST_F(EditorWindow, TheDocumentWaitsWhileTheUpdatePromptStands)
+{
+    SetTestTimeLimit(60);
+    Open(MakeFile(L"update.bin", std::string(64, '\x11')));
+    LoopbackHttpServer server;
+    ASSERT_NE(0, server.Port());
+    std::string version = "1.3.0";
+    version.resize(7, '\0');
+    server.Queue({LoopbackHttpServer::Response(200, "OK", version + "\r\nhttp://127.0.0.1/dl/\r\n")});
+    // Forced, so the running version itself is offered at once.
+    g_Inifile.WriteInt(1, UPDATE_SECTION, UPDATE_KEY_FORCE);
+    UpdateCheck_CL check(g_Inifile, L"127.0.0.1", server.Port());
+
+    DialogDriver driver;
+    std::wstring underThePrompt;
+    driver.OnNextDialog([&](DialogView& prompt) {
+        EXPECT_EQ(window->Window(), GetWindow(prompt.Window(), GW_OWNER));
+        EXPECT_FALSE(IsWindowEnabled(window->Window()));
+        PostMessageW(window->Window(), WM_COMMAND, CMD_EDIT_SELECT_ALL, 0);
+        PumpMessages(300);
+        underThePrompt = Status(0);
+        prompt.Close();
+    });
+    check.Check(L"Corvelnautのアップデート。", L"1.3.0", window->Window());
+    EXPECT_EQ(1u, driver.Done()) << "no prompt";
+    EXPECT_EQ(L"0x00000000", underThePrompt) << "the command ran under the prompt";
+    EXPECT_TRUE(IsWindowEnabled(window->Window()));
+    const std::wstring all = L"0x00000000 - 0x0000003F (64 : 0x40)";
+    PumpUntil([&] { return Status(0) == all; }, 10000);
+    EXPECT_EQ(all, Status(0)) << "the command did not run after the prompt";
 }
 
 TEST_F(EditorWindow, MenuItemsAndToolbarButtonsFollowTheDocumentsState)

@@ -16,7 +16,6 @@
 #include "tests/support/DialogDriver.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopbackHttpServer.h"
-#include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestWatchdog.h"
 #include "tests/support/WindowTestHelpers.h"
@@ -42,6 +41,14 @@ std::string VersionReply(const std::string& version, const std::string& address 
 {
     return LoopbackHttpServer::Response(200, "OK", VersionBody(version, address));
 }
+
+// What a prompt showed.
+struct ShownPrompt
+{
+    std::wstring title;
+    std::wstring text;
+    HWND owner;
+};
 
 // The check with the clock, the delay and the opening of pages in the test's hands.
 class ScriptedUpdateCheck : public UpdateCheck_CL
@@ -84,14 +91,31 @@ protected:
         return static_cast<int64_t>(m_settings.GetHex64(UPDATE_SECTION, UPDATE_KEY_NEXT_NOTIFY, 0xdeadbeef));
     }
     size_t RequestCount() const { return m_server.Requests().size(); }
-    // A check against the port that gives up after deadline (a box would fail the test);
+    // The owner of every check's prompt; a prompt nobody expects fails the test.
+    HWND Owner() const { return m_owner.Window(); }
+    // Answers the next prompt as a user would: IDYES with the button that goes to the site,
+    // IDNO with the one that reminds later, IDCANCEL with the close box. What it showed is
+    // added to m_shown.
+    void AnswerNextPrompt(int answer)
+    {
+        m_prompts.OnNextDialog([this, answer](DialogView& view) {
+            m_shown.push_back({view.Title(), view.Text(view.ItemByClass(L"Static")), GetWindow(view.Window(), GW_OWNER)});
+            if (answer == IDYES)
+                view.Click(view.Item(IDC_PAIR_OK));
+            else if (answer == IDNO)
+                view.Click(view.Item(IDC_PAIR_CANCEL));
+            else
+                view.Close();
+        });
+    }
+    // A check against the port that gives up after deadline (a prompt would fail the test);
     // how long it took. What it opened is added to opened.
     DWORD TimedCheck(uint16_t port, DWORD deadline, std::vector<std::wstring>* opened = nullptr)
     {
         ScriptedUpdateCheck check(m_settings, port);
         check.deadlineMs = deadline;
         const DWORD start = GetTickCount();
-        check.Check(CAPTION, RUNNING, nullptr);
+        check.Check(CAPTION, RUNNING, Owner());
         if (opened)
             opened->insert(opened->end(), check.opened.begin(), check.opened.end());
         return GetTickCount() - start;
@@ -101,6 +125,9 @@ protected:
     LogCapture m_log;
     Inifile_CL m_settings;
     LoopbackHttpServer m_server;
+    TestParentWindow m_owner;
+    DialogDriver m_prompts;
+    std::vector<ShownPrompt> m_shown;
 };
 
 TEST_F(UpdateCheckTest, OnlyANewerVersionIsOffered)
@@ -125,24 +152,22 @@ TEST_F(UpdateCheckTest, OnlyANewerVersionIsOffered)
         SCOPED_TRACE(Utf8(c.running) + " against " + c.served.substr(c.served.find("\r\n\r\n") + 4, 7));
         ResetSettings();
         m_server.Queue({c.served});
-        MessageBoxRecorder boxes;
+        m_shown.clear();
         if (c.offered)
-            boxes.Expect(IDNO);
+            AnswerNextPrompt(IDNO);
         ScriptedUpdateCheck check(m_settings, m_server.Port());
-        EXPECT_EQ(check.Check(CAPTION, c.running, nullptr), 0);
+        EXPECT_EQ(check.Check(CAPTION, c.running, Owner()), 0);
 
-        EXPECT_EQ(boxes.Pending(), 0u) << "the newer version was not offered";
+        EXPECT_EQ(m_prompts.Pending(), 0u) << "the newer version was not offered";
         EXPECT_EQ(LastDay(), TODAY);
         EXPECT_TRUE(check.opened.empty());
         if (c.offered)
         {
-            const std::vector<RecordedMessageBox> shown = boxes.Boxes();
-            ASSERT_EQ(shown.size(), 1u);
+            ASSERT_EQ(m_shown.size(), 1u);
             const std::wstring served = NextVersion();
-            EXPECT_EQ(Utf8(shown[0].text), Utf8(UpdatePromptText(c.running, served)));
-            EXPECT_EQ(Utf8(shown[0].caption), Utf8(CAPTION));
-            EXPECT_EQ(shown[0].type, static_cast<UINT>(MB_YESNOCANCEL));
-            EXPECT_EQ(shown[0].owner, nullptr);
+            EXPECT_EQ(Utf8(m_shown[0].text), Utf8(UpdatePromptText(c.running, served)));
+            EXPECT_EQ(Utf8(m_shown[0].title), Utf8(CAPTION));
+            EXPECT_EQ(m_shown[0].owner, Owner());
             EXPECT_EQ(NextNotify(), NOW) << "a delay of 0 days offers the version at once";
         }
         else
@@ -157,7 +182,7 @@ TEST_F(UpdateCheckTest, RequestAsksForTheVersionFile)
 {
     m_server.Queue({VersionReply("1.3.0")});
     ScriptedUpdateCheck check(m_settings, m_server.Port());
-    check.Check(CAPTION, RUNNING, nullptr);
+    check.Check(CAPTION, RUNNING, Owner());
     const std::vector<std::string> requests = m_server.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].substr(0, requests[0].find("\r\n")), "GET /Corvelnaut/Version.txt HTTP/1.1");
@@ -211,7 +236,7 @@ TEST_F(UpdateCheckTest, FailedFetchWritesNothingAndAsksNothing)
         const size_t requests = RequestCount();
         m_server.Queue({c.reply});
         ScriptedUpdateCheck check(m_settings, m_server.Port());
-        check.Check(CAPTION, RUNNING, nullptr);  // a box would fail the test
+        check.Check(CAPTION, RUNNING, Owner());  // a prompt would fail the test
         EXPECT_EQ(RequestCount(), requests + 1);
         EXPECT_EQ(SettingsBytes(), before);
         EXPECT_TRUE(check.opened.empty());
@@ -244,7 +269,7 @@ TEST_F(UpdateCheckTest, ServerThatFailsToAnswerEndsTheCheckWithinItsTimeOut)
         // A deadline no busy machine reaches: what ends the check is the request's own
         // time-out, whose error is logged (a give-up at the deadline logs another line).
         check.deadlineMs = 60000;
-        check.Check(CAPTION, RUNNING, nullptr);
+        check.Check(CAPTION, RUNNING, Owner());
         EXPECT_EQ(SettingsBytes(), before);
         const std::vector<std::wstring> messages = log.Messages();
         ASSERT_EQ(messages.size(), 1u);
@@ -380,10 +405,11 @@ TEST_F(UpdateCheckTest, BeginReturnsAtOnceAndFinishOffersWhatTheFetchBrought)
     CloseHandle(gate);
     ASSERT_TRUE(fetched) << "the end of the fetch was not announced";
 
-    MessageBoxRecorder boxes;
-    boxes.Expect(IDNO);
-    EXPECT_EQ(check.Finish(CAPTION, RUNNING, nullptr), 0);
-    EXPECT_EQ(boxes.Pending(), 0u) << "the newer version was not offered";
+    AnswerNextPrompt(IDNO);
+    EXPECT_EQ(check.Finish(CAPTION, RUNNING, window.Window()), 0);
+    EXPECT_EQ(m_prompts.Pending(), 0u) << "the newer version was not offered";
+    ASSERT_EQ(m_shown.size(), 1u);
+    EXPECT_EQ(m_shown[0].owner, window.Window());
     EXPECT_EQ(LastDay(), TODAY);
     EXPECT_EQ(Utf8(NextVersion()), "1.4.0");
 
@@ -393,17 +419,32 @@ TEST_F(UpdateCheckTest, BeginReturnsAtOnceAndFinishOffersWhatTheFetchBrought)
     EXPECT_EQ(RequestCount(), 1u);
 }
 
-TEST_F(UpdateCheckTest, NoPromptOpensOverAnOwnerThatIsDisabled)
+// The prompt is modal to a window: with none, or over one a dialog or a job has disabled,
+// nothing is asked and the next start asks again.
+TEST_F(UpdateCheckTest, NoPromptOpensWithoutAnOwnerOrOverOneThatIsDisabled)
 {
-    TestParentWindow owner;
-    m_server.Queue({VersionReply("1.4.0")});
-    ScriptedUpdateCheck check(m_settings, m_server.Port());
-    EnableWindow(owner.Window(), FALSE);
-    // A dialog would fail the test: none may open over a disabled owner.
-    check.Check(CAPTION, RUNNING, owner.Window());
-    EXPECT_FALSE(IsWindowEnabled(owner.Window()));
-    EXPECT_EQ(LastDay(), -1) << "asked again at the next start";
-    EXPECT_EQ(RequestCount(), 1u);
+    const struct
+    {
+        const char* name;
+        bool owned;
+    } cases[] = {{"no owner", false}, {"a disabled owner", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ResetSettings();
+        LogCapture log;
+        const size_t requests = RequestCount();
+        m_server.Queue({VersionReply("1.4.0")});
+        ScriptedUpdateCheck check(m_settings, m_server.Port());
+        EnableWindow(Owner(), !c.owned);
+        // A prompt would fail the test: none may open.
+        check.Check(CAPTION, RUNNING, c.owned ? Owner() : nullptr);
+        EXPECT_EQ(IsWindowEnabled(Owner()) != FALSE, !c.owned);
+        EXPECT_EQ(LastDay(), -1) << "asked again at the next start";
+        EXPECT_EQ(RequestCount(), requests + 1);
+        EXPECT_TRUE(log.Contains(L"アップデートの案内を見送りました。バージョン = 1.4.0"));
+    }
+    EnableWindow(Owner(), TRUE);
 }
 
 TEST_F(UpdateCheckTest, ChecksAtMostOnceADayUnlessForced)
@@ -438,14 +479,13 @@ TEST_F(UpdateCheckTest, ChecksAtMostOnceADayUnlessForced)
         const size_t requests = RequestCount();
         if (c.fetched)
             m_server.Queue({VersionReply(c.served)});
-        MessageBoxRecorder boxes;
         if (c.offered)
-            boxes.Expect(IDCANCEL);
+            AnswerNextPrompt(IDCANCEL);
         ScriptedUpdateCheck check(m_settings, m_server.Port());
         check.delayDays = c.delayDays;
-        check.Check(CAPTION, RUNNING, nullptr);
+        check.Check(CAPTION, RUNNING, Owner());
         EXPECT_EQ(RequestCount(), requests + (c.fetched ? 1 : 0));
-        EXPECT_EQ(boxes.Pending(), 0u) << "nothing was offered";
+        EXPECT_EQ(m_prompts.Pending(), 0u) << "nothing was offered";
         // A prompt closed without an answer leaves the day alone, so the next start asks again.
         EXPECT_EQ(LastDay(), c.fetched && !c.offered ? TODAY : c.lastDay);
         EXPECT_EQ(m_settings.GetInt(UPDATE_SECTION, UPDATE_KEY_FORCE, -1), c.force) << "force is never written";
@@ -460,13 +500,12 @@ TEST_F(UpdateCheckTest, ReminderDelayRunsFromTheFirstSightOfAVersion)
         check.clock = {NOW + days * DAY, TODAY + days};
         if (served)
             m_server.Queue({VersionReply(served)});
-        MessageBoxRecorder boxes;
         if (answer)
-            boxes.Expect(answer);
+            AnswerNextPrompt(answer);
         const size_t requests = RequestCount();
-        check.Check(CAPTION, RUNNING, nullptr);
+        check.Check(CAPTION, RUNNING, Owner());
         EXPECT_EQ(RequestCount(), requests + (served ? 1 : 0));
-        EXPECT_EQ(boxes.Pending(), 0u) << "the version was not offered";
+        EXPECT_EQ(m_prompts.Pending(), 0u) << "the version was not offered";
     };
 
     // First sight: the delay starts, only the day is noted.
@@ -527,11 +566,10 @@ TEST_F(UpdateCheckTest, OnlyAWebAddressIsOpened)
         ResetSettings();
         LogCapture log;
         m_server.Queue({VersionReply("1.4.0", c.address)});
-        MessageBoxRecorder boxes;
-        boxes.Expect(c.answer);
+        AnswerNextPrompt(c.answer);
         ScriptedUpdateCheck check(m_settings, m_server.Port());
-        check.Check(CAPTION, RUNNING, nullptr);
-        EXPECT_EQ(boxes.Pending(), 0u);
+        check.Check(CAPTION, RUNNING, Owner());
+        EXPECT_EQ(m_prompts.Pending(), 0u);
         EXPECT_EQ(LastDay(), c.lastDay);
         if (c.opened)
         {
@@ -549,35 +587,32 @@ TEST_F(UpdateCheckTest, OnlyAWebAddressIsOpened)
 
 TEST_F(UpdateCheckTest, WithAnOwnerTheDialogAsksAndNoSecondCheckStartsMeanwhile)
 {
-    TestParentWindow owner;
     ScriptedUpdateCheck check(m_settings, m_server.Port());
     m_server.Queue({VersionReply("1.4.0", "http://127.0.0.1/dl/")});
     m_server.Queue({VersionReply("1.4.0", "http://127.0.0.1/dl/")});
 
     // Closed with the window's close button: nothing is written.
     {
-        DialogDriver driver;
-        driver.OnNextDialog([&](DialogView& view) {
-            EXPECT_EQ(GetWindow(view.Window(), GW_OWNER), owner.Window());
+        m_prompts.OnNextDialog([&](DialogView& view) {
+            EXPECT_EQ(GetWindow(view.Window(), GW_OWNER), Owner());
             EXPECT_NE(view.ItemByText(L"　サイトへ移動する　"), nullptr);
             EXPECT_TRUE(UpdateCheck_CL::IsBusy());
             // A second check while the prompt is open does nothing at all.
             ScriptedUpdateCheck second(m_settings, m_server.Port());
-            second.Check(CAPTION, RUNNING, owner.Window());
+            second.Check(CAPTION, RUNNING, Owner());
             view.Close();
         });
-        check.Check(CAPTION, RUNNING, owner.Window());
-        EXPECT_EQ(driver.Done(), 1u);
+        check.Check(CAPTION, RUNNING, Owner());
+        EXPECT_EQ(m_prompts.Done(), 1u);
         EXPECT_EQ(RequestCount(), 1u);
         EXPECT_FALSE(UpdateCheck_CL::IsBusy());
         EXPECT_EQ(LastDay(), -1);
     }
     // The next start asks again; going to the site opens the page.
     {
-        DialogDriver driver;
-        driver.OnNextDialog([](DialogView& view) { view.Click(view.Item(IDC_PAIR_OK)); });
-        check.Check(CAPTION, RUNNING, owner.Window());
-        EXPECT_EQ(driver.Done(), 1u);
+        AnswerNextPrompt(IDYES);
+        check.Check(CAPTION, RUNNING, Owner());
+        EXPECT_EQ(m_prompts.Done(), 2u);
         EXPECT_EQ(RequestCount(), 2u);
         ASSERT_EQ(check.opened.size(), 1u);
         EXPECT_EQ(Utf8(check.opened[0]), "http://127.0.0.1/dl/");
