@@ -58,8 +58,7 @@ int main()
             return 1;
         times.push_back(BenchSeconds() - began);
     }
-    std::sort(times.begin(), times.end());
-    const double median = times[times.size() / 2];
+    const double median = BenchMedian(times);
     WIN32_FILE_ATTRIBUTE_DATA output = {};
     GetFileAttributesExW(request.path.c_str(), GetFileExInfoStandard, &output);
     const unsigned long long outputBytes = (static_cast<unsigned long long>(output.nFileSizeHigh) << 32) | output.nFileSizeLow;

@@ -57,8 +57,7 @@ int main()
         BinDumpProgress_CL::Fill(*action, job);
         times.push_back(BenchSeconds() - began);
     }
-    std::sort(times.begin(), times.end());
-    std::printf("fill median_s=%.3f size=%lld undo_records=%lld\n", times[times.size() / 2],
+    std::printf("fill median_s=%.3f size=%lld undo_records=%lld\n", BenchMedian(times),
                 static_cast<long long>(size), static_cast<long long>(action->GetUndoCount()));
     return 0;
 }

@@ -33,12 +33,6 @@ std::vector<uint8_t> Bytes(const wchar_t* text)
     return bytes;
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 int Repeat(BenchView& view, const wchar_t* path, const std::vector<uint8_t>& pattern,
            const std::vector<uint8_t>& replacement, int runs)
 {
@@ -86,7 +80,7 @@ int Repeat(BenchView& view, const wchar_t* path, const std::vector<uint8_t>& pat
         historyHeld = historyNow;
     }
     std::printf("repeat median_s=%.3f median_bytes_per_replacement=%.1f median_history_bytes_per_step=%.1f\n",
-                Median(times), Median(perReplacement), Median(perStep));
+                BenchMedian(times), BenchMedian(perReplacement), BenchMedian(perStep));
     const double closing = BenchSeconds();
     action->Close();
     std::printf("closed: seconds=%.3f private_mb=%.1f\n", BenchSeconds() - closing, BenchPrivateBytes() / 1048576.0);
@@ -138,7 +132,7 @@ int main()
         count = view.m_ReplaceCount;
         after = action->GetSize();
     }
-    std::printf("%ls median_s=%.3f replaced=%lld size=%lld after=%lld undo_records=%lld\n", mode.c_str(), Median(times),
+    std::printf("%ls median_s=%.3f replaced=%lld size=%lld after=%lld undo_records=%lld\n", mode.c_str(), BenchMedian(times),
                 static_cast<long long>(count), static_cast<long long>(size), static_cast<long long>(after),
                 static_cast<long long>(action->GetUndoCount()));
     return 0;

@@ -2,6 +2,9 @@
 // The benchmarks' clock.
 #include <windows.h>
 
+#include <algorithm>
+#include <vector>
+
 // Seconds on the performance counter.
 inline double BenchSeconds()
 {
@@ -13,4 +16,11 @@ inline double BenchSeconds()
     LARGE_INTEGER t;
     QueryPerformanceCounter(&t);
     return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// The median of a run's figures (the upper one of an even count).
+inline double BenchMedian(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
 }

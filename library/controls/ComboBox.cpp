@@ -53,7 +53,9 @@ int ComboBox_CL::AddItem(const wchar_t* text, int image)
     item.iSelectedImage = image;
     item.iIndent = 0;
     const int index = static_cast<int>(SendMessageW(m_window, CBEM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
-    FitDropDownToItems();
+    // Past the rows given at creation the list keeps its height.
+    if (index >= 0 && index < m_dropRows)
+        FitDropDownToItems();
     return index;
 }
 

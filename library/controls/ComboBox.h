@@ -16,11 +16,12 @@ public:
 
     // Appends an item and fits the dropped-down list to the items; returns its index or -1.
     int AddItem(const wchar_t* text, int image);
-    // Sizes the dropped-down list to hold every item, up to the rows given at creation.
-    void FitDropDownToItems();
     // The text of the edit part (the selected item's text for a drop-down list).
     std::wstring GetText() const;
 
 private:
+    // Sizes the dropped-down list to hold every item, up to the rows given at creation.
+    void FitDropDownToItems();
+
     int m_dropRows = 0;
 };

@@ -101,14 +101,7 @@ void ControlBase_CL::SetText(const wchar_t* text)
 
 RECT ControlBase_CL::RectInParent() const
 {
-    RECT rect = {0, 0, 0, 0};
-    if (!m_window)
-        return rect;
-    GetWindowRect(m_window, &rect);
-    // GetParent answers the owner for a top-level window, whose position is on the screen.
-    if (GetWindowLongPtrW(m_window, GWL_STYLE) & WS_CHILD)
-        MapWindowPoints(nullptr, GetParent(m_window), reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
+    return WindowRectInParent(m_window);
 }
 
 void ControlBase_CL::MoveTo(int x, int y)

@@ -118,12 +118,15 @@ void ListView_CL::FitColumn(int column, int minimumWidth)
     SendMessageW(m_window, LVM_GETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&header));
     // The title has no icon beside it.
     int width = std::max(minimumWidth, GetTextWidth(title.data()) + TextPadding());
+    // The icon and the padding are the same in every row: measured once, the texts alone per row
+    // (the watch list fits its columns on every edit).
+    const int beside = CellWidthFor(column, nullptr);
     const int rows = ItemCount();
     for (int row = 0; row < rows; ++row)
     {
         const std::wstring text = CellText(m_window, row, column);
         if (!text.empty())
-            width = std::max(width, CellWidthFor(column, text.c_str()));
+            width = std::max(width, beside + GetTextWidth(text.c_str()));
     }
     SendMessageW(m_window, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), MAKELPARAM(width, 0));
 }
@@ -164,7 +167,8 @@ int ListView_CL::WidthAround(int columnsWidth, bool withScrollBar) const
     if (!m_window)
         return columnsWidth;
     // The frame around the client area, without the scroll bar the list shows now: whether it
-    // shows one depends on its rows and its height, so room for one is always kept.
+    // shows one depends on its rows and its height, so the caller says whether room for one
+    // is kept.
     RECT window = {};
     RECT client = {};
     GetWindowRect(m_window, &window);

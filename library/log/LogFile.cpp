@@ -10,7 +10,7 @@ LogFile_ST g_LogFile;
 namespace
 {
 constexpr size_t LINE_CHARS = 1300;
-constexpr size_t MESSAGE_CHARS = 1040;
+constexpr size_t MESSAGE_CHARS = LOG_MESSAGE_CHARS;
 constexpr size_t ERROR_TEXT_CHARS = 260;
 
 class HandleHolder

@@ -9,6 +9,8 @@
 
 // A log file that grows past this many bytes is emptied before the next line.
 constexpr int32_t LOG_MAX_BYTES = 33554432;
+// A line's message is cut at this many characters.
+constexpr size_t LOG_MESSAGE_CHARS = 1040;
 
 struct LogFile_ST
 {

@@ -49,15 +49,23 @@ LayoutBox_ST BoxAboveBand(const ClientLayout_ST& layout, const LayoutBox_ST& ban
     return LayoutBox_ST{layout.unitWidth / 2, 0, layout.width - layout.unitWidth, band.y - layout.unitHeight};
 }
 
+RECT WindowRectInParent(HWND window)
+{
+    RECT rect = {0, 0, 0, 0};
+    if (!window)
+        return rect;
+    GetWindowRect(window, &rect);
+    // GetParent answers the owner of a top-level window, whose place is on the screen.
+    if (GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD)
+        MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
 void PlaceWindow(HWND window, int x, int y, int width, int height, bool repaint)
 {
     if (!window)
         return;
-    RECT now;
-    GetWindowRect(window, &now);
-    // GetParent answers the owner of a top-level window, whose place is on the screen.
-    if (GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD)
-        MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&now), 2);
+    const RECT now = WindowRectInParent(window);
     if (now.left == x && now.top == y && now.right - now.left == width && now.bottom - now.top == height)
         return;
     // The window's old pixels are not carried to its new place: a layout runs inside its

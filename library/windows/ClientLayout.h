@@ -35,6 +35,9 @@ LayoutBox_ST BottomBandBox(const ClientLayout_ST& layout, int unitHeights);
 // The box above such a band: from the top, half a unit in from the sides, ending a unit
 // height above the band.
 LayoutBox_ST BoxAboveBand(const ClientLayout_ST& layout, const LayoutBox_ST& band);
+// The window's rectangle in its parent's client coordinates (on the screen for a top-level
+// window); empty for no window.
+RECT WindowRectInParent(HWND window);
 // Moves and sizes a child window for a layout, and with repaint draws it anew at its new place
 // (without, its owner draws it). Nothing happens when it is already there.
 void PlaceWindow(HWND window, int x, int y, int width, int height, bool repaint = true);

@@ -1,7 +1,5 @@
 #include "tests/support/RepaintCheck.h"
 
-#include <cstdint>
-
 #include "tests/support/MemoryCanvas.h"
 #include "tests/support/WindowTestHelpers.h"
 

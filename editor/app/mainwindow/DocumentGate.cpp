@@ -28,9 +28,15 @@ unsigned DocumentGate_CL::Closure() const
     return closure;
 }
 
+bool DocumentGate_CL::MayRead() const
+{
+    // Asked on every paint of the watch list: the job alone decides it.
+    return !Ask(m_sources.jobRunning);
+}
+
 bool DocumentGate_CL::MustWait() const
 {
-    return !MayRun() || (HasHeld() && m_replaying == 0);
+    return !MayRun() || (HasHeld() && !m_running);
 }
 
 void DocumentGate_CL::Hold(HWND target, UINT message, WPARAM wParam, LPARAM lParam)
@@ -59,11 +65,8 @@ void DocumentGate_CL::RunHeld()
     if (m_running)
         return;
     m_running = true;
-    while (HasHeld() && MayRun())
+    while (MayRun() && m_held.RunOldest())
     {
-        ++m_replaying;
-        m_held.RunOldest();
-        --m_replaying;
     }
     m_running = false;
 }

@@ -49,7 +49,8 @@ public:
 
     unsigned Closure() const;
     bool MayRun() const override { return Closure() == 0; }
-    bool MayRead() const override { return (Closure() & CLOSED_BY_JOB) == 0; }
+    // The user-interface thread may read the document now: no job's worker uses it.
+    bool MayRead() const;
     // The partner's difference search may read the document (it is itself the one reason
     // that does not keep it out).
     bool MayServePartner() const { return (Closure() & ~static_cast<unsigned>(CLOSED_BY_PARTNER_SEARCH)) == 0; }
@@ -78,8 +79,8 @@ public:
 private:
     Sources_ST m_sources;
     HeldRequests_CL m_held;
-    // A kept request runs now: it is the oldest, and the ones behind it may not pass it.
-    int m_replaying = 0;
+    // Kept requests run now: the one running is the oldest, and the ones behind it may not
+    // pass it.
     bool m_running = false;
     int m_sessionWaits = 0;
     bool m_sessionMayEnd = false;

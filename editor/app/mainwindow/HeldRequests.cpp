@@ -36,7 +36,7 @@ bool HeldRequests_CL::HoldsClose(HWND target) const
 {
     for (const Request_ST& kept : m_requests)
     {
-        if (!kept.call && kept.message == WM_CLOSE && kept.target == target)
+        if (kept.message == WM_CLOSE && kept.target == target)
             return true;
     }
     return false;
@@ -68,6 +68,6 @@ void HeldRequests_CL::Discard()
 
 void HeldRequests_CL::Abandon(const Request_ST& request)
 {
-    if (!request.call && request.message == WM_DROPFILES)
+    if (request.message == WM_DROPFILES)
         DragFinish(reinterpret_cast<HDROP>(request.wParam));
 }

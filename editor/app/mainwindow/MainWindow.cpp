@@ -232,24 +232,27 @@ void MainWindow_CL::LayoutStatusParts()
     ::GetClientRect(m_window, &client);
     const int u = m_clientLayout.unitWidth;
     const int grip = GetSystemMetrics(SM_CXVSCROLL);
-    const auto text = [&](int part) { return m_statusBar.GetTextWidth(m_statusBar.GetPartText(part).c_str()); };
+    // Laid out on every caret move: each text is measured once.
+    int text[4];
+    for (int part = 0; part < 4; ++part)
+        text[part] = m_statusBar.GetTextWidth(m_statusBar.GetPartText(part).c_str());
     // A part is 8, 5 and 5 units wide, or as wide as its text and a unit of margin; the last
     // one also holds the size grip. The caret part takes what is left.
-    int size = std::max(8 * u, text(1) + u);
-    int encoding = std::max(5 * u, text(2) + u);
-    int mode = std::max(5 * u, text(3) + u + grip);
+    int size = std::max(8 * u, text[1] + u);
+    int encoding = std::max(5 * u, text[2] + u);
+    int mode = std::max(5 * u, text[3] + u + grip);
     bool showGrip = true;
     // Too narrow for that (a selection past 4 GiB in a small window): the other parts give up
     // their spare room and a quarter of their margins, then the grip (the frame still sizes
     // the window), before the caret part's text is cut.
     const int right = client.right;
     const int margin = 3 * u / 4;
-    const int caret = text(0) + margin;
+    const int caret = text[0] + margin;
     if (right - size - encoding - mode < caret)
     {
-        size = text(1) + margin;
-        encoding = text(2) + margin;
-        mode = text(3) + margin + grip;
+        size = text[1] + margin;
+        encoding = text[2] + margin;
+        mode = text[3] + margin + grip;
         if (right - size - encoding - mode < caret)
         {
             mode -= grip;
@@ -377,15 +380,20 @@ void MainWindow_CL::UpdateStatusBar()
         LayoutStatusParts();
 }
 
+bool MainWindow_CL::DisplayMayRead()
+{
+    if (m_gate.MayRead())
+        return true;
+    m_displayStale = true;
+    ScheduleHeldRequests();
+    return false;
+}
+
 void MainWindow_CL::RefreshWatchList()
 {
     // The values are read from the document: while a job uses it, the rows stay as they were.
-    if (!m_gate.MayRead())
-    {
-        m_displayStale = true;
-        ScheduleHeldRequests();
+    if (!DisplayMayRead())
         return;
-    }
     if (m_watchList)
         m_watchList->Refresh();
 }

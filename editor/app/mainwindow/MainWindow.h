@@ -209,6 +209,9 @@ private:
     void RunHeldRequests();
     // Posts UM_RUN_HELD_REQUESTS once while requests wait.
     void ScheduleHeldRequests();
+    // Whether the display may read the document now; if not, it is marked stale and caught up
+    // once the gate opens.
+    bool DisplayMayRead();
     // The passive side of a comparison stays disabled: a dialog that ends over it enables it.
     void OnEnable(bool enabled);
     // What the gate is closed by, read from this editor's state.

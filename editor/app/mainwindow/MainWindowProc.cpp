@@ -478,12 +478,8 @@ void MainWindow_CL::UpdateCommandStates()
 {
     // While a job's worker uses the document, menus, toolbar and status bar show the state
     // they had; they catch up once the gate opens.
-    if (!m_gate.MayRead())
-    {
-        m_displayStale = true;
-        ScheduleHeldRequests();
+    if (!DisplayMayRead())
         return;
-    }
     m_displayStale = false;
     const bool hadWatches = g_SaveData.snapshot.watchCount > 0;
     g_SaveData.snapshot = ReadSnapshot();

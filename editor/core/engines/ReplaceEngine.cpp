@@ -45,7 +45,7 @@ bool BeginReplace(BinDumpAction_CL& action, EngineJob_CL& job, int64_t start)
 // Replaces the n bytes of the hit at p as one undo step. The hit is selected (it is where the
 // caret goes back to when this step is undone by the next one's group); watch points inside
 // it are erased and later ones end up moved by m - n.
-// False when memory ran out: the replacement has then been taken back whole, so the document
+// False when memory ran out (the job says so): the replacement has then been taken back whole, so the document
 // holds only complete replacements, each its own undo step. Should even that fail, the out
 // of memory goes on to the executor's warning.
 bool ReplaceHit(BinDumpAction_CL& action, EngineJob_CL& job, int64_t p, int64_t n, Reserve& reserve)
@@ -55,29 +55,26 @@ bool ReplaceHit(BinDumpAction_CL& action, EngineJob_CL& job, int64_t p, int64_t 
     const int64_t m = static_cast<int64_t>(replacement.size());
     const bool wasModified = action.IsModified();
     action.InvalidateCache();
+    bool begun = false;
     try
     {
         action.BeginEditGroup(view.m_Caret);
-    }
-    catch (const std::bad_alloc&)
-    {
-        // No marker: this step has not begun.
-        if (!wasModified)
-            action.ClearModified();
-        return false;
-    }
-    try
-    {
+        begun = true;
         action.DeleteRange(p, n);
         if (m > 0)
             action.InsertBytes(p, replacement.data(), m);
     }
     catch (const std::bad_alloc&)
     {
-        reserve.reset();
-        action.DiscardEditGroup();
+        // Without its marker the step has not begun and there is nothing to take back.
+        if (begun)
+        {
+            reserve.reset();
+            action.DiscardEditGroup();
+        }
         if (!wasModified)
             action.ClearModified();
+        job.outOfMemory = 1;
         return false;
     }
     view.m_Caret = p;
@@ -116,10 +113,7 @@ void ReplaceAllForward(BinDumpAction_CL& action, EngineJob_CL& job, int64_t star
     while (FindNextInDocument(action, job, pattern, &p, limit, &block) == ScanEnd_EN::FOUND)
     {
         if (!ReplaceHit(action, job, p, n, reserve))
-        {
-            job.outOfMemory = 1;
             break;
-        }
         block.MovedFrom(p + n, m - n);
         job.AddTotal(m - n);
         limit += m - n;
@@ -147,10 +141,7 @@ void ReplaceAllBackward(BinDumpAction_CL& action, EngineJob_CL& job, int64_t sta
     while (FindPreviousInDocument(action, job, pattern, &p, action.GetSize(), &block) == ScanEnd_EN::FOUND)
     {
         if (!ReplaceHit(action, job, p, n, reserve))
-        {
-            job.outOfMemory = 1;
             break;
-        }
         block.ChangedFrom(p);
         job.caretAfter = p;
         // The next hit must end before this replacement: the bytes just inserted are not

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <cwchar>
 #include <new>
 
 #include "editor/core/engines/EngineJob.h"

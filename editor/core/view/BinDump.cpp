@@ -388,11 +388,6 @@ bool BinDump_CL::MayChangeDocument() const
     return m_pGate ? m_pGate->MayRun() : !IsWorkerRunning();
 }
 
-bool BinDump_CL::MayReadDocument() const
-{
-    return m_pGate ? m_pGate->MayRead() : !IsWorkerRunning();
-}
-
 bool BinDump_CL::TakesInput() const
 {
     if (!MayChangeDocument())

@@ -167,14 +167,11 @@ public:
     // True while a job uses the document: a long command on the editing worker, an open or a
     // save, the compare search, or a print (its worker holds the job slot).
     bool IsWorkerRunning() const { return m_WorkerRunning != 0 || m_pJobThread != nullptr; }
-    // The editor's gate, asked before input is taken and before the document is read for
-    // display; none (null) answers from the view's own job.
+    // The editor's gate, asked before input is taken; none (null) answers from the view's
+    // own job.
     void SetDocumentGate(DocumentGate_IF* gate) { m_pGate = gate; }
-    DocumentGate_IF* GetDocumentGate() const { return m_pGate; }
     // Input and the view's own changes (typed text) may run now.
     bool MayChangeDocument() const;
-    // Paint and the view's refills may read the document now.
-    bool MayReadDocument() const;
     // Runs a job that reads or changes the document on a worker thread (a file procedure, a
     // compare search) with the worker flag set.
     HRESULT RunFileJob(const std::function<HRESULT()>& job);

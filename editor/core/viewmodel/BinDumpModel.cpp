@@ -375,10 +375,14 @@ void BinDumpModel_CL::ApplyLayout(const LayoutMetrics_ST& metrics)
 
     // 16 bytes at least; then as many more groups of 8 as fit. Without measured
     // cells nothing grows, so the search always ends.
+    // A row fits when all of it but the gap before the text column does.
+    const auto fits = [&](int64_t n) {
+        return RowWidthOf(metrics, static_cast<int32_t>(n)) - TEXT_COLUMN_GAP < width;
+    };
     int64_t bytesPerRow = MIN_BYTES_PER_ROW;
-    if (x * 16 + a + gap + c * 18 < width && x + c > 0)
+    if (fits(MIN_BYTES_PER_ROW) && x + c > 0)
     {
-        for (int64_t n = 24; x * n + (n + 2) * c + a + gap < width; n += 8)
+        for (int64_t n = MIN_BYTES_PER_ROW + 8; fits(n); n += 8)
             bytesPerRow = n;
     }
     m_BytesPerRow = static_cast<int32_t>(bytesPerRow);

@@ -52,13 +52,13 @@ void PropKeySetting_CL::OnInitPage(HWND page)
     for (const KeyCommandGroup_ST& group : m_work.Groups())
         m_groupCombo->AddItem(group.name.c_str(), 0);
 
-    // The key list takes the share of the width its three columns need, the function list
-    // the rest; buttons and check boxes sit below the key list.
+    // The lists share the width once they are filled (LayoutLists); buttons and check boxes
+    // sit below the key list.
     const int listTop = MARGIN + 2 * h + GAP;
     const int bottomRows = (h + 8) + GAP + h + 2 * GAP + MARGIN;
     const int listHeight = std::max(4 * h, layout.height - listTop - bottomRows);
     const int listsWidth = layout.width - 3 * MARGIN;
-    const int keyWidth = listsWidth * 22 / 39;
+    const int keyWidth = listsWidth / 2;
     m_keyList = static_cast<ListView_CL*>(
         m_factory.Control(m_factory.AddListView(page, keyWidth, listHeight, LIST_STYLE, MARGIN, listTop)));
     m_keyList->AddExtendedStyle(LIST_EXTRAS);
@@ -243,10 +243,7 @@ void PropKeySetting_CL::ShowGroup(int group)
     m_functionList->SetItem(NO_FUNCTION_ROW, 0, 0, 0, 0);
     for (size_t i = 0; i < m_groupItems.size(); ++i)
         m_functionList->SetItem(m_groupItems[i].label.c_str(), static_cast<int>(i + 1), 0, 0, 0);
-    // The one column fills the list.
-    RECT client = {};
-    GetClientRect(m_functionList->Window(), &client);
-    m_functionList->FitColumn(0, client.right);
+    FillFunctionColumn();
     m_functionList->SetRedraw(true);
     --m_busy;
 }
@@ -304,9 +301,7 @@ void PropKeySetting_CL::FitKeyColumns(bool withLeastWidths)
         // label, so the lists keep their widths while functions are assigned.
         int least = withLeastWidths ? KEY_COLUMN_UNITS[column] * unit : 0;
         if (column == FUNCTION_COLUMN)
-            for (const KeyCommandGroup_ST& group : m_work.Groups())
-                for (const KeyCommandItem_ST& item : group.items)
-                    least = std::max(least, m_keyList->CellWidthFor(column, item.label.c_str()));
+            least = std::max(least, WidestLabelCell(*m_keyList, column));
         m_keyList->FitColumn(column, least);
     }
 }
@@ -317,22 +312,16 @@ void PropKeySetting_CL::LayoutLists()
         return;
     ClientLayout_ST layout;
     GetPageClientLayout(&layout);
-    RECT keys = {};
-    GetWindowRect(m_keyList->Window(), &keys);
-    MapWindowPoints(nullptr, m_dialog, reinterpret_cast<POINT*>(&keys), 2);
+    const RECT keys = WindowRectInParent(m_keyList->Window());
     // The function list keeps room for its title, "(機能を割り当てない)" and every label; the
     // key list takes what its columns need of the rest, their least widths given up when
     // the page is too narrow for them. The function list's column fills what is left.
-    int functionColumn = 0;
+    int functionColumn = WidestLabelCell(*m_functionList, 0);
     for (const wchar_t* text : {FUNCTION_TITLE, NO_FUNCTION_ROW})
         functionColumn = std::max(functionColumn, m_functionList->CellWidthFor(0, text));
     int longestGroup = 0;
     for (const KeyCommandGroup_ST& group : m_work.Groups())
-    {
         longestGroup = std::max(longestGroup, static_cast<int>(group.items.size()));
-        for (const KeyCommandItem_ST& item : group.items)
-            functionColumn = std::max(functionColumn, m_functionList->CellWidthFor(0, item.label.c_str()));
-    }
     // Room for a scroll bar only when the longest group and the row without a function do
     // not fit the list's height.
     const int rowsShown = static_cast<int>(SendMessageW(m_functionList->Window(), LVM_GETCOUNTPERPAGE, 0, 0));
@@ -343,8 +332,23 @@ void PropKeySetting_CL::LayoutLists()
         FitKeyColumns(false);
     const int keyWidth = std::max(0, std::min(m_keyList->WidthToShowColumns(), listsWidth - functionWidth));
     const int height = keys.bottom - keys.top;
-    MoveWindow(m_keyList->Window(), MARGIN, keys.top, keyWidth, height, TRUE);
-    MoveWindow(m_functionList->Window(), 2 * MARGIN + keyWidth, keys.top, listsWidth - keyWidth, height, TRUE);
+    PlaceWindow(m_keyList->Window(), MARGIN, keys.top, keyWidth, height);
+    PlaceWindow(m_functionList->Window(), 2 * MARGIN + keyWidth, keys.top, listsWidth - keyWidth, height);
+    FillFunctionColumn();
+}
+
+int PropKeySetting_CL::WidestLabelCell(const ListView_CL& list, int column) const
+{
+    int widest = 0;
+    for (const KeyCommandGroup_ST& group : m_work.Groups())
+        for (const KeyCommandItem_ST& item : group.items)
+            widest = std::max(widest, list.CellWidthFor(column, item.label.c_str()));
+    return widest;
+}
+
+void PropKeySetting_CL::FillFunctionColumn()
+{
+    // The one column fills the list.
     RECT client = {};
     GetClientRect(m_functionList->Window(), &client);
     m_functionList->FitColumn(0, client.right);

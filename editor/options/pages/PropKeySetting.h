@@ -47,6 +47,10 @@ private:
     void FitKeyColumns(bool withLeastWidths);
     // Shares the page's width between the two lists so that both show their columns whole.
     void LayoutLists();
+    // The widest cell a command's label makes in the list's column.
+    int WidestLabelCell(const ListView_CL& list, int column) const;
+    // The function list's one column fills the list.
+    void FillFunctionColumn();
     void SelectKeyRow(int row);
     void ShowSelectedFunction();
     // Rebuilds the list with the key's row selected (when its kind is shown).

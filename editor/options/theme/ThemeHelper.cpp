@@ -20,7 +20,6 @@
 
 namespace
 {
-constexpr size_t REFUSAL_CHARS = 1040;
 const char* const BACKGROUND_GROUPS[] = {"all_normal", "all_sd"};
 
 // The picture decoded into memory, so that the file is not held open while the editor
@@ -85,11 +84,10 @@ void ThemeHelper_CL::LogError(const wchar_t* format, ...)
     if (m_Refusal.empty())
     {
         // As long as the log's line: a longer text is cut there too.
-        wchar_t text[REFUSAL_CHARS] = {};
+        wchar_t text[LOG_MESSAGE_CHARS] = {};
         va_start(args, format);
-        StringCchVPrintfW(text, REFUSAL_CHARS, format, args);
+        StringCchVPrintfW(text, LOG_MESSAGE_CHARS, format, args);
         va_end(args);
-        text[REFUSAL_CHARS - 1] = L'\0';
         NoteRefusal(text);
     }
 }

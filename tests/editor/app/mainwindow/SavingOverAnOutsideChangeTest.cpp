@@ -152,9 +152,7 @@ TEST_P(SavingOverAnOutsideChange, NeverWritesOverItUnasked)
     const Road road = GetParam().road;
     path = scratch.File(L"outside.bin");
     file = document = std::string(0x3000, 'a');
-    ASSERT_TRUE(WriteFileBytes(path, file));
-    ASSERT_TRUE(editor.Start(L"\"" + path + L"\""));
-    ASSERT_TRUE(editor.WaitForSize(static_cast<int64_t>(document.size())));
+    ASSERT_TRUE(editor.StartOn(path, file));
 
     int changes = 0;
     for (const Step& step : STEPS)
